@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what building and testing need on Debian 12, only when something is missing.
+# Quick when everything is there already: it asks dpkg, not the network.
+set -euo pipefail
+
+native=(cmake ninja-build g++ googletest libgtest-dev libgmock-dev libbenchmark-dev python3)
+cross=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-tools libwine-dev)
+runtime=(wine wine32:i386 fonts-wine xvfb xauth imagemagick xdotool procps)
+
+missing=()
+for p in "${native[@]}" "${cross[@]}" "${runtime[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+echo "installing: ${missing[*]}"
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $sudo dpkg --add-architecture i386
+fi
+$sudo apt-get update -q
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
