@@ -206,6 +206,7 @@ Library::~Library() { current = nullptr; }
 Library& Current() { return *current; }
 
 diag::Binding Library::Bind(const char* exportName) {
+    bound.emplace_back(exportName);
     if (libraryMissing) {
         return {nullptr, diag::LibraryNotFound()};
     }

@@ -44,6 +44,8 @@ public:
     std::vector<std::string> TakeCalls();
     std::vector<std::string> CallsOf(const std::string& name) const;
 
+    std::vector<std::string> bound;  // export names asked for, in order
+
     std::vector<Bus> buses;
     std::optional<tarvex::u32> busCount;  // FindBusSystems answers this instead of buses.size()
     bool libraryMissing = false;
