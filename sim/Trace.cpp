@@ -1,6 +1,7 @@
 #include "sim/Trace.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -35,10 +36,14 @@ std::string list(const T* items, u32 count, Format format) {
 }  // namespace
 
 std::string formatReal(float value) {
+    // Plain decimals for the magnitudes people type; exponents only beyond them.
+    const double magnitude = std::fabs(value);
+    const bool plainRange = magnitude >= 1e-4 && magnitude < 1e7;
     char text[32];
     for (int precision = 1; precision <= 9; ++precision) {
         std::snprintf(text, sizeof text, "%.*g", precision, static_cast<double>(value));
-        if (std::strtof(text, nullptr) == value) break;
+        const bool plain = !plainRange || !std::strchr(text, 'e');
+        if (plain && std::strtof(text, nullptr) == value) break;
     }
     return text;
 }
