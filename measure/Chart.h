@@ -1,8 +1,35 @@
-// The chart of the channel chosen in the system tree.
+// Setting the chart up for the channel chosen in the system tree, and handing
+// it the values that the polling fetched for that channel.
 #pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
 
 namespace diag {
 
+// The plotted channel and the values handed to the chart since the last set-up.
+extern std::int16_t PlotModuleIdx;
+extern std::int16_t PlotChannelIdx;
+extern std::int64_t PlotSampleCount;
+
+inline constexpr std::size_t kTimeStampBufferSize = 1025;
+
+// Seam for txtTimeWindow of frmGraph; "10" while there is none.
+class TimeWindowField {
+public:
+    virtual ~TimeWindowField() = default;
+    virtual std::string Text() const = 0;  // ANSI text
+};
+
+void Main_SetTimeWindowField(const TimeWindowField* field);
+
+// Seconds of a time window text: its leading decimal number, "." as the decimal
+// point, blanks ignored; 0 when it does not begin with a number.
+double TimeWindowSeconds(const std::string& text);
+
 void Main_SetupChart();
+// Hands the first count values of ValueBuffer to the chart with their time stamps.
+void Main_UpdateChart(std::int32_t count);
 
 }  // namespace diag

@@ -44,6 +44,10 @@ TEST_F(CommandDispatch, EveryIdFrom199To251) {
             EXPECT_EQ(std::count(calls.begin(), calls.end(), "Init(0,\"CAN1\")"), 1);
             EXPECT_EQ(calls.back(), "GetBusState(0)");  // then the state rule
             EXPECT_FALSE(commandBar.enabled.empty());
+        } else if (id == diag::CMD_MEASURE_ON || id == diag::CMD_MEASURE_OFF) {
+            // The switch reads the bus state (bus 0 is started: nothing switches), then the state rule.
+            EXPECT_EQ(calls, (Strings{"GetBusState(0)", "GetBusState(0)"}));
+            EXPECT_EQ(commandBar.enabled.size(), 6u);
         } else {
             // Runs its operation (none of these touches the library yet), then the state rule.
             EXPECT_EQ(calls, (Strings{"GetBusState(0)"}));

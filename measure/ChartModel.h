@@ -1,0 +1,63 @@
+// The chart: one curve of (time, value) points with a maximum number of points;
+// new points go at the end and the oldest are dropped. Caption, unit text and
+// font face are shown with it. The chart window is a view of it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+
+namespace diag {
+
+inline constexpr char kChartHintText[] = "Click to MEASURE ON,  then doubleclick channel in system view to display";
+
+struct ChartPoint {
+    float time = 0;  // seconds since the chart set-up
+    float value = 0;
+};
+
+// Seam for the chart window: repaint when asked.
+class ChartView {
+public:
+    virtual ~ChartView() = default;
+    virtual void RefreshRequested() = 0;
+};
+
+class ChartModel {
+public:
+    void SetView(ChartView* view);
+
+    // The nearest whole number of points; below 0 (or not a number) is 0, above
+    // kMaxPointLimit is kMaxPointLimit. Drops the oldest points beyond it.
+    void SetMaxPoints(double points);
+    std::int32_t MaxPoints() const { return maxPoints_; }
+    static constexpr std::int32_t kMaxPointLimit = 10'000'000;
+
+    // Appends count points, keeping the newest MaxPoints().
+    void Append(const float* times, const float* values, std::size_t count);
+    const std::deque<ChartPoint>& Points() const { return points_; }
+
+    void SetCaption(const std::string& caption) { caption_ = caption; }
+    const std::string& Caption() const { return caption_; }
+    void SetUnit(const std::string& unit) { unit_ = unit; }
+    const std::string& Unit() const { return unit_; }
+    void SetFontFace(const std::string& face) { fontFace_ = face; }
+    const std::string& FontFace() const { return fontFace_; }
+
+    void RequestRefresh();
+
+private:
+    void DropOldest();
+
+    std::deque<ChartPoint> points_;
+    std::int32_t maxPoints_ = 0;
+    std::string caption_;
+    std::string unit_;
+    std::string fontFace_;
+    ChartView* view_ = nullptr;
+};
+
+extern ChartModel TheChart;
+
+}  // namespace diag

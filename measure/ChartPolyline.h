@@ -1,0 +1,35 @@
+// The curve of the chart in pixels: at most a few points per pixel column, so
+// that a repaint costs the same for 300 or 3,000,000 points.
+#pragma once
+
+#include "measure/ChartAxes.h"
+#include "measure/ChartModel.h"
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+namespace diag {
+
+struct PixelPoint {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    bool operator==(const PixelPoint&) const = default;
+};
+
+struct PlotArea {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+// Maps a position on an axis to a pixel offset of length pixels (0: axis low).
+double AxisPixel(const Axis& axis, double position, std::int32_t length);
+
+// The polyline through the points (non-finite values left out), inside the area:
+// per pixel column the first, lowest, highest and last point, in time order.
+std::vector<PixelPoint> ChartPolyline(const std::deque<ChartPoint>& points, const ChartScales& scales,
+                                      const PlotArea& area);
+
+}  // namespace diag

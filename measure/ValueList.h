@@ -1,0 +1,26 @@
+// The value list: one line per channel that delivered values in the last poll.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace diag {
+
+// Seam for FlatEdit1 of frmMeasure; the text is ANSI, lines end in CR LF.
+class ValueListView {
+public:
+    virtual ~ValueListView() = default;
+    virtual void SetText(const std::string& text) = 0;
+};
+
+void Main_SetValueListView(ValueListView* view);
+void Main_SetValueListText(const std::string& text);
+
+// The value with exactly four decimals, rounded half away from zero on its
+// shortest decimal form, with the user's decimal separator ("0.0000").
+std::string FourDecimalsText(float value);
+
+// "Module: m Channel: c Value Count: k Last Value: v"
+std::string ValueLine(std::int32_t module, std::int32_t channel, std::int32_t count, float lastValue);
+
+}  // namespace diag

@@ -1,0 +1,17 @@
+// Messages by which another process (a test driver) reads the chart window,
+// class kChartWindowClass. Its window text is the chart's caption.
+#pragma once
+
+#include <windows.h>
+
+namespace diag {
+
+inline constexpr wchar_t kChartWindowClass[] = L"TarvexChart";
+// Answers the number of points the chart holds.
+inline constexpr wchar_t kChartPointCountMessage[] = L"TarvexDiag.Chart.PointCount";
+// Answers the newest point's value as the bits of a 32-bit real (0 without points).
+inline constexpr wchar_t kChartLastValueMessage[] = L"TarvexDiag.Chart.LastValue";
+// Answers the chart's maximum number of points.
+inline constexpr wchar_t kChartMaxPointsMessage[] = L"TarvexDiag.Chart.MaxPoints";
+
+}  // namespace diag

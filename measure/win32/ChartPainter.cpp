@@ -1,0 +1,142 @@
+#include "measure/win32/ChartPainter.h"
+
+#include "device/win32/AnsiText.h"
+#include "measure/ChartAxes.h"
+#include "measure/ChartPolyline.h"
+#include "measure/win32/Twips.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace diag {
+
+namespace {
+
+constexpr int kMarginLeft = 64;
+constexpr int kMarginTop = 32;
+constexpr int kMarginRight = 20;
+constexpr int kMarginBottom = 42;
+constexpr int kPixelsPerTimeTick = 90;
+constexpr int kPixelsPerValueTick = 36;
+constexpr COLORREF kBackground = RGB(255, 255, 255);
+constexpr COLORREF kGrid = RGB(215, 215, 215);
+constexpr COLORREF kFrame = RGB(96, 96, 96);
+constexpr COLORREF kCurve = RGB(0, 70, 200);
+constexpr COLORREF kText = RGB(0, 0, 0);
+
+// A tick label with as many decimals as the step needs.
+std::wstring TickLabel(double value, double step) {
+    const int decimals = std::clamp(static_cast<int>(-std::floor(std::log10(step))), 0, 6);
+    wchar_t text[32];
+    std::swprintf(text, 32, L"%.*f", decimals, std::abs(value) < step / 1e6 ? 0.0 : value);
+    return text;
+}
+
+void DrawText(HDC dc, const std::wstring& text, RECT rect, UINT format) {
+    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, format | DT_NOPREFIX);
+}
+
+void DrawGridAndLabels(HDC dc, const RECT& plot, const ChartScales& scales) {
+    HPEN grid = CreatePen(PS_SOLID, 1, kGrid);
+    HGDIOBJ old = SelectObject(dc, grid);
+    const int width = plot.right - plot.left;
+    const int height = plot.bottom - plot.top;
+    for (const double tick : Ticks(scales.time)) {
+        const int x = plot.left + static_cast<int>(std::lround(AxisPixel(scales.time, tick, width - 1)));
+        MoveToEx(dc, x, plot.top, nullptr);
+        LineTo(dc, x, plot.bottom);
+        DrawText(dc, TickLabel(tick, scales.time.step), {x - 40, plot.bottom + 4, x + 40, plot.bottom + 20},
+                 DT_CENTER | DT_TOP | DT_SINGLELINE);
+    }
+    for (const double tick : Ticks(scales.value)) {
+        const int y = plot.bottom - 1 - static_cast<int>(std::lround(AxisPixel(scales.value, tick, height - 1)));
+        MoveToEx(dc, plot.left, y, nullptr);
+        LineTo(dc, plot.right, y);
+        DrawText(dc, TickLabel(tick, scales.value.step), {0, y - 8, plot.left - 6, y + 8},
+                 DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+    }
+    SelectObject(dc, old);
+    DeleteObject(grid);
+}
+
+void DrawCurve(HDC dc, const RECT& plot, const ChartModel& chart, const ChartScales& scales) {
+    const PlotArea area{plot.left, plot.top, plot.right - plot.left, plot.bottom - plot.top};
+    const std::vector<PixelPoint> line = ChartPolyline(chart.Points(), scales, area);
+    std::vector<POINT> points(line.size());
+    std::transform(line.begin(), line.end(), points.begin(), [](const PixelPoint& p) { return POINT{p.x, p.y}; });
+    HPEN pen = CreatePen(PS_SOLID, 1, kCurve);
+    HGDIOBJ old = SelectObject(dc, pen);
+    if (points.size() == 1) {
+        SetPixel(dc, points[0].x, points[0].y, kCurve);
+    } else if (!points.empty()) {
+        Polyline(dc, points.data(), static_cast<int>(points.size()));
+    }
+    SelectObject(dc, old);
+    DeleteObject(pen);
+}
+
+void DrawFrame(HDC dc, const RECT& plot) {
+    HPEN pen = CreatePen(PS_SOLID, 1, kFrame);
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    Rectangle(dc, plot.left - 1, plot.top - 1, plot.right + 1, plot.bottom + 1);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+    DeleteObject(pen);
+}
+
+}  // namespace
+
+ChartFonts CreateChartFonts(const wchar_t* face) {
+    const auto make = [face](double points, int weight) {
+        return CreateFontW(FontHeightForPoints(points), 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face);
+    };
+    return {make(10, FW_BOLD), make(8, FW_NORMAL)};
+}
+
+void DeleteChartFonts(ChartFonts& fonts) {
+    for (HFONT* font : {&fonts.caption, &fonts.labels}) {
+        if (*font != nullptr) {
+            DeleteObject(*font);
+            *font = nullptr;
+        }
+    }
+}
+
+void PaintChart(HDC dc, const RECT& bounds, const ChartModel& chart, const ChartFonts& fonts) {
+    HBRUSH background = CreateSolidBrush(kBackground);
+    FillRect(dc, &bounds, background);
+    DeleteObject(background);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, kText);
+
+    HGDIOBJ oldFont = SelectObject(dc, fonts.caption);
+    DrawText(dc, WideFromAnsi(chart.Caption()), {bounds.left, bounds.top + 6, bounds.right, bounds.top + kMarginTop},
+             DT_CENTER | DT_TOP | DT_SINGLELINE);
+    SelectObject(dc, fonts.labels);
+    DrawText(dc, WideFromAnsi(chart.Unit()), {bounds.left + 4, bounds.top + 10, bounds.left + kMarginLeft + 200,
+                                         bounds.top + kMarginTop}, DT_LEFT | DT_TOP | DT_SINGLELINE);
+
+    const RECT plot{bounds.left + kMarginLeft, bounds.top + kMarginTop, bounds.right - kMarginRight,
+                    bounds.bottom - kMarginBottom};
+    if (plot.right - plot.left >= 8 && plot.bottom - plot.top >= 8) {
+        if (chart.Points().empty()) {
+            DrawText(dc, WideFromAnsi(kChartHintText), plot, DT_CENTER | DT_VCENTER | DT_WORDBREAK);
+        } else {
+            const ChartScales scales = ScalesOf(chart.Points(), std::max<int>((plot.right - plot.left) / kPixelsPerTimeTick, 2),
+                                                std::max<int>((plot.bottom - plot.top) / kPixelsPerValueTick, 2));
+            DrawGridAndLabels(dc, plot, scales);
+            DrawCurve(dc, plot, chart, scales);
+        }
+        DrawFrame(dc, plot);
+        DrawText(dc, L"Time (s)", {plot.left, plot.bottom + 22, plot.right, bounds.bottom},
+                 DT_CENTER | DT_TOP | DT_SINGLELINE);
+    }
+    SelectObject(dc, oldFont);
+}
+
+}  // namespace diag

@@ -1,0 +1,146 @@
+#include "measure/win32/ChartWindow.h"
+
+#include "device/win32/AnsiText.h"
+#include "measure/win32/ChartMessages.h"
+#include "ui/win32/WindowClass.h"
+
+#include <bit>
+#include <cstdint>
+
+namespace diag {
+
+namespace {
+
+ChartWindow theChartWindow;
+
+struct ReaderMessages {
+    UINT pointCount = RegisterWindowMessageW(kChartPointCountMessage);
+    UINT lastValue = RegisterWindowMessageW(kChartLastValueMessage);
+    UINT maxPoints = RegisterWindowMessageW(kChartMaxPointsMessage);
+};
+
+const ReaderMessages& Readers() {
+    static const ReaderMessages messages;
+    return messages;
+}
+
+}  // namespace
+
+HWND ChartWindow::Create(HWND parent, int id) {
+    static const bool registered = RegisterWindowClass(kChartWindowClass, &ChartWindow::WindowProc, COLOR_WINDOW);
+    if (!registered) {
+        return nullptr;
+    }
+    return CreateWindowExW(0, kChartWindowClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+}
+
+void ChartWindow::RefreshRequested() {
+    if (window_ == nullptr) {
+        return;
+    }
+    SetWindowTextW(window_, WideFromAnsi(TheChart.Caption()).c_str());
+    InvalidateRect(window_, nullptr, FALSE);
+}
+
+void ChartWindow::Form_Load(HWND window) {
+    window_ = window;
+    TheChart.SetView(this);
+}
+
+void ChartWindow::KeepBackBuffer(int width, int height) {
+    if (backDc_ != nullptr && backSize_.cx == width && backSize_.cy == height) {
+        return;
+    }
+    HDC screen = GetDC(window_);
+    if (backDc_ == nullptr) {
+        backDc_ = CreateCompatibleDC(screen);
+    } else {
+        SelectObject(backDc_, oldBitmap_);
+        DeleteObject(backBitmap_);
+    }
+    backBitmap_ = CreateCompatibleBitmap(screen, width, height);
+    oldBitmap_ = SelectObject(backDc_, backBitmap_);
+    backSize_ = {width, height};
+    ReleaseDC(window_, screen);
+}
+
+void ChartWindow::KeepFonts() {
+    const std::string face = TheChart.FontFace().empty() ? "Verdana" : TheChart.FontFace();
+    if (fonts_.caption != nullptr && face == fontFace_) {
+        return;
+    }
+    DeleteChartFonts(fonts_);
+    fonts_ = CreateChartFonts(WideFromAnsi(face).c_str());
+    fontFace_ = face;
+}
+
+void ChartWindow::Form_Paint() {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window_, &paint);
+    RECT client{};
+    GetClientRect(window_, &client);
+    if (client.right > 0 && client.bottom > 0) {
+        // Drawn off screen and copied in one go: no flicker.
+        KeepBackBuffer(client.right, client.bottom);
+        KeepFonts();
+        PaintChart(backDc_, client, TheChart, fonts_);
+        BitBlt(dc, 0, 0, client.right, client.bottom, backDc_, 0, 0, SRCCOPY);
+    }
+    EndPaint(window_, &paint);
+}
+
+void ChartWindow::Form_Unload() {
+    TheChart.SetView(nullptr);
+    if (backDc_ != nullptr) {
+        SelectObject(backDc_, oldBitmap_);
+        DeleteObject(backBitmap_);
+        DeleteDC(backDc_);
+        backDc_ = nullptr;
+    }
+    DeleteChartFonts(fonts_);
+    window_ = nullptr;
+}
+
+bool ChartWindow::AnswerReader(UINT message, LRESULT& answer) const {
+    const ReaderMessages& readers = Readers();
+    if (message == readers.pointCount) {
+        answer = static_cast<LRESULT>(TheChart.Points().size());
+    } else if (message == readers.lastValue) {
+        const float last = TheChart.Points().empty() ? 0.0f : TheChart.Points().back().value;
+        answer = static_cast<LRESULT>(std::bit_cast<std::uint32_t>(last));
+    } else if (message == readers.maxPoints) {
+        answer = TheChart.MaxPoints();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+LRESULT CALLBACK ChartWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CREATE:
+            theChartWindow.Form_Load(window);
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT:
+            theChartWindow.Form_Paint();
+            return 0;
+        case WM_SIZE:
+            InvalidateRect(window, nullptr, FALSE);
+            return 0;
+        case WM_DESTROY:
+            theChartWindow.Form_Unload();
+            return 0;
+        default:
+            break;
+    }
+    LRESULT answer = 0;
+    if (theChartWindow.AnswerReader(message, answer)) {
+        return answer;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace diag

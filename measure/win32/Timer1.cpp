@@ -1,0 +1,18 @@
+#include "measure/win32/Timer1.h"
+
+#include "ui/win32/MessagePump.h"
+
+namespace diag {
+
+void Timer1::SetEnabled(bool enabled) {
+    // SetTimer on a running timer starts its interval anew; KillTimer also drops a pending tick.
+    if (enabled) {
+        SetTimer(owner_, kTimer1Id, kPollIntervalMs, nullptr);
+    } else {
+        KillTimer(owner_, kTimer1Id);
+    }
+}
+
+void Timer1::PumpMessages() { PumpPendingMessages(); }
+
+}  // namespace diag

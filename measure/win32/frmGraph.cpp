@@ -1,0 +1,126 @@
+#include "measure/win32/frmGraph.h"
+
+#include "device/win32/AnsiText.h"
+#include "measure/GraphLayout.h"
+#include "measure/win32/ChartWindow.h"
+#include "measure/win32/Twips.h"
+#include "ui/win32/UiFont.h"
+#include "ui/win32/WindowClass.h"
+
+#include <commctrl.h>
+
+#include <vector>
+
+namespace diag {
+
+namespace {
+
+// Design-time places inside the group box, in twips.
+constexpr int kGroupBox1Height = 735;
+constexpr TwipsRect kLabel1{150, 330, 1500, 255};
+constexpr TwipsRect kTxtTimeWindow{1700, 280, 900, 315};
+constexpr UINT_PTR kTimeWindowSubclass = 1;
+constexpr wchar_t kEnter = 13;
+
+FrmGraph theWindow;
+
+HWND CreateControl(HWND parent, const wchar_t* windowClass, const wchar_t* text, DWORD style, int id,
+                   const TwipsRect& place = {}) {
+    HWND control = CreateWindowExW(0, windowClass, text, WS_CHILD | WS_VISIBLE | style, PixelsFromTwipsX(place.left),
+                                   PixelsFromTwipsY(place.top), PixelsFromTwipsX(place.width),
+                                   PixelsFromTwipsY(place.height), parent,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(UiFont()), FALSE);
+    return control;
+}
+
+void Move(HWND control, const TwipsRect& place) {
+    MoveWindow(control, PixelsFromTwipsX(place.left), PixelsFromTwipsY(place.top), PixelsFromTwipsX(place.width),
+               PixelsFromTwipsY(place.height), TRUE);
+}
+
+int HeightInTwips(HWND control) {
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    return TwipsFromPixelsY(rect.bottom - rect.top);
+}
+
+}  // namespace
+
+HWND FrmGraph::Create(HWND parent) {
+    static const bool registered = RegisterWindowClass(kGraphWindowClass, &FrmGraph::WindowProc, COLOR_BTNFACE);
+    if (!registered) {
+        return nullptr;
+    }
+    return CreateWindowExW(0, kGraphWindowClass, L"frmGraph", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0,
+                           parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+std::string FrmGraph::Text() const {
+    const int length = GetWindowTextLengthW(txtTimeWindow_);
+    std::vector<wchar_t> text(static_cast<std::size_t>(length) + 1);
+    GetWindowTextW(txtTimeWindow_, text.data(), length + 1);
+    return AnsiFromWide(text.data());
+}
+
+void FrmGraph::Form_Load(HWND window) {
+    window_ = window;
+    pesgo1_ = ChartWindow::Create(window, kPesgo1Id);
+    // The group's controls are siblings drawn over it, so that their messages come here.
+    groupBox1_ = CreateControl(window, L"BUTTON", L"x-Axis", BS_GROUPBOX, kGroupBox1Id,
+                               {0, 0, 3000, kGroupBox1Height});
+    CreateControl(window, L"STATIC", L"Time window (s)", SS_LEFT, kLabel1Id);
+    txtTimeWindow_ = CreateControl(window, L"EDIT", L"10", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, kTxtTimeWindowId);
+    SetWindowSubclass(txtTimeWindow_, &FrmGraph::TimeWindowProc, kTimeWindowSubclass, 0);
+    Main_SetTimeWindowField(this);
+}
+
+void FrmGraph::Form_Resize() {
+    RECT client{};
+    GetClientRect(window_, &client);
+    const GraphLayout layout = LayOutGraph(TwipsFromPixelsX(client.right), TwipsFromPixelsY(client.bottom),
+                                           HeightInTwips(groupBox1_), HeightInTwips(pesgo1_));
+    if (layout.chart) {
+        Move(pesgo1_, *layout.chart);
+    }
+    if (layout.groupBox) {
+        Move(groupBox1_, *layout.groupBox);
+        const TwipsRect& group = *layout.groupBox;
+        Move(GetDlgItem(window_, kLabel1Id), {group.left + kLabel1.left, group.top + kLabel1.top, kLabel1.width,
+                                              kLabel1.height});
+        Move(txtTimeWindow_, {group.left + kTxtTimeWindow.left, group.top + kTxtTimeWindow.top, kTxtTimeWindow.width,
+                              kTxtTimeWindow.height});
+    }
+}
+
+void FrmGraph::Form_Unload() {
+    Main_SetTimeWindowField(nullptr);
+    RemoveWindowSubclass(txtTimeWindow_, &FrmGraph::TimeWindowProc, kTimeWindowSubclass);
+    window_ = pesgo1_ = groupBox1_ = txtTimeWindow_ = nullptr;
+}
+
+LRESULT CALLBACK FrmGraph::TimeWindowProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    if (message == WM_CHAR && wParam == kEnter) {
+        Main_SetupChart();
+        return 0;  // the field keeps its text and does not beep
+    }
+    return DefSubclassProc(field, message, wParam, lParam);
+}
+
+LRESULT CALLBACK FrmGraph::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CREATE:
+            theWindow.Form_Load(window);
+            return 0;
+        case WM_SIZE:
+            theWindow.Form_Resize();
+            return 0;
+        case WM_DESTROY:
+            theWindow.Form_Unload();
+            return 0;
+        default:
+            return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+}  // namespace diag

@@ -1,0 +1,37 @@
+// frmGraph, the chart window: the chart Pesgo1 above the group box "x-Axis"
+// with the time window field txtTimeWindow; Enter there sets the chart up anew.
+#pragma once
+
+#include "measure/Chart.h"
+
+#include <windows.h>
+
+namespace diag {
+
+inline constexpr wchar_t kGraphWindowClass[] = L"TarvexGraph";
+inline constexpr int kPesgo1Id = 1101;
+inline constexpr int kGroupBox1Id = 1102;
+inline constexpr int kLabel1Id = 1103;
+inline constexpr int kTxtTimeWindowId = 1104;
+
+class FrmGraph : public TimeWindowField {
+public:
+    static HWND Create(HWND parent);
+
+    std::string Text() const override;
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK TimeWindowProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                           DWORD_PTR data);
+    void Form_Load(HWND window);
+    void Form_Resize();
+    void Form_Unload();
+
+    HWND window_ = nullptr;
+    HWND pesgo1_ = nullptr;
+    HWND groupBox1_ = nullptr;
+    HWND txtTimeWindow_ = nullptr;
+};
+
+}  // namespace diag

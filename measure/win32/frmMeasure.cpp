@@ -1,0 +1,94 @@
+#include "measure/win32/frmMeasure.h"
+
+#include "device/win32/AnsiText.h"
+#include "measure/Measurement.h"
+#include "measure/win32/Twips.h"
+#include "ui/win32/WindowClass.h"
+
+namespace diag {
+
+namespace {
+
+constexpr double kFlatEditPoints = 8.25;
+
+FrmMeasure theWindow;
+
+}  // namespace
+
+HWND FrmMeasure::Create(HWND parent) {
+    static const bool registered = RegisterWindowClass(kValueListWindowClass, &FrmMeasure::WindowProc, COLOR_WINDOW);
+    if (!registered) {
+        return nullptr;
+    }
+    return CreateWindowExW(0, kValueListWindowClass, L"frmMeasure", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0,
+                           0, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+void FrmMeasure::SetText(const std::string& text) {
+    if (flatEdit1_ != nullptr) {
+        SetWindowTextW(flatEdit1_, WideFromAnsi(text).c_str());
+    }
+}
+
+void FrmMeasure::Form_Load(HWND window) {
+    window_ = window;
+    // Read-only for the user; the polling writes it.
+    flatEdit1_ = CreateWindowExW(0, L"EDIT", L"",
+                                 WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY |
+                                     ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL,
+                                 0, 0, 0, 0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFlatEdit1Id)),
+                                 GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(flatEdit1_, EM_SETLIMITTEXT, 0, 0);
+    font_ = CreateFontW(FontHeightForPoints(kFlatEditPoints), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Verdana");
+    SendMessageW(flatEdit1_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    timer_ = std::make_unique<Timer1>(window);
+    Main_SetValueListView(this);
+    Main_SetPollTimerView(timer_.get());
+}
+
+void FrmMeasure::Form_Resize() {
+    RECT client{};
+    if (flatEdit1_ != nullptr && GetClientRect(window_, &client)) {
+        MoveWindow(flatEdit1_, 0, 0, client.right, client.bottom, TRUE);
+    }
+}
+
+void FrmMeasure::Form_Unload() {
+    Main_SetValueListView(nullptr);
+    Main_SetPollTimerView(nullptr);
+    KillTimer(window_, kTimer1Id);
+    timer_.reset();
+    if (font_ != nullptr) {
+        DeleteObject(font_);
+        font_ = nullptr;
+    }
+    flatEdit1_ = nullptr;
+    window_ = nullptr;
+}
+
+LRESULT CALLBACK FrmMeasure::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CREATE:
+            theWindow.Form_Load(window);
+            return 0;
+        case WM_SIZE:
+            theWindow.Form_Resize();
+            return 0;
+        case WM_TIMER:
+            if (wParam == kTimer1Id) {
+                Timer1_Timer();
+            }
+            return 0;
+        case WM_CTLCOLORSTATIC:  // a read-only edit asks here: keep it white like an input field
+            SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOW));
+            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+        case WM_DESTROY:
+            theWindow.Form_Unload();
+            return 0;
+        default:
+            return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+}  // namespace diag

@@ -1,0 +1,100 @@
+// What the chart window draws: axis ranges and the curve in pixels.
+#include "measure/ChartAxes.h"
+#include "measure/ChartModel.h"
+#include "measure/ChartPolyline.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+struct AxisCase {
+    double min, max;
+    double low, high, step;
+};
+
+class NiceAxis : public ::testing::TestWithParam<AxisCase> {};
+
+TEST_P(NiceAxis, HoldsTheDataWithRoundSteps) {
+    const diag::Axis axis = diag::NiceAxis(GetParam().min, GetParam().max, 5);
+    EXPECT_DOUBLE_EQ(axis.low, GetParam().low);
+    EXPECT_DOUBLE_EQ(axis.high, GetParam().high);
+    EXPECT_DOUBLE_EQ(axis.step, GetParam().step);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, NiceAxis,
+                         ::testing::Values(AxisCase{0, 9.7, 0, 10, 2}, AxisCase{-0.25, 0.25, -0.3, 0.3, 0.1},
+                                           AxisCase{1.98, 3.98, 1.5, 4, 0.5}, AxisCase{5, 5, 4.4, 5.6, 0.2},
+                                           AxisCase{0, 0, -1, 1, 0.5}, AxisCase{-1e6, 3e6, -1e6, 3e6, 1e6},
+                                           AxisCase{std::nan(""), 1, 0, 1, 0.2}));
+
+TEST(Ticks, RunFromLowToHigh) {
+    EXPECT_EQ(diag::Ticks({0, 10, 2.5}), (std::vector<double>{0, 2.5, 5, 7.5, 10}));
+    EXPECT_TRUE(diag::Ticks({0, 1, 0}).empty());
+}
+
+std::deque<diag::ChartPoint> Sine(int count) {
+    std::deque<diag::ChartPoint> points;
+    for (int i = 0; i < count; ++i) {
+        points.push_back({static_cast<float>(i) / 300, static_cast<float>(std::sin(i / 50.0))});
+    }
+    return points;
+}
+
+TEST(ChartScales, FollowTheHeldPoints) {
+    const diag::ChartScales scales = diag::ScalesOf(Sine(3000), 8, 6);
+    EXPECT_LE(scales.time.low, 0);
+    EXPECT_GE(scales.time.high, 2999 / 300.0);
+    EXPECT_LE(scales.value.low, -1);
+    EXPECT_GE(scales.value.high, 1);
+    EXPECT_LT(scales.value.high - scales.value.low, 3);
+}
+
+TEST(ChartPolyline, FewPointsAreDrawnOneByOne) {
+    const std::deque<diag::ChartPoint> points{{0, 0}, {1, 1}, {2, 0}};
+    const diag::ChartScales scales{{0, 2, 1}, {0, 1, 1}};
+    EXPECT_EQ(diag::ChartPolyline(points, scales, {10, 20, 101, 51}),
+              (std::vector<diag::PixelPoint>{{10, 70}, {60, 20}, {110, 70}}));
+}
+
+TEST(ChartPolyline, ManyPointsShrinkToAFewPerColumnAndKeepTheExtremes) {
+    const std::deque<diag::ChartPoint> points = Sine(3000);
+    const diag::ChartScales scales = diag::ScalesOf(points, 8, 6);
+    const diag::PlotArea area{0, 0, 200, 100};
+    const std::vector<diag::PixelPoint> line = diag::ChartPolyline(points, scales, area);
+    EXPECT_LE(line.size(), 4u * 200u);
+    const auto [lowest, highest] = std::minmax_element(
+        line.begin(), line.end(), [](const diag::PixelPoint& a, const diag::PixelPoint& b) { return a.y < b.y; });
+    EXPECT_EQ(highest->y, std::lround(99 - diag::AxisPixel(scales.value, -1, 99)));
+    EXPECT_EQ(lowest->y, std::lround(99 - diag::AxisPixel(scales.value, 1, 99)));
+    EXPECT_TRUE(std::is_sorted(line.begin(), line.end(),
+                               [](const diag::PixelPoint& a, const diag::PixelPoint& b) { return a.x < b.x; }));
+}
+
+TEST(ChartPolyline, PointsThatAreNoNumbersAreLeftOut) {
+    const std::deque<diag::ChartPoint> points{
+        {0, 0}, {1, std::numeric_limits<float>::quiet_NaN()}, {2, std::numeric_limits<float>::infinity()}, {3, 1}};
+    const diag::ChartScales scales{{0, 3, 1}, {0, 1, 1}};
+    EXPECT_EQ(diag::ChartPolyline(points, scales, {0, 0, 4, 2}).size(), 2u);
+    EXPECT_TRUE(diag::ChartPolyline(points, scales, {0, 0, 0, 10}).empty());
+}
+
+TEST(ChartModel, KeepsTheNewestPointsUpToItsMaximum) {
+    diag::ChartModel chart;
+    chart.SetMaxPoints(2.6);
+    const float times[] = {0, 1, 2, 3, 4};
+    const float values[] = {10, 11, 12, 13, 14};
+    chart.Append(times, values, 2);
+    chart.Append(times + 2, values + 2, 3);
+    ASSERT_EQ(chart.Points().size(), 3u);
+    EXPECT_FLOAT_EQ(chart.Points().front().value, 12);
+    chart.SetMaxPoints(1);
+    EXPECT_FLOAT_EQ(chart.Points().front().value, 14);
+    chart.SetMaxPoints(0);
+    EXPECT_TRUE(chart.Points().empty());
+}
+
+}  // namespace

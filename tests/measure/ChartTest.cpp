@@ -1,0 +1,144 @@
+// The chart set-up and the chart update: number of points, plotted channel, time stamps.
+#include "MeasureFixture.h"
+
+#include "core/Globals.h"
+#include "device/ValueBuffer.h"
+#include "ui/SystemView.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+struct PointsCase {
+    const char* timeWindow;
+    float rateHz;
+    std::int32_t points;
+};
+
+class ChartPoints : public MeasureTest, public ::testing::WithParamInterface<PointsCase> {};
+
+TEST_P(ChartPoints, TimeWindowTimesRateGivesTheNumberOfPoints) {
+    timeWindow.text = GetParam().timeWindow;
+    diag::MeasureRateHz = GetParam().rateHz;
+    ChooseForChart(0, 0);
+    EXPECT_EQ(diag::TheChart.MaxPoints(), GetParam().points);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TimeWindows, ChartPoints,
+    ::testing::Values(PointsCase{"10", 50, 500}, PointsCase{"10", 37.5f, 375}, PointsCase{"2.5", 300, 750},
+                      PointsCase{"10 s", 50, 500}, PointsCase{" 1 0", 50, 500}, PointsCase{"abc", 50, 0},
+                      PointsCase{"", 50, 0}, PointsCase{"-5", 50, 0}, PointsCase{"10", 0, 0},
+                      PointsCase{"0.01", 37.5f, 0}, PointsCase{"0.02", 37.5f, 1},
+                      PointsCase{"1e300", 300, diag::ChartModel::kMaxPointLimit}));
+
+using Chart = MeasureTest;
+
+TEST_F(Chart, StartUpSetUpPlotsChannelZeroWithNoPoints) {
+    diag::Main_SetupChart();
+    EXPECT_EQ(diag::TheChart.Caption(), "Channel: 0");
+    EXPECT_EQ(diag::TheChart.FontFace(), "Verdana");
+    EXPECT_EQ(diag::TheChart.MaxPoints(), 0);
+    EXPECT_TRUE(diag::TheChart.Points().empty());
+}
+
+TEST_F(Chart, SetUpTakesTheChosenChannelAndUnit) {
+    diag::MeasureRateHz = 50;
+    ChooseForChart(2, 7, " um/m");
+    EXPECT_EQ(diag::PlotModuleIdx, 2);
+    EXPECT_EQ(diag::PlotChannelIdx, 7);
+    EXPECT_EQ(diag::TheChart.Caption(), "Channel: 7");
+    EXPECT_EQ(diag::TheChart.Unit(), " um/m");
+}
+
+TEST_F(Chart, TimeStampsGoOnAcrossBatches) {
+    diag::MeasureRateHz = 50;
+    ChooseForChart(0, 0);
+    std::copy_n(Ramp(100).begin(), 100, diag::ValueBuffer.begin());
+    diag::Main_UpdateChart(100);
+    diag::Main_UpdateChart(100);
+    const std::vector<float> times = ChartTimes();
+    ASSERT_EQ(times.size(), 200u);
+    EXPECT_FLOAT_EQ(times[0], 0.0f);
+    EXPECT_FLOAT_EQ(times[1], 0.02f);
+    EXPECT_FLOAT_EQ(times[99], 1.98f);
+    EXPECT_FLOAT_EQ(times[100], 2.0f);
+    EXPECT_FLOAT_EQ(times[101], 2.02f);
+    EXPECT_FLOAT_EQ(times[199], 3.98f);
+    EXPECT_EQ(diag::PlotSampleCount, 200);
+    EXPECT_EQ(chartWindow.refreshes, 3);  // the set-up and each update
+}
+
+TEST_F(Chart, OldestPointsAreDroppedBeyondTheTimeWindow) {
+    timeWindow.text = "1";
+    diag::MeasureRateHz = 50;
+    ChooseForChart(0, 0);
+    std::copy_n(Ramp(80).begin(), 80, diag::ValueBuffer.begin());
+    diag::Main_UpdateChart(80);
+    diag::Main_UpdateChart(80);
+    EXPECT_EQ(diag::TheChart.Points().size(), 50u);
+    EXPECT_FLOAT_EQ(diag::TheChart.Points().front().time, 110 / 50.0f);
+    EXPECT_FLOAT_EQ(diag::TheChart.Points().front().value, 30.0f);
+    EXPECT_FLOAT_EQ(diag::TheChart.Points().back().time, 159 / 50.0f);
+}
+
+TEST_F(Chart, SetUpWhileMeasuringStartsAgainWithTheLastChoice) {
+    diag::MeasureRateHz = 50;
+    ChooseForChart(0, 0);
+    diag::Main_UpdateChart(100);
+    diag::ChartModuleIdx = 1;
+    diag::ChartChannelIdx = 3;
+    timeWindow.text = "2";
+    diag::Main_SetupChart();  // Enter in the time-window field
+    EXPECT_TRUE(diag::TheChart.Points().empty());
+    EXPECT_EQ(diag::TheChart.MaxPoints(), 100);
+    EXPECT_EQ(diag::PlotModuleIdx, 1);
+    EXPECT_EQ(diag::PlotChannelIdx, 3);
+    diag::Main_UpdateChart(10);
+    EXPECT_FLOAT_EQ(ChartTimes().front(), 0.0f);
+}
+
+TEST_F(Chart, RateChangeKeepsThePointsAndTimesTheNextValuesAtTheNewRate) {
+    diag::MeasureRateHz = 50;
+    ChooseForChart(0, 0);
+    diag::Main_UpdateChart(10);
+    diag::MeasureRateHz = 100;
+    diag::Main_UpdateChart(10);
+    EXPECT_EQ(diag::TheChart.MaxPoints(), 500);
+    EXPECT_FLOAT_EQ(ChartTimes()[10], 0.1f);  // sample 10 at 100 Hz
+}
+
+TEST_F(Chart, UnknownRateTimesTheValuesBySampleNumber) {
+    diag::MeasureRateHz = 50;
+    ChooseForChart(0, 0);
+    diag::MeasureRateHz = 0;
+    diag::Main_UpdateChart(3);
+    EXPECT_EQ(ChartTimes(), (std::vector<float>{0.0f, 1.0f, 2.0f}));
+}
+
+TEST_F(Chart, BatchLargerThanTheTimeStampBufferReachesTheChartWhole) {
+    timeWindow.text = "100";
+    diag::MeasureRateHz = 300;
+    ChooseForChart(0, 0);
+    std::copy_n(Ramp(3000).begin(), 3000, diag::ValueBuffer.begin());
+    diag::Main_UpdateChart(3000);
+    ASSERT_EQ(diag::TheChart.Points().size(), 3000u);
+    for (std::size_t i = 0; i < 3000; i += 1024) {
+        EXPECT_FLOAT_EQ(diag::TheChart.Points()[i].value, static_cast<float>(i));
+        EXPECT_FLOAT_EQ(diag::TheChart.Points()[i].time, static_cast<float>(i / 300.0));
+    }
+}
+
+TEST_F(Chart, CountsOutsideValueBufferAreCut) {
+    timeWindow.text = "100";
+    diag::MeasureRateHz = 300;
+    ChooseForChart(0, 0);
+    diag::Main_UpdateChart(-5);
+    EXPECT_TRUE(diag::TheChart.Points().empty());
+    diag::Main_UpdateChart(50000);
+    EXPECT_EQ(diag::TheChart.Points().size(), diag::kValueBufferSize);
+    EXPECT_EQ(diag::PlotSampleCount, 10001);
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+#include "MeasureFixture.h"
+
+#include "core/Globals.h"
+#include "core/NodeTexts.h"
+#include "core/RealText.h"
+#include "device/EntryPoints.h"
+#include "ui/SystemView.h"
+
+MeasureTest::MeasureTest() {
+    diag::Tarvex_SetLibraryBinder(&values);
+    diag::Main_SetPollTimerView(&timer);
+    diag::Main_SetValueListView(&valueList);
+    diag::Main_SetTimeWindowField(&timeWindow);
+    diag::TheChart = {};
+    diag::TheChart.SetView(&chartWindow);
+    diag::ChartModuleIdx = 0;
+    diag::ChartChannelIdx = 0;
+    diag::ChartUnit.clear();
+    diag::PlotModuleIdx = 0;
+    diag::PlotChannelIdx = 0;
+    diag::PlotSampleCount = 0;
+    diag::SetDecimalSeparator(".");
+}
+
+MeasureTest::~MeasureTest() {
+    diag::Main_SetPollTimerView(nullptr);
+    diag::Main_SetValueListView(nullptr);
+    diag::Main_SetTimeWindowField(nullptr);
+    diag::TheChart = {};
+    diag::SetDecimalSeparator(".");
+}
+
+void MeasureTest::AddBus() {
+    library.buses.resize(1);
+    diag::SystemTree& tree = diag::TheSystemTree;
+    const int bus = tree.AddTopLevel("Bus: 0", diag::ICON_BUS);
+    const int information = tree.AddChild(bus, "Information", diag::ICON_INFO);
+    tree.AddChild(information, "Measure Rate: 50 Hz");
+    tree.AddChild(information, "Max Values in Buffer: 1000");
+    diag::ActiveBus = 0;
+}
+
+void MeasureTest::AddModule(int module, const std::vector<std::pair<int, diag::IconId>>& channels,
+                            bool withInformation) {
+    diag::SystemTree& tree = diag::TheSystemTree;
+    const int node = tree.AddChild(1, "Module: " + std::to_string(module), diag::ICON_MODULE);
+    if (withInformation) {
+        const int information = tree.AddChild(node, "Information", diag::ICON_INFO);
+        tree.AddChild(information, "Shunt Channel: 4");
+    }
+    for (const auto& [channel, icon] : channels) {
+        const int channelNode = tree.AddChild(node, "Channel: " + std::to_string(channel), icon);
+        tree.AddChild(channelNode, "Measure Unit: mV/V");
+    }
+}
+
+void MeasureTest::AddEmptyModule(int module) {
+    diag::TheSystemTree.AddChild(1, "Module: " + std::to_string(module), diag::ICON_MODULE);
+}
+
+void MeasureTest::ChooseForChart(int module, int channel, const std::string& unit) {
+    diag::ChartModuleIdx = static_cast<std::int16_t>(module);
+    diag::ChartChannelIdx = static_cast<std::int16_t>(channel);
+    diag::ChartUnit = unit;
+    diag::Main_SetupChart();
+}
+
+std::vector<float> MeasureTest::ChartTimes() const {
+    std::vector<float> times;
+    for (const diag::ChartPoint& point : diag::TheChart.Points()) {
+        times.push_back(point.time);
+    }
+    return times;
+}
+
+std::vector<float> MeasureTest::ChartValues() const {
+    std::vector<float> chartValues;
+    for (const diag::ChartPoint& point : diag::TheChart.Points()) {
+        chartValues.push_back(point.value);
+    }
+    return chartValues;
+}
+
+std::string MeasureTest::ValueListText() const { return valueList.texts.empty() ? "" : valueList.texts.back(); }
+
+std::vector<float> Ramp(int count, float first, float step) {
+    std::vector<float> ramp;
+    for (int i = 0; i < count; ++i) {
+        ramp.push_back(first + static_cast<float>(i) * step);
+    }
+    return ramp;
+}

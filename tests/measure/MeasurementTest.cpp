@@ -1,0 +1,185 @@
+// Switching measurement, the polling timer and what one poll fetches.
+#include "MeasureFixture.h"
+
+#include "core/Globals.h"
+#include "core/NodeLookup.h"
+#include "core/NodeTexts.h"
+#include "core/WaitGuard.h"
+#include "device/ValueBuffer.h"
+#include "measure/Measurement.h"
+
+#include <algorithm>
+
+namespace {
+
+using tarvex::BS_Initialized;
+using tarvex::BS_MeasurementRunning;
+using tarvex::BS_ReadyForMeasurement;
+
+using Measure = MeasureTest;
+
+TEST_F(Measure, OnSwitchesMeasurementOnAndThenStartsTheTimer) {
+    AddBus();
+    library.buses[0].states = {BS_ReadyForMeasurement, BS_ReadyForMeasurement, BS_MeasurementRunning};
+    diag::Main_MeasureOn();
+    const std::vector<std::string> calls = library.TakeCalls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back(), "timer on");
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "Measure(0,1)"), calls.end());
+    EXPECT_TRUE(diag::Timer1_Enabled());
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(Measure, OnABusThatIsNotReadyDoesNothing) {
+    AddBus();
+    library.buses[0].states = {BS_Initialized};
+    diag::Main_MeasureOn();
+    EXPECT_EQ(library.calls, std::vector<std::string>{"GetBusState(0)"});
+    EXPECT_FALSE(diag::Timer1_Enabled());
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(Measure, OnThatTheBusRefusesLeavesTheTimerOff) {
+    AddBus();
+    library.buses[0].states = {BS_ReadyForMeasurement};
+    library.refusals["Measure"] = tarvex::ER_WrongState;
+    diag::Main_MeasureOn();
+    EXPECT_FALSE(diag::Timer1_Enabled());
+    EXPECT_EQ(messages.shown.size(), 1u);
+}
+
+TEST_F(Measure, OffStopsTheTimerAndLetsMessagesRunBeforeStopping) {
+    AddBus();
+    library.buses[0].states = {BS_MeasurementRunning, BS_MeasurementRunning, BS_ReadyForMeasurement};
+    diag::Timer1_SetEnabled(true);
+    library.TakeCalls();
+    diag::Main_MeasureOff();
+    const std::vector<std::string> calls = library.TakeCalls();
+    ASSERT_GE(calls.size(), 4u);
+    EXPECT_EQ((std::vector<std::string>(calls.begin(), calls.begin() + 4)),
+              (std::vector<std::string>{"timer off", "pump", "GetBusState(0)", "Measure(0,0)"}));
+    EXPECT_FALSE(diag::Timer1_Enabled());
+}
+
+TEST_F(Measure, OffKeepsTheLastPollsLines) {
+    AddBus();
+    AddModule(0, {{0, diag::ICON_ACTIVE}});
+    values.Script(0, 0, {{1.5f}});
+    diag::Main_UpdateValues();
+    library.buses[0].states = {BS_MeasurementRunning, BS_ReadyForMeasurement};
+    diag::Main_MeasureOff();
+    EXPECT_EQ(ValueListText(), "Module: 0 Channel: 0 Value Count: 1 Last Value: 1.5000");
+}
+
+using PollTimer = MeasureTest;
+
+TEST_F(PollTimer, TickPollsWithTheTimerOffAndStartsAFreshInterval) {
+    AddBus();
+    AddModule(0, {{0, diag::ICON_ACTIVE}});
+    values.Script(0, 0, {{1.0f}});
+    diag::Timer1_Timer();
+    EXPECT_EQ(library.calls, (std::vector<std::string>{"timer off", "GetValueCount(0,0,0)", "GetValues(0,0,0,1)",
+                                                       "timer on"}));
+}
+
+TEST_F(PollTimer, TickDuringADeviceWaitIsSkipped) {
+    AddBus();
+    AddModule(0, {{0, diag::ICON_ACTIVE}});
+    diag::Timer1_SetEnabled(true);
+    library.TakeCalls();
+    {
+        diag::WaitGuard wait;
+        diag::Timer1_Timer();
+    }
+    EXPECT_TRUE(library.calls.empty());
+    EXPECT_TRUE(valueList.texts.empty());
+    EXPECT_TRUE(diag::Timer1_Enabled());
+}
+
+TEST_F(PollTimer, FailingPollIsReportedAndTheTimerRunsOn) {
+    AddBus();
+    AddModule(0, {{0, diag::ICON_ACTIVE}});
+    valueList.windowGone = true;
+    diag::Timer1_Timer();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_NE(messages.shown[0].find("modMain"), std::string::npos);
+    EXPECT_EQ(FunctionLines(messages.shown), std::vector<std::string>{"Function: Main_UpdateValues"});
+    EXPECT_EQ(library.calls.back(), "timer on");
+    EXPECT_TRUE(diag::Timer1_Enabled());
+}
+
+using Poll = MeasureTest;
+
+TEST_F(Poll, OnlyChannelsMarkedActiveAreAsked) {
+    AddBus();
+    AddModule(0, {{0, diag::ICON_ACTIVE}, {1, diag::ICON_INACTIVE}, {2, diag::ICON_ACTIVE}});
+    AddModule(1, {{5, diag::ICON_INACTIVE}, {9, diag::ICON_ACTIVE}});
+    diag::Main_UpdateValues();
+    EXPECT_EQ(library.CallsOf("GetValueCount"),
+              (std::vector<std::string>{"GetValueCount(0,0,0)", "GetValueCount(0,0,2)", "GetValueCount(0,1,9)"}));
+}
+
+TEST_F(Poll, ModuleWithoutChildrenIsPassedOver) {
+    AddBus();
+    AddEmptyModule(0);
+    AddModule(1, {{0, diag::ICON_ACTIVE}}, false);
+    values.Script(1, 0, {{2.0f}});
+    diag::Main_UpdateValues();
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(ValueListText(), "Module: 1 Channel: 0 Value Count: 1 Last Value: 2.0000");
+}
+
+TEST_F(Poll, CountThatFailsGivesNoLineAndThePollGoesOn) {
+    AddBus();
+    AddModule(0, {{0, diag::ICON_ACTIVE}, {1, diag::ICON_ACTIVE}});
+    values.Script(0, 1, {{3.0f}});
+    library.refusals["GetValueCount"] = tarvex::ER_InvalidChannelIndex;
+    diag::Main_UpdateValues();
+    EXPECT_EQ(messages.shown.size(), 2u);  // the call layer reports each refusal
+    EXPECT_EQ(ValueListText(), "");
+    EXPECT_TRUE(library.CallsOf("GetValues").empty());
+}
+
+TEST_F(Poll, MoreValuesThanValueBufferHoldsAreCutAtItsEnd) {
+    AddBus();
+    AddModule(0, {{0, diag::ICON_ACTIVE}});
+    values.ReportCount(0, 0, 20000);  // the fake writes 0, 1, 2, ... into what it is given
+    timeWindow.text = "100";
+    diag::MeasureRateHz = 300;
+    ChooseForChart(0, 0);
+    diag::Main_UpdateValues();
+    EXPECT_EQ(library.CallsOf("GetValues"), std::vector<std::string>{"GetValues(0,0,0,10001)"});
+    EXPECT_EQ(ValueListText(), "Module: 0 Channel: 0 Value Count: 10001 Last Value: 10000.0000");
+    EXPECT_EQ(diag::TheChart.Points().size(), diag::kValueBufferSize);
+    EXPECT_EQ(diag::PlotSampleCount, 10001);
+}
+
+TEST_F(Poll, PlottedChannelFeedsTheChartAndTheOthersDoNot) {
+    diag::MeasureRateHz = 50;
+    AddBus();
+    AddModule(0, {{0, diag::ICON_ACTIVE}, {1, diag::ICON_ACTIVE}});
+    AddModule(1, {{1, diag::ICON_ACTIVE}});
+    ChooseForChart(1, 1);
+    values.Script(0, 0, {{1.0f}});
+    values.Script(0, 1, {{2.0f}});
+    values.Script(1, 1, {{3.0f, 4.0f}});
+    diag::Main_UpdateValues();
+    EXPECT_EQ(ChartValues(), (std::vector<float>{3.0f, 4.0f}));
+}
+
+TEST_F(Poll, PlottedChannelSwitchedInactiveFeedsNothingMore) {
+    diag::MeasureRateHz = 50;
+    AddBus();
+    AddModule(0, {{0, diag::ICON_ACTIVE}, {1, diag::ICON_ACTIVE}});
+    ChooseForChart(0, 1);
+    values.Script(0, 0, {{1.0f}, {5.0f}});
+    values.Script(0, 1, {{2.0f}, {6.0f}});
+    diag::Main_UpdateValues();
+    diag::SystemTree& tree = diag::TheSystemTree;
+    tree.SetIcon(tree.NodeAt(diag::Main_FindNodeIndex("Channel: 1")), diag::ICON_INACTIVE);
+    diag::Main_UpdateValues();
+    EXPECT_EQ(ChartValues(), std::vector<float>{2.0f});
+    EXPECT_EQ(ValueListText(), "Module: 0 Channel: 0 Value Count: 1 Last Value: 5.0000");
+}
+
+}  // namespace
