@@ -15,10 +15,14 @@ namespace diag {
 
 namespace {
 
-constexpr int kMarginLeft = 64;
-constexpr int kMarginTop = 32;
-constexpr int kMarginRight = 20;
-constexpr int kMarginBottom = 42;
+struct Margins {
+    int left, top, right, bottom;
+    bool timeLabels;
+};
+// A low chart (the pane's first height) keeps the curve and drops the time labels.
+constexpr int kLowChartHeight = 140;
+constexpr Margins kMargins{64, 26, 20, 34, true};
+constexpr Margins kLowMargins{64, 20, 20, 6, false};
 constexpr int kPixelsPerTimeTick = 90;
 constexpr int kPixelsPerValueTick = 36;
 constexpr COLORREF kBackground = RGB(255, 255, 255);
@@ -39,7 +43,7 @@ void DrawText(HDC dc, const std::wstring& text, RECT rect, UINT format) {
     ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, format | DT_NOPREFIX);
 }
 
-void DrawGridAndLabels(HDC dc, const RECT& plot, const ChartScales& scales) {
+void DrawGridAndLabels(HDC dc, const RECT& plot, const ChartScales& scales, bool timeLabels) {
     HPEN grid = CreatePen(PS_SOLID, 1, kGrid);
     HGDIOBJ old = SelectObject(dc, grid);
     const int width = plot.right - plot.left;
@@ -48,8 +52,10 @@ void DrawGridAndLabels(HDC dc, const RECT& plot, const ChartScales& scales) {
         const int x = plot.left + static_cast<int>(std::lround(AxisPixel(scales.time, tick, width - 1)));
         MoveToEx(dc, x, plot.top, nullptr);
         LineTo(dc, x, plot.bottom);
-        DrawText(dc, TickLabel(tick, scales.time.step), {x - 40, plot.bottom + 4, x + 40, plot.bottom + 20},
-                 DT_CENTER | DT_TOP | DT_SINGLELINE);
+        if (timeLabels) {
+            DrawText(dc, TickLabel(tick, scales.time.step), {x - 40, plot.bottom + 2, x + 40, plot.bottom + 17},
+                     DT_CENTER | DT_TOP | DT_SINGLELINE);
+        }
     }
     for (const double tick : Ticks(scales.value)) {
         const int y = plot.bottom - 1 - static_cast<int>(std::lround(AxisPixel(scales.value, tick, height - 1)));
@@ -108,6 +114,7 @@ void DeleteChartFonts(ChartFonts& fonts) {
 }
 
 void PaintChart(HDC dc, const RECT& bounds, const ChartModel& chart, const ChartFonts& fonts) {
+    const Margins& margins = bounds.bottom - bounds.top < kLowChartHeight ? kLowMargins : kMargins;
     HBRUSH background = CreateSolidBrush(kBackground);
     FillRect(dc, &bounds, background);
     DeleteObject(background);
@@ -115,26 +122,28 @@ void PaintChart(HDC dc, const RECT& bounds, const ChartModel& chart, const Chart
     SetTextColor(dc, kText);
 
     HGDIOBJ oldFont = SelectObject(dc, fonts.caption);
-    DrawText(dc, WideFromAnsi(chart.Caption()), {bounds.left, bounds.top + 6, bounds.right, bounds.top + kMarginTop},
+    DrawText(dc, WideFromAnsi(chart.Caption()), {bounds.left, bounds.top + 4, bounds.right, bounds.top + margins.top},
              DT_CENTER | DT_TOP | DT_SINGLELINE);
     SelectObject(dc, fonts.labels);
-    DrawText(dc, WideFromAnsi(chart.Unit()), {bounds.left + 4, bounds.top + 10, bounds.left + kMarginLeft + 200,
-                                         bounds.top + kMarginTop}, DT_LEFT | DT_TOP | DT_SINGLELINE);
+    DrawText(dc, WideFromAnsi(chart.Unit()), {bounds.left + 4, bounds.top + 8, bounds.left + margins.left + 200,
+                                         bounds.top + margins.top}, DT_LEFT | DT_TOP | DT_SINGLELINE);
 
-    const RECT plot{bounds.left + kMarginLeft, bounds.top + kMarginTop, bounds.right - kMarginRight,
-                    bounds.bottom - kMarginBottom};
-    if (plot.right - plot.left >= 8 && plot.bottom - plot.top >= 8) {
+    const RECT plot{bounds.left + margins.left, bounds.top + margins.top, bounds.right - margins.right,
+                    bounds.bottom - margins.bottom};
+    if (plot.right - plot.left >= 8 && plot.bottom - plot.top >= 4) {
         if (chart.Points().empty()) {
             DrawText(dc, WideFromAnsi(kChartHintText), plot, DT_CENTER | DT_VCENTER | DT_WORDBREAK);
         } else {
             const ChartScales scales = ScalesOf(chart.Points(), std::max<int>((plot.right - plot.left) / kPixelsPerTimeTick, 2),
                                                 std::max<int>((plot.bottom - plot.top) / kPixelsPerValueTick, 2));
-            DrawGridAndLabels(dc, plot, scales);
+            DrawGridAndLabels(dc, plot, scales, margins.timeLabels);
             DrawCurve(dc, plot, chart, scales);
         }
         DrawFrame(dc, plot);
-        DrawText(dc, L"Time (s)", {plot.left, plot.bottom + 22, plot.right, bounds.bottom},
-                 DT_CENTER | DT_TOP | DT_SINGLELINE);
+        if (margins.timeLabels) {
+            DrawText(dc, L"Time (s)", {plot.left, plot.bottom + 17, plot.right, bounds.bottom},
+                     DT_CENTER | DT_TOP | DT_SINGLELINE);
+        }
     }
     SelectObject(dc, oldFont);
 }

@@ -52,8 +52,7 @@ HWND FrmGraph::Create(HWND parent) {
     if (!registered) {
         return nullptr;
     }
-    return CreateWindowExW(0, kGraphWindowClass, L"frmGraph", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0,
-                           parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+    return CreateWindowExW(0, kGraphWindowClass, L"frmGraph", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
 std::string FrmGraph::Text() const {
@@ -93,6 +92,19 @@ void FrmGraph::Form_Resize() {
     }
 }
 
+void FrmGraph::EraseAroundChart(HDC dc) const {
+    // The chart paints itself in full; leaving it out keeps it from flickering.
+    RECT client{};
+    RECT chart{};
+    GetClientRect(window_, &client);
+    GetWindowRect(pesgo1_, &chart);
+    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&chart), 2);
+    const int saved = SaveDC(dc);
+    ExcludeClipRect(dc, chart.left, chart.top, chart.right, chart.bottom);
+    FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+    RestoreDC(dc, saved);
+}
+
 void FrmGraph::Form_Unload() {
     Main_SetTimeWindowField(nullptr);
     RemoveWindowSubclass(txtTimeWindow_, &FrmGraph::TimeWindowProc, kTimeWindowSubclass);
@@ -115,6 +127,9 @@ LRESULT CALLBACK FrmGraph::WindowProc(HWND window, UINT message, WPARAM wParam, 
         case WM_SIZE:
             theWindow.Form_Resize();
             return 0;
+        case WM_ERASEBKGND:
+            theWindow.EraseAroundChart(reinterpret_cast<HDC>(wParam));
+            return 1;
         case WM_DESTROY:
             theWindow.Form_Unload();
             return 0;

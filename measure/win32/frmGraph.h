@@ -27,6 +27,7 @@ private:
     void Form_Load(HWND window);
     void Form_Resize();
     void Form_Unload();
+    void EraseAroundChart(HDC dc) const;
 
     HWND window_ = nullptr;
     HWND pesgo1_ = nullptr;
