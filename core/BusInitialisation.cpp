@@ -55,8 +55,7 @@ void AddModule(SystemTree& tree, NodeId busNode, std::int16_t bus, std::int32_t 
     Main_GetChannels(module);
 }
 
-void AddChannel(SystemTree& tree, std::int32_t module, std::int32_t channel, const tarvex::ChannelInf& record) {
-    const int modulePosition = Main_FindNodeIndex(kModulePrefix + std::to_string(module));
+void AddChannel(SystemTree& tree, int modulePosition, std::int32_t channel, const tarvex::ChannelInf& record) {
     const int channelPosition = tree.AddChild(modulePosition, kChannelPrefix + std::to_string(channel));
     tree.SetIcon(tree.NodeAt(channelPosition), record.ActiveForMeasurement == 1 ? ICON_ACTIVE : ICON_INACTIVE);
     for (const std::string& text : ChannelPropertyTexts(record)) {
@@ -134,11 +133,13 @@ void Main_Init() {
 void Main_GetChannels(std::int32_t module) {
     BusyPointer busy;
     SystemTree& tree = TheSystemTree;
+    // Nothing between two channels moves the module node: one lookup serves all ten.
+    const int modulePosition = Main_FindNodeIndex(kModulePrefix + std::to_string(module));
     for (std::int32_t channel = 0; channel < kChannelsPerModule; ++channel) {
         Tarvex_SetActiveForMeasurement(ActiveBus, module, channel, true);
         tarvex::ChannelInf record{};
         if (!Tarvex_GetChannelInformation(ActiveBus, module, channel, record)) {
-            Utils_RunStep("modMain", "Main_GetChannels", [&] { AddChannel(tree, module, channel, record); });
+            Utils_RunStep("modMain", "Main_GetChannels", [&] { AddChannel(tree, modulePosition, channel, record); });
         }
     }
 }

@@ -30,7 +30,7 @@ std::int16_t Main_FindNodeIndex(const std::string& text) {
     const SystemTree& tree = TheSystemTree;
     const int count = tree.Count();
     for (int position = 1; position <= count; ++position) {
-        if (tree.Text(tree.NodeAt(position)) == text) {
+        if (tree.TextAt(position) == text) {
             // A position beyond 16 bits cannot be answered; the failure leaves 0.
             return position <= std::numeric_limits<std::int16_t>::max() ? static_cast<std::int16_t>(position) : 0;
         }

@@ -3,7 +3,6 @@
 #include "device/RuntimeFailure.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace diag {
 
@@ -38,9 +37,8 @@ int SystemTree::Add(NodeId parent, const std::string& text, IconId icon) {
     node->text = text;
     node->icon = icon;
     node->key = Count() + 1;
-    node->index = Count();
     (parent == kNoNode ? topLevel_ : Get(parent).children).push_back(node->id);
-    order_.push_back(node->id);
+    order_.push_back(node.get());
     const NodeId id = node->id;
     nodes_.emplace(id, std::move(node));
     if (view_ != nullptr) {
@@ -53,7 +51,7 @@ NodeId SystemTree::NodeAt(int position) const {
     if (position < 1 || position > Count()) {
         return kNoNode;
     }
-    return order_[static_cast<std::size_t>(position - 1)];
+    return order_[static_cast<std::size_t>(position - 1)]->id;
 }
 
 void SystemTree::RemoveAt(int position) {
@@ -68,24 +66,24 @@ void SystemTree::RemoveAt(int position) {
     auto& siblings = rootNode.parent == kNoNode ? topLevel_ : Get(rootNode.parent).children;
     siblings.erase(std::find(siblings.begin(), siblings.end(), root));
 
-    std::unordered_set<NodeId> subtree;
-    std::vector<NodeId> pending{root};
-    while (!pending.empty()) {
-        const NodeId id = pending.back();
-        pending.pop_back();
-        subtree.insert(id);
-        const auto& children = Get(id).children;
-        pending.insert(pending.end(), children.begin(), children.end());
+    // Positions follow insertion order, so the whole subtree lies at or after the root.
+    std::vector<NodeId> subtree{root};
+    for (std::size_t next = 0; next < subtree.size(); ++next) {
+        Node& node = Get(subtree[next]);
+        node.removing = true;
+        subtree.insert(subtree.end(), node.children.begin(), node.children.end());
     }
-    const auto firstIndex = static_cast<std::size_t>(position - 1);
-    order_.erase(std::remove_if(order_.begin() + static_cast<std::ptrdiff_t>(firstIndex), order_.end(),
-                                [&](NodeId id) { return subtree.count(id) != 0; }),
-                 order_.end());
+    const auto first = order_.begin() + (position - 1);
+    if (subtree.size() == 1) {
+        order_.erase(first);  // a leaf, as the pruning removes them one by one
+    } else {
+        order_.erase(std::remove_if(first, order_.end(), [](const Node* node) { return node->removing; }), order_.end());
+    }
+    const bool selectionRemoved = selected_ != kNoNode && Get(selected_).removing;
     for (const NodeId id : subtree) {
         nodes_.erase(id);
     }
-    Renumber(firstIndex);
-    if (subtree.count(selected_) != 0) {
+    if (selectionRemoved) {
         selected_ = kNoNode;
         if (view_ != nullptr) {
             view_->SelectionChanged(kNoNode);
@@ -93,15 +91,16 @@ void SystemTree::RemoveAt(int position) {
     }
 }
 
-void SystemTree::Renumber(std::size_t from) {
-    for (std::size_t index = from; index < order_.size(); ++index) {
-        Get(order_[index]).index = static_cast<int>(index);
-    }
-}
-
 NodeId SystemTree::SelectedItem() const { return selected_; }
 
 const std::string& SystemTree::Text(NodeId node) const { return Get(node).text; }
+
+const std::string& SystemTree::TextAt(int position) const {
+    if (position < 1 || position > Count()) {
+        throw InvalidNodePosition();
+    }
+    return order_[static_cast<std::size_t>(position - 1)]->text;
+}
 
 void SystemTree::SetText(NodeId node, const std::string& text) {
     Get(node).text = text;
@@ -151,7 +150,10 @@ void SystemTree::SetExpandedFromView(NodeId node, bool expanded) { Get(node).exp
 
 int SystemTree::Key(NodeId node) const { return Get(node).key; }
 
-int SystemTree::Position(NodeId node) const { return Get(node).index + 1; }
+int SystemTree::Position(NodeId node) const {
+    const Node* wanted = &Get(node);
+    return static_cast<int>(std::find(order_.begin(), order_.end(), wanted) - order_.begin()) + 1;
+}
 
 NodeId SystemTree::Parent(NodeId node) const { return Get(node).parent; }
 

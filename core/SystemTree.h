@@ -33,6 +33,7 @@ public:
     NodeId SelectedItem() const;        // kNoNode when none
 
     const std::string& Text(NodeId node) const;
+    const std::string& TextAt(int position) const;  // of the node at position, which must exist
     void SetText(NodeId node, const std::string& text);
     IconId Icon(NodeId node) const;
     void SetIcon(NodeId node, IconId icon);
@@ -75,17 +76,16 @@ private:
         IconId icon = kNoIcon;
         bool expanded = false;
         int key = 0;
-        int index = 0;  // zero-based place in order_
+        bool removing = false;
     };
 
     int Add(NodeId parent, const std::string& text, IconId icon);
     Node& Get(NodeId node);
     const Node& Get(NodeId node) const;
     const std::vector<NodeId>& Siblings(const Node& node) const;
-    void Renumber(std::size_t from);
 
     std::unordered_map<NodeId, std::unique_ptr<Node>> nodes_;
-    std::vector<NodeId> order_;     // node ids by position
+    std::vector<Node*> order_;      // nodes by position
     std::vector<NodeId> topLevel_;  // top-level nodes in order
     NodeId selected_ = kNoNode;
     NodeId lastId_ = kNoNode;

@@ -37,9 +37,14 @@ void CXDisableCommandBarItems(const std::vector<CommandId>& ids) {
     SetEnabled(ids, false, "CXDisableCommandBarItems");
 }
 
+// Passes over every failure without a message.
 void CXSetStatusText(const std::string& text) {
-    if (commandBarView != nullptr) {
+    if (commandBarView == nullptr) {
+        return;
+    }
+    try {
         commandBarView->SetStatePaneText(kStateTextPrefix + text);
+    } catch (const RuntimeFailure&) {
     }
 }
 
@@ -62,7 +67,7 @@ void CXUpdateControlState() {
     const std::int32_t state = Tarvex_GetBusState();
     CXDisableCommandBarItems(kSwitchedCommands);
     CXEnableCommandBarItems(CommandsEnabledInState(state));
-    Utils_RunStep("modCXRibbon", "CXUpdateControlState", [&] { CXSetStatusText(Tarvex_BusStateText(state)); });
+    CXSetStatusText(Tarvex_BusStateText(state));
 }
 
 }  // namespace diag

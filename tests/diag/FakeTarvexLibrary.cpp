@@ -22,7 +22,7 @@ std::string Arguments(const Args&... args) {
 
 std::string Quoted(const char* text) { return text == nullptr ? "null" : "\"" + std::string(text) + "\""; }
 
-u32 FindBusSystems(u32* count) {
+u32 TARVEX_CALL FindBusSystems(u32* count) {
     const u32 code = Current().Answer("FindBusSystems", "");
     if (code == 0) {
         *count = Current().busCount.value_or(static_cast<u32>(Current().buses.size()));
@@ -30,7 +30,7 @@ u32 FindBusSystems(u32* count) {
     return code;
 }
 
-u32 GetNoNets(u32 bus, u32* count) {
+u32 TARVEX_CALL GetNoNets(u32 bus, u32* count) {
     u32 code = Current().Answer("GetNoNets", Arguments(bus));
     Bus* b = Current().FindBus(bus);
     if (code == 0 && b == nullptr) {
@@ -42,7 +42,7 @@ u32 GetNoNets(u32 bus, u32* count) {
     return code;
 }
 
-u32 GetNoModules(u32 bus, u32* count) {
+u32 TARVEX_CALL GetNoModules(u32 bus, u32* count) {
     u32 code = Current().Answer("GetNoModules", Arguments(bus));
     Bus* b = Current().FindBus(bus);
     if (code == 0 && b == nullptr) {
@@ -54,7 +54,7 @@ u32 GetNoModules(u32 bus, u32* count) {
     return code;
 }
 
-u32 GetNetName(u32 bus, u32 net, char* name, u32 length) {
+u32 TARVEX_CALL GetNetName(u32 bus, u32 net, char* name, u32 length) {
     u32 code = Current().Answer("GetNetName", Arguments(bus, net, length));
     Bus* b = Current().FindBus(bus);
     if (code == 0 && (b == nullptr || net >= b->nets.size())) {
@@ -71,11 +71,11 @@ u32 GetNetName(u32 bus, u32 net, char* name, u32 length) {
     return code;
 }
 
-u32 Init(u32 bus, const char* netName) { return Current().Answer("Init", Arguments(bus, Quoted(netName))); }
+u32 TARVEX_CALL Init(u32 bus, const char* netName) { return Current().Answer("Init", Arguments(bus, Quoted(netName))); }
 
-u32 Exit(u32 bus) { return Current().Answer("Exit", Arguments(bus)); }
+u32 TARVEX_CALL Exit(u32 bus) { return Current().Answer("Exit", Arguments(bus)); }
 
-u32 GetBusState(u32 bus, u32* state) {
+u32 TARVEX_CALL GetBusState(u32 bus, u32* state) {
     u32 code = Current().Answer("GetBusState", Arguments(bus));
     Bus* b = Current().FindBus(bus);
     if (code == 0 && b == nullptr) {
@@ -90,7 +90,7 @@ u32 GetBusState(u32 bus, u32* state) {
     return code;
 }
 
-u32 GetModuleInformation(u32 bus, u32 module, tarvex::ModuleInf* info) {
+u32 TARVEX_CALL GetModuleInformation(u32 bus, u32 module, tarvex::ModuleInf* info) {
     u32 code = Current().Answer("GetModuleInformation", Arguments(bus, module));
     Module* m = Current().FindModule(bus, module);
     if (code == 0 && (m == nullptr || !m->info)) {
@@ -102,7 +102,7 @@ u32 GetModuleInformation(u32 bus, u32 module, tarvex::ModuleInf* info) {
     return code;
 }
 
-u32 GetChannelInformation(u32 bus, u32 module, u32 channel, tarvex::ChannelInf* info) {
+u32 TARVEX_CALL GetChannelInformation(u32 bus, u32 module, u32 channel, tarvex::ChannelInf* info) {
     u32 code = Current().Answer("GetChannelInformation", Arguments(bus, module, channel));
     Module* m = Current().FindModule(bus, module);
     if (code == 0 && (m == nullptr || channel >= m->channels.size() || !m->channels[channel])) {
@@ -114,7 +114,7 @@ u32 GetChannelInformation(u32 bus, u32 module, u32 channel, tarvex::ChannelInf* 
     return code;
 }
 
-u32 GetCanBusPower(u32 bus, u8* on) {
+u32 TARVEX_CALL GetCanBusPower(u32 bus, u8* on) {
     u32 code = Current().Answer("GetCanBusPower", Arguments(bus));
     Bus* b = Current().FindBus(bus);
     if (code == 0 && b == nullptr) {
@@ -126,7 +126,7 @@ u32 GetCanBusPower(u32 bus, u8* on) {
     return code;
 }
 
-u32 SetCanBusPower(u32 bus, u8 on) {
+u32 TARVEX_CALL SetCanBusPower(u32 bus, u8 on) {
     const u32 code = Current().Answer("SetCanBusPower", Arguments(bus, int{on}));
     if (Bus* b = Current().FindBus(bus); code == 0 && b != nullptr) {
         b->power = on != 0;
@@ -134,41 +134,41 @@ u32 SetCanBusPower(u32 bus, u8 on) {
     return code;
 }
 
-u32 SetSupplyVoltage(u32 bus, u32 module, u32 code) {
+u32 TARVEX_CALL SetSupplyVoltage(u32 bus, u32 module, u32 code) {
     return Current().Answer("SetSupplyVoltage", Arguments(bus, module, code));
 }
-u32 SetIDSFilterFrequency(u32 bus, u32 module, u32 code) {
+u32 TARVEX_CALL SetIDSFilterFrequency(u32 bus, u32 module, u32 code) {
     return Current().Answer("SetIDSFilterFrequency", Arguments(bus, module, code));
 }
-u32 SetFilterFrequency(u32 bus, u32 module, float f) {
+u32 TARVEX_CALL SetFilterFrequency(u32 bus, u32 module, float f) {
     return Current().Answer("SetFilterFrequency", Arguments(bus, module, f));
 }
-u32 SetShuntValue(u32 bus, u32 module, float v) { return Current().Answer("SetShuntValue", Arguments(bus, module, v)); }
-u32 SetDoShunt(u32 bus, u32 module, u32 c) { return Current().Answer("SetDoShunt", Arguments(bus, module, c)); }
-u32 SetZero(u32 bus, u32 module, u32 c) { return Current().Answer("SetZero", Arguments(bus, module, c)); }
-u32 SetKFactorResistor(u32 bus, u32 module, u32 c, float k) {
+u32 TARVEX_CALL SetShuntValue(u32 bus, u32 module, float v) { return Current().Answer("SetShuntValue", Arguments(bus, module, v)); }
+u32 TARVEX_CALL SetDoShunt(u32 bus, u32 module, u32 c) { return Current().Answer("SetDoShunt", Arguments(bus, module, c)); }
+u32 TARVEX_CALL SetZero(u32 bus, u32 module, u32 c) { return Current().Answer("SetZero", Arguments(bus, module, c)); }
+u32 TARVEX_CALL SetKFactorResistor(u32 bus, u32 module, u32 c, float k) {
     return Current().Answer("SetKFactorResistor", Arguments(bus, module, c, k));
 }
-u32 SetBridgeFactorResistor(u32 bus, u32 module, u32 c, float f) {
+u32 TARVEX_CALL SetBridgeFactorResistor(u32 bus, u32 module, u32 c, float f) {
     return Current().Answer("SetBridgeFactorResistor", Arguments(bus, module, c, f));
 }
-u32 SetZeroValue(u32 bus, u32 module, u32 c, float z) {
+u32 TARVEX_CALL SetZeroValue(u32 bus, u32 module, u32 c, float z) {
     return Current().Answer("SetZeroValue", Arguments(bus, module, c, z));
 }
-u32 SetSensorType(u32 bus, u32 module, u32 c, u32 t) {
+u32 TARVEX_CALL SetSensorType(u32 bus, u32 module, u32 c, u32 t) {
     return Current().Answer("SetSensorType", Arguments(bus, module, c, t));
 }
-u32 SetActiveForMeasurement(u32 bus, u32 module, u32 c, u8 active) {
+u32 TARVEX_CALL SetActiveForMeasurement(u32 bus, u32 module, u32 c, u8 active) {
     return Current().Answer("SetActiveForMeasurement", Arguments(bus, module, c, int{active}));
 }
-u32 SetZeroSetLocked(u32 bus, u32 module, u32 c, u8 locked) {
+u32 TARVEX_CALL SetZeroSetLocked(u32 bus, u32 module, u32 c, u8 locked) {
     return Current().Answer("SetZeroSetLocked", Arguments(bus, module, c, int{locked}));
 }
-u32 SetMaxValsInBuffer(u32 bus, u32 values) { return Current().Answer("SetMaxValsInBuffer", Arguments(bus, values)); }
-u32 SetMeasureRate(u32 bus, u32 rate) { return Current().Answer("SetMeasureRate", Arguments(bus, rate)); }
-u32 Measure(u32 bus, u8 on) { return Current().Answer("Measure", Arguments(bus, int{on})); }
+u32 TARVEX_CALL SetMaxValsInBuffer(u32 bus, u32 values) { return Current().Answer("SetMaxValsInBuffer", Arguments(bus, values)); }
+u32 TARVEX_CALL SetMeasureRate(u32 bus, u32 rate) { return Current().Answer("SetMeasureRate", Arguments(bus, rate)); }
+u32 TARVEX_CALL Measure(u32 bus, u8 on) { return Current().Answer("Measure", Arguments(bus, int{on})); }
 
-u32 GetValueCount(u32 bus, u32 module, u32 c, u32* count) {
+u32 TARVEX_CALL GetValueCount(u32 bus, u32 module, u32 c, u32* count) {
     const u32 code = Current().Answer("GetValueCount", Arguments(bus, module, c));
     Bus* b = Current().FindBus(bus);
     if (code == 0 && b != nullptr) {
@@ -178,7 +178,7 @@ u32 GetValueCount(u32 bus, u32 module, u32 c, u32* count) {
 }
 
 // Fills exactly count entries, as the real library does.
-u32 GetValues(u32 bus, u32 module, u32 c, float* values, u8* statuses, u32 count) {
+u32 TARVEX_CALL GetValues(u32 bus, u32 module, u32 c, float* values, u8* statuses, u32 count) {
     const u32 code = Current().Answer("GetValues", Arguments(bus, module, c, count));
     for (u32 i = 0; i < count; ++i) {
         values[i] = static_cast<float>(i);
@@ -193,7 +193,9 @@ struct Export {
     void* address;
 };
 
-#define FAKE_EXPORT(name, bytes, params) {tarvex::ExportName::name, #name, reinterpret_cast<void*>(&name)},
+// The static_cast checks that each stand-in has the entry point's exact type.
+#define FAKE_EXPORT(name, bytes, params) \
+    {tarvex::ExportName::name, #name, reinterpret_cast<void*>(static_cast<tarvex::Fn::name>(&name))},
 const Export kExports[] = {TARVEX_ENTRY_POINTS(FAKE_EXPORT)};
 #undef FAKE_EXPORT
 

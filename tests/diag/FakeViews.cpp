@@ -11,4 +11,11 @@ void Shell::Step(const std::string& name) {
     }
 }
 
+void TreeControl::SelectionChanged(diag::NodeId node) {
+    events.push_back("selected " + std::to_string(node));
+    if (failSelection) {
+        throw diag::RuntimeFailure{"Selection failed", 5};
+    }
+}
+
 }  // namespace fake

@@ -52,6 +52,7 @@ struct BusyPointer : diag::BusyPointerView {
 struct TreeControl : diag::SystemTreeView {
     std::vector<std::string> events;
     int depth = 0;
+    bool failSelection = false;  // the control fails to select
     void BeginUpdate() override { events.push_back("begin"), ++depth; }
     void EndUpdate() override { events.push_back("end"), --depth; }
     void Cleared() override { events.push_back("cleared"); }
@@ -60,7 +61,7 @@ struct TreeControl : diag::SystemTreeView {
     void TextChanged(diag::NodeId node) override { events.push_back("text " + std::to_string(node)); }
     void IconChanged(diag::NodeId node) override { events.push_back("icon " + std::to_string(node)); }
     void ExpandedChanged(diag::NodeId node) override { events.push_back("expanded " + std::to_string(node)); }
-    void SelectionChanged(diag::NodeId node) override { events.push_back("selected " + std::to_string(node)); }
+    void SelectionChanged(diag::NodeId node) override;
 };
 
 struct CommandBar : diag::CommandBarView {

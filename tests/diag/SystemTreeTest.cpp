@@ -39,6 +39,8 @@ TEST_F(SystemTreeTest, PositionsAndKeysFollowInsertionOrder) {
     EXPECT_EQ(tree.Icon(tree.NodeAt(3)), diag::kNoIcon);
     EXPECT_EQ(tree.NodeAt(0), kNoNode);
     EXPECT_EQ(tree.NodeAt(10), kNoNode);
+    EXPECT_EQ(tree.TextAt(9), "Bus: 1");
+    EXPECT_THROW(tree.TextAt(10), diag::RuntimeFailure);
 }
 
 TEST_F(SystemTreeTest, LinksBetweenNodes) {
