@@ -358,6 +358,11 @@ DWORD DiagDriver::Close() {
 }
 
 void DiagDriver::SaveScreenshot(const std::wstring& path) const {
+    // What the program changed just now is painted when its queue runs empty: let it paint first.
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &ignored);
+    RedrawWindow(main_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    std::this_thread::sleep_for(200ms);
     RECT bounds{};
     GetWindowRect(main_, &bounds);
     const int width = bounds.right - bounds.left;
