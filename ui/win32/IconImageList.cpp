@@ -5,6 +5,14 @@
 
 namespace diag {
 
+namespace {
+
+HICON LoadIconFile(const std::wstring& path, int size) {
+    return static_cast<HICON>(LoadImageW(nullptr, path.c_str(), IMAGE_ICON, size, size, LR_LOADFROMFILE));
+}
+
+}  // namespace
+
 IconImageList::~IconImageList() {
     if (list_ != nullptr) {
         ImageList_Destroy(list_);
@@ -17,7 +25,7 @@ void IconImageList::Load(const std::wstring& folder) {
     }
     for (const IconFile& file : kIconFiles) {
         const std::wstring path = folder + WideFromAnsi(file.fileName);
-        auto icon = static_cast<HICON>(LoadImageW(nullptr, path.c_str(), IMAGE_ICON, size_, size_, LR_LOADFROMFILE));
+        HICON icon = LoadIconFile(path, size_);
         if (icon == nullptr) {
             continue;
         }
@@ -25,6 +33,7 @@ void IconImageList::Load(const std::wstring& folder) {
         DestroyIcon(icon);
         if (index >= 0) {
             indices_[file.imageId] = index;
+            files_[file.imageId] = path;
         }
     }
 }
@@ -34,9 +43,9 @@ int IconImageList::IndexOf(std::int16_t imageId) const {
     return found == indices_.end() ? I_IMAGENONE : found->second;
 }
 
-HICON IconImageList::NewIcon(std::int16_t imageId) const {
-    const int index = IndexOf(imageId);
-    return index == I_IMAGENONE ? nullptr : ImageList_GetIcon(list_, index, ILD_NORMAL);
+HICON IconImageList::NewIcon(std::int16_t imageId, int size) const {
+    const auto found = files_.find(imageId);
+    return found == files_.end() ? nullptr : LoadIconFile(found->second, size);
 }
 
 std::wstring ProgramIconFolder() {

@@ -23,13 +23,14 @@ public:
     bool Empty() const { return indices_.empty(); }
     // The list index of an image id, I_IMAGENONE when it is not loaded.
     int IndexOf(std::int16_t imageId) const;
-    // A new icon of the image, null when it is not loaded; the caller destroys it.
-    HICON NewIcon(std::int16_t imageId) const;
+    // A new icon of the image at the given size, null when it is not loaded; the caller destroys it.
+    HICON NewIcon(std::int16_t imageId, int size) const;
 
 private:
     int size_;
     HIMAGELIST list_ = nullptr;
     std::map<std::int16_t, int> indices_;
+    std::map<std::int16_t, std::wstring> files_;
 };
 
 // The folder "Icons" beside the program, with a trailing backslash.

@@ -33,6 +33,14 @@ POINT ClientPoint(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lP
 
 }  // namespace
 
+FrmMain::~FrmMain() {
+    for (HICON icon : {smallIcon_, bigIcon_}) {
+        if (icon != nullptr) {
+            DestroyIcon(icon);
+        }
+    }
+}
+
 HWND FrmMain::Create(HINSTANCE instance) {
     if (!RegisterWindowClass(kMainClass, WindowProc, COLOR_BTNFACE)) {
         return nullptr;
@@ -133,8 +141,8 @@ void FrmMain::LoadIcons() {
     smallImages_.Load(folder);
     barImages_.Load(folder);
     channels_.SetImages(smallImages_);
-    smallIcon_ = smallImages_.NewIcon(ICON_APP);
-    bigIcon_ = barImages_.NewIcon(ICON_APP);
+    smallIcon_ = smallImages_.NewIcon(ICON_APP, GetSystemMetrics(SM_CXSMICON));
+    bigIcon_ = smallImages_.NewIcon(ICON_APP, GetSystemMetrics(SM_CXICON));
     if (smallIcon_ != nullptr) {
         SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
         SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));

@@ -24,6 +24,7 @@ namespace diag {
 
 class FrmMain final : public MainWindowShell, public CommandBarView, public BusyPointerView, public PopupView {
 public:
+    ~FrmMain() override;
     // Creates the window; its load handler runs start-up and the system scan.
     HWND Create(HINSTANCE instance);
 
