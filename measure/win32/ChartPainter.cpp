@@ -132,7 +132,7 @@ void PaintChart(HDC dc, const RECT& bounds, const ChartModel& chart, const Chart
                     bounds.bottom - margins.bottom};
     if (plot.right - plot.left >= 8 && plot.bottom - plot.top >= 4) {
         if (chart.Points().empty()) {
-            DrawText(dc, WideFromAnsi(kChartHintText), plot, DT_CENTER | DT_VCENTER | DT_WORDBREAK);
+            DrawText(dc, WideFromAnsi(kChartHintText), plot, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         } else {
             const ChartScales scales = ScalesOf(chart.Points(), std::max<int>((plot.right - plot.left) / kPixelsPerTimeTick, 2),
                                                 std::max<int>((plot.bottom - plot.top) / kPixelsPerValueTick, 2));

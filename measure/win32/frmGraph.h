@@ -3,16 +3,11 @@
 #pragma once
 
 #include "measure/Chart.h"
+#include "measure/win32/MeasureWindowIds.h"
 
 #include <windows.h>
 
 namespace diag {
-
-inline constexpr wchar_t kGraphWindowClass[] = L"TarvexGraph";
-inline constexpr int kPesgo1Id = 1101;
-inline constexpr int kGroupBox1Id = 1102;
-inline constexpr int kLabel1Id = 1103;
-inline constexpr int kTxtTimeWindowId = 1104;
 
 class FrmGraph : public TimeWindowField {
 public:

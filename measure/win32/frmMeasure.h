@@ -3,6 +3,7 @@
 #pragma once
 
 #include "measure/ValueList.h"
+#include "measure/win32/MeasureWindowIds.h"
 #include "measure/win32/Timer1.h"
 
 #include <windows.h>
@@ -10,9 +11,6 @@
 #include <memory>
 
 namespace diag {
-
-inline constexpr int kFlatEdit1Id = 1001;
-inline constexpr wchar_t kValueListWindowClass[] = L"TarvexValueList";
 
 class FrmMeasure : public ValueListView {
 public:

@@ -1,0 +1,118 @@
+#include "MeasureProbe.h"
+
+#include "RemoteBuffer.h"
+#include "measure/win32/ChartMessages.h"
+#include "measure/win32/MeasureWindowIds.h"
+#include "ui/win32/ControlIds.h"
+
+#include <commctrl.h>
+#include <psapi.h>
+
+#include <bit>
+#include <cstdint>
+#include <regex>
+#include <stdexcept>
+
+namespace e2e {
+
+namespace {
+
+// The text may change between asking its length and reading it: read until it fits.
+std::wstring TextOf(HWND window) {
+    for (std::size_t room = 4096;; room *= 2) {
+        std::wstring text(room, L'\0');
+        const auto length = static_cast<std::size_t>(
+            SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data())));
+        if (length + 1 < room) {
+            text.resize(length);
+            return text;
+        }
+    }
+}
+
+}  // namespace
+
+std::string MeasureProbe::ValueListText() const { return Narrow(TextOf(program_.Control(diag::kFlatEdit1Id))); }
+
+std::vector<ValueLine> MeasureProbe::ParseValueList(const std::string& text) {
+    static const std::regex line(R"(Module: (\d+) Channel: (\d+) Value Count: (\d+) Last Value: (-?\d+\.\d{4}))");
+    std::vector<ValueLine> lines;
+    if (text.empty()) {
+        return lines;
+    }
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find("\r\n", start);
+        const std::string piece = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::smatch match;
+        if (!std::regex_match(piece, match, line)) {
+            throw std::runtime_error("not a value line: [" + piece + "]");
+        }
+        lines.push_back({std::stoi(match[1]), std::stoi(match[2]), std::stoi(match[3]), match[4]});
+        if (end == std::string::npos) {
+            return lines;
+        }
+        start = end + 2;
+    }
+}
+
+HWND MeasureProbe::Chart() const { return program_.Control(diag::kPesgo1Id); }
+
+LRESULT MeasureProbe::AskChart(const wchar_t* message) const {
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(Chart(), RegisterWindowMessageW(message), 0, 0, SMTO_BLOCK, 5000, &answer);
+    return static_cast<LRESULT>(answer);
+}
+
+int MeasureProbe::ChartPointCount() const { return static_cast<int>(AskChart(diag::kChartPointCountMessage)); }
+int MeasureProbe::ChartMaxPoints() const { return static_cast<int>(AskChart(diag::kChartMaxPointsMessage)); }
+float MeasureProbe::ChartLastValue() const {
+    return std::bit_cast<float>(static_cast<std::uint32_t>(AskChart(diag::kChartLastValueMessage)));
+}
+std::wstring MeasureProbe::ChartCaption() const { return TextOf(Chart()); }
+
+void MeasureProbe::DoubleClickSelectedNode() const {
+    HWND tree = program_.Control(IDC_TREEVIEW1);
+    const auto item = static_cast<LPARAM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    SendMessageW(tree, TVM_ENSUREVISIBLE, 0, item);
+    // TVM_GETITEMRECT takes the item in the rectangle it fills.
+    RemoteBuffer buffer(tree, sizeof(RECT));
+    buffer.Write(&item, sizeof(item));
+    SendMessageW(tree, TVM_GETITEMRECT, TRUE, buffer.Address());
+    const RECT rect = buffer.ReadAs<RECT>();
+    const LPARAM point = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    PostMessageW(tree, WM_LBUTTONDOWN, MK_LBUTTON, point);
+    PostMessageW(tree, WM_LBUTTONUP, 0, point);
+    PostMessageW(tree, WM_LBUTTONDBLCLK, MK_LBUTTON, point);
+    PostMessageW(tree, WM_LBUTTONUP, 0, point);
+}
+
+void MeasureProbe::EnterTimeWindow(const std::wstring& text) const {
+    HWND field = program_.Control(diag::kTxtTimeWindowId);
+    SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    PostMessageW(field, WM_CHAR, 13, 0);
+}
+
+std::size_t MeasureProbe::WorkingSet() const {
+    DWORD processId = 0;
+    GetWindowThreadProcessId(program_.MainWindow(), &processId);
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof(counters);
+    const bool read = process != nullptr && GetProcessMemoryInfo(process, &counters, sizeof(counters));
+    if (process != nullptr) {
+        CloseHandle(process);
+    }
+    if (!read) {
+        throw std::runtime_error("cannot read the program's memory counters");
+    }
+    return counters.WorkingSetSize;
+}
+
+std::wstring ArtifactFolder() {
+    const std::wstring folder = BinaryFolder() + L"\\..\\..\\artifacts";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    return folder;
+}
+
+}  // namespace e2e

@@ -1,0 +1,50 @@
+// Reads the value list and the chart of a running tarvexdiag.exe, and double-clicks
+// the selected tree node, from the driver's process.
+#pragma once
+
+#include "DiagDriver.h"
+
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct ValueLine {
+    int module = -1;
+    int channel = -1;
+    int count = 0;
+    std::string lastValue;  // as shown
+};
+
+class MeasureProbe {
+public:
+    explicit MeasureProbe(const DiagDriver& program) : program_(program) {}
+
+    std::string ValueListText() const;
+    // The lines of the text; throws when a line does not read as a value line.
+    static std::vector<ValueLine> ParseValueList(const std::string& text);
+
+    int ChartPointCount() const;
+    int ChartMaxPoints() const;
+    float ChartLastValue() const;
+    std::wstring ChartCaption() const;
+
+    // As the user's double click on the tree's selected node.
+    void DoubleClickSelectedNode() const;
+    // Types the text into txtTimeWindow and presses Enter.
+    void EnterTimeWindow(const std::wstring& text) const;
+
+    // The program's working set in bytes.
+    std::size_t WorkingSet() const;
+
+private:
+    HWND Chart() const;
+    LRESULT AskChart(const wchar_t* message) const;
+
+    const DiagDriver& program_;
+};
+
+// The Windows folder of the build's artifacts (screenshots), made if missing.
+std::wstring ArtifactFolder();
+
+}  // namespace e2e
