@@ -21,9 +21,15 @@ bool IsPolledChannel(const SystemTree& tree, NodeId node) {
     return IsChannelNode(tree.Text(node)) && tree.Icon(node) == ICON_ACTIVE;
 }
 
-// Fetches what the channel has buffered; adds its line to lines and hands the
-// values of the plotted channel to the chart.
-void PollChannel(std::int16_t module, std::int16_t channel, std::string& lines) {
+// The text of one poll, and the separator its values are written with.
+struct PollLines {
+    std::string text;
+    std::string separator = UserDecimalSeparator();
+};
+
+// Fetches what the channel has buffered; adds its line and hands the values of
+// the plotted channel to the chart.
+void PollChannel(std::int16_t module, std::int16_t channel, PollLines& lines) {
     const std::int16_t count = Tarvex_GetValueCount(ActiveBus, module, channel);
     if (count <= 0) {
         return;
@@ -31,16 +37,16 @@ void PollChannel(std::int16_t module, std::int16_t channel, std::string& lines) 
     Tarvex_GetValues(ActiveBus, module, channel, count);
     // The call layer fetches no more than ValueBuffer holds, whatever the library reported.
     const auto fetched = static_cast<std::int32_t>(std::min<std::size_t>(static_cast<std::size_t>(count), kValueBufferSize));
-    if (!lines.empty()) {
-        lines += "\r\n";
+    if (!lines.text.empty()) {
+        lines.text += "\r\n";
     }
-    lines += ValueLine(module, channel, fetched, ValueBuffer[static_cast<std::size_t>(fetched - 1)]);
+    lines.text += ValueLine(module, channel, fetched, ValueBuffer[static_cast<std::size_t>(fetched - 1)], lines.separator);
     if (channel == PlotChannelIdx && module == PlotModuleIdx) {
         Main_UpdateChart(fetched);
     }
 }
 
-void PollModule(const SystemTree& tree, NodeId moduleNode, std::string& lines) {
+void PollModule(const SystemTree& tree, NodeId moduleNode, PollLines& lines) {
     // A module that answered neither its information nor any channel has no children: nothing to poll.
     if (tree.ChildCount(moduleNode) == 0) {
         return;
@@ -79,7 +85,7 @@ void Timer1_Timer() {
 }
 
 void Main_UpdateValues() {
-    std::string lines;
+    PollLines lines;
     try {
         Main_SetValueListText("");
         const SystemTree& tree = TheSystemTree;
@@ -90,7 +96,7 @@ void Main_UpdateValues() {
                 PollModule(tree, node, lines);
             }
         }
-        Main_SetValueListText(lines);
+        Main_SetValueListText(lines.text);
     } catch (const RuntimeFailure& failure) {
         Utils_ReportError("modMain", "Main_UpdateValues", false, failure);
     }

@@ -13,12 +13,6 @@ constexpr std::size_t kDecimals = 4;
 
 ValueListView* valueListView = nullptr;
 
-// The separator the program writes reals with: RealText(0.5) is "0" + separator + "5".
-std::string UserDecimalSeparator() {
-    const std::string half = RealText(0.5f);
-    return half.size() > 2 ? half.substr(1, half.size() - 2) : ".";
-}
-
 // Adds one unit in the last place of a string of decimal digits; answers the carry.
 bool Increment(std::string& digits) {
     for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit) {
@@ -33,6 +27,12 @@ bool Increment(std::string& digits) {
 
 }  // namespace
 
+// RealText(0.5) is "0" + separator + "5".
+std::string UserDecimalSeparator() {
+    const std::string half = RealText(0.5f);
+    return half.size() > 2 ? half.substr(1, half.size() - 2) : ".";
+}
+
 void Main_SetValueListView(ValueListView* view) { valueListView = view; }
 
 void Main_SetValueListText(const std::string& text) {
@@ -41,7 +41,7 @@ void Main_SetValueListText(const std::string& text) {
     }
 }
 
-std::string FourDecimalsText(float value) {
+std::string FourDecimalsText(float value, const std::string& separator) {
     if (!std::isfinite(value)) {
         return std::isnan(value) ? "NaN" : (value < 0 ? "-Infinity" : "Infinity");
     }
@@ -58,12 +58,13 @@ std::string FourDecimalsText(float value) {
         whole.insert(0, "1");
     }
     const bool zero = whole.find_first_not_of('0') == whole.npos && fraction.find_first_not_of('0') == fraction.npos;
-    return (value < 0 && !zero ? "-" : "") + whole + UserDecimalSeparator() + fraction;
+    return (value < 0 && !zero ? "-" : "") + whole + separator + fraction;
 }
 
-std::string ValueLine(std::int32_t module, std::int32_t channel, std::int32_t count, float lastValue) {
+std::string ValueLine(std::int32_t module, std::int32_t channel, std::int32_t count, float lastValue,
+                      const std::string& separator) {
     return "Module: " + std::to_string(module) + " Channel: " + std::to_string(channel) +
-           " Value Count: " + std::to_string(count) + " Last Value: " + FourDecimalsText(lastValue);
+           " Value Count: " + std::to_string(count) + " Last Value: " + FourDecimalsText(lastValue, separator);
 }
 
 }  // namespace diag

@@ -16,11 +16,15 @@ public:
 void Main_SetValueListView(ValueListView* view);
 void Main_SetValueListText(const std::string& text);
 
+// The separator the program writes reals with (ANSI text).
+std::string UserDecimalSeparator();
+
 // The value with exactly four decimals, rounded half away from zero on its
-// shortest decimal form, with the user's decimal separator ("0.0000").
-std::string FourDecimalsText(float value);
+// shortest decimal form ("0.0000").
+std::string FourDecimalsText(float value, const std::string& separator = UserDecimalSeparator());
 
 // "Module: m Channel: c Value Count: k Last Value: v"
-std::string ValueLine(std::int32_t module, std::int32_t channel, std::int32_t count, float lastValue);
+std::string ValueLine(std::int32_t module, std::int32_t channel, std::int32_t count, float lastValue,
+                      const std::string& separator = UserDecimalSeparator());
 
 }  // namespace diag

@@ -39,7 +39,10 @@ void ChartWindow::RefreshRequested() {
     if (window_ == nullptr) {
         return;
     }
-    SetWindowTextW(window_, WideFromAnsi(TheChart.Caption()).c_str());
+    if (TheChart.Caption() != shownCaption_) {  // the window text answers WM_GETTEXT
+        shownCaption_ = TheChart.Caption();
+        SetWindowTextW(window_, WideFromAnsi(shownCaption_).c_str());
+    }
     InvalidateRect(window_, nullptr, FALSE);
 }
 

@@ -33,6 +33,7 @@ private:
     SIZE backSize_{};
     ChartFonts fonts_;
     std::string fontFace_;
+    std::string shownCaption_;
 };
 
 }  // namespace diag

@@ -32,16 +32,10 @@ void FrmMeasure::SetText(const std::string& text) {
 
 void FrmMeasure::Form_Load(HWND window) {
     window_ = window;
-    // Read-only for the user; the polling writes it.
-    flatEdit1_ = CreateWindowExW(0, L"EDIT", L"",
-                                 WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY |
-                                     ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL,
-                                 0, 0, 0, 0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFlatEdit1Id)),
-                                 GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(flatEdit1_, EM_SETLIMITTEXT, 0, 0);
     font_ = CreateFontW(FontHeightForPoints(kFlatEditPoints), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Verdana");
-    SendMessageW(flatEdit1_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    // Read-only for the user; the polling writes it.
+    flatEdit1_ = flatEdit1View_.Create(window, kFlatEdit1Id, font_);
     timer_ = std::make_unique<Timer1>(window);
     Main_SetValueListView(this);
     Main_SetPollTimerView(timer_.get());
@@ -80,9 +74,6 @@ LRESULT CALLBACK FrmMeasure::WindowProc(HWND window, UINT message, WPARAM wParam
                 Timer1_Timer();
             }
             return 0;
-        case WM_CTLCOLORSTATIC:  // a read-only edit asks here: keep it white like an input field
-            SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOW));
-            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
         case WM_DESTROY:
             theWindow.Form_Unload();
             return 0;

@@ -1,0 +1,81 @@
+#include "LargePoll.h"
+
+#include "core/Globals.h"
+#include "core/NodeTexts.h"
+#include "device/EntryPoints.h"
+#include "measure/Chart.h"
+#include "ui/SystemView.h"
+
+#include <cstring>
+#include <string>
+
+namespace bench {
+
+namespace {
+
+tarvex::u32 TARVEX_CALL GetValueCount(tarvex::u32, tarvex::u32, tarvex::u32, tarvex::u32* count) {
+    *count = kValuesPerPoll;
+    return tarvex::ER_Ok;
+}
+
+tarvex::u32 TARVEX_CALL GetValues(tarvex::u32, tarvex::u32 module, tarvex::u32 channel, float* values,
+                                  tarvex::u8* statuses, tarvex::u32 count) {
+    for (tarvex::u32 i = 0; i < count; ++i) {
+        values[i] = static_cast<float>(module) + static_cast<float>(channel) / 10 + static_cast<float>(i) / 1000;
+    }
+    std::memset(statuses, 0, count);
+    return tarvex::ER_Ok;
+}
+
+class MemoryLibrary : public diag::LibraryBinder {
+public:
+    diag::Binding Bind(const char* exportName) override {
+        if (std::strcmp(exportName, tarvex::ExportName::GetValueCount) == 0) {
+            return {reinterpret_cast<void*>(&GetValueCount), {}};
+        }
+        if (std::strcmp(exportName, tarvex::ExportName::GetValues) == 0) {
+            return {reinterpret_cast<void*>(&GetValues), {}};
+        }
+        return {nullptr, diag::EntryPointNotFound(exportName)};
+    }
+};
+
+MemoryLibrary library;
+
+void BuildTree() {
+    diag::SystemTree& tree = diag::TheSystemTree;
+    tree.Clear();
+    const int bus = tree.AddTopLevel("Bus: 0", diag::ICON_BUS);
+    const int information = tree.AddChild(bus, "Information", diag::ICON_INFO);
+    tree.AddChild(information, "Measure Rate: 300 Hz");
+    tree.AddChild(information, "Max Values in Buffer: 1000");
+    for (int module = 0; module < kModules; ++module) {
+        const int moduleNode = tree.AddChild(bus, "Module: " + std::to_string(module), diag::ICON_MODULE);
+        const int moduleInformation = tree.AddChild(moduleNode, "Information", diag::ICON_INFO);
+        for (int property = 0; property < 9; ++property) {
+            tree.AddChild(moduleInformation, "Property " + std::to_string(property) + ": 0");
+        }
+        for (int channel = 0; channel < kChannels; ++channel) {
+            const int channelNode = tree.AddChild(moduleNode, "Channel: " + std::to_string(channel), diag::ICON_ACTIVE);
+            for (const char* property : {"Measure Unit: mV/V", "Sensor Type: S/G Fullbridge", "Bridge Factor: 4",
+                                         "K-Factor: 2", "Zero Value: 0", "End Scale: 2.5"}) {
+                tree.AddChild(channelNode, property);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void SetUpLargePoll() {
+    diag::Tarvex_SetLibraryBinder(&library);
+    BuildTree();
+    diag::ActiveBus = 0;
+    diag::MeasureRateHz = kRateHz;
+    diag::ChartModuleIdx = 0;
+    diag::ChartChannelIdx = 0;
+    diag::ChartUnit = " mV/V";
+    diag::Main_SetupChart();  // "10" s: 3,000 points
+}
+
+}  // namespace bench
