@@ -1,4 +1,5 @@
 // The resources of TarvexAuto.dll: type library 1, string 100 and the version block.
+#include "ITarvexMethods.h"
 #include "ServerModule.h"
 #include "TarvexAuto.h"
 
@@ -81,45 +82,6 @@ std::string SignatureText(ITypeInfo* info, const FUNCDESC& function)
     return text + ")";
 }
 
-const char* const kMethods[] = {
-    "FindBusSystems([out] ULONG* ulNoBusses)",
-    "GetNoNets(ULONG ulBusIdx, [out] ULONG* ulNoNets)",
-    "GetNetName(ULONG ulBusIdx, ULONG ulNetIdx, [out] BSTR* strNetName)",
-    "GetCanBusPower(ULONG ulBusIdx, [out] unsigned char* bOn)",
-    "SetCanBusPower(ULONG ulBusIdx, unsigned char bOn)",
-    "Init(ULONG ulBusIdx, BSTR strNetName)",
-    "Exit(ULONG ulBusIdx)",
-    "GetBusState(ULONG ulBusIdx, [out] eBusState* ulBusState)",
-    "GetNoModules(ULONG ulBusIdx, [out] ULONG* ulNoModules)",
-    "GetModuleInformation(ULONG ulBusIdx, ULONG ulModuleIdx, [out] tagModuleInf_atl* moduleInf)",
-    "GetChannelInformation(ULONG ulBusIdx, ULONG ulModuleIdx, ULONG ulChannelIdx, [out] tagChannelInf_atl* "
-    "channelInf)",
-    "GetLongModuleInformation(ULONG ulBusIdx, ULONG ulModuleIdx, [out] ULONG* ulNodeId, [out] BSTR* strSerNo, "
-    "[out] BSTR* strRevNo, [out] ULONG* ulAPType, [out] ULONG* ulDeviceErrorStatus, [out] ULONG* "
-    "ulModuleUpToDate, [out] ULONG* ulIDSSuplyVoltage, [out] ULONG* ulIDSFilterFrequency, [out] ULONG* "
-    "ulShuntChannel, [out] float* fShuntValue, [out] float* fFilterFrequency)",
-    "GetLongChannelInformation(ULONG ulBusIdx, ULONG ulModuleIdx, ULONG ulChannelIdx, [out] ULONG* "
-    "ulIDSSensorType, [out] float* fZeroValue, [out] float* fKFactor, [out] float* fBridgeFactor, [out] float* "
-    "fEndScale, [out] BSTR* strMesureUnit, [out] ULONG* ulActiveForMeasurement, [out] ULONG* ulSetZeroLocked)",
-    "SetSupplyVoltage(ULONG ulBusIdx, ULONG ulModuleIdx, ULONG ulSublyVoltage)",
-    "SetIDSFilterFrequency(ULONG ulBusIdx, ULONG ulModuleIdx, ULONG ulIDSFilterFrequency)",
-    "SetFilterFrequency(ULONG ulBusIdx, ULONG ulModuleIdx, float fFilterFrequency)",
-    "SetShuntValue(ULONG ulBusIdx, ULONG ulModuleIdx, float fShuntValue)",
-    "SetDoShunt(ULONG ulBusIdx, ULONG ulModuleIdx, ULONG ulShuntChannel)",
-    "SetZero(ULONG ulBusIdx, ULONG ulModuleIdx, ULONG ulZeroChannel)",
-    "SetKFactorResistor(ULONG ulBusIdx, ULONG ulModuleIdx, ULONG ulChannelIdx, float fKFactor)",
-    "SetBridgeFactorResistor(ULONG ulBusIdx, ULONG ulModuleIdx, ULONG ulChannelIdx, float fBridgeFactor)",
-    "SetSensorType(ULONG ulBusIdx, ULONG ulModuleIdx, ULONG ulChannelIdx, ULONG ulIDSSensorType)",
-    "SetActiveForMeasurement(ULONG ulBusIdx, ULONG ulModuleIdx, ULONG ulChannelIdx, unsigned char bActivate)",
-    "SetZeroValue(ULONG ulBusIdx, ULONG ulModuleIdx, ULONG ulChannelIdx, float fZeroValue)",
-    "SetZeroSetLocked(ULONG ulBusIdx, ULONG ulModuleIdx, ULONG ulChannelIdx, unsigned char bLocked)",
-    "SetMaxValsInBuffer(ULONG ulBusIdx, ULONG ulVals)",
-    "SetMeasureRate(ULONG ulBusIdx, eMeasureRates ulMeasureRate)",
-    "Measure(ULONG ulBusIdx, unsigned char bOn)",
-    "GetValueCount(ULONG ulBusIdx, ULONG ulModuleIdx, ULONG ulChannelIdx, [out] ULONG* ulValueCount)",
-    "GetValues(ULONG ulBusIdx, ULONG ulModuleIdx, ULONG ulChannelIdx, ULONG ulCount, [out] VARIANT* farValues, "
-    "[out] VARIANT* byarStati)",
-};
 
 class TypeLibraryTest : public ::testing::Test {
 protected:
@@ -196,7 +158,7 @@ TEST_F(TypeLibraryTest, ITarvexIsADualNonExtensibleInterfaceWithThirtyMethodsInO
     EXPECT_TRUE(attributes->wTypeFlags & TYPEFLAG_FDUAL);
     EXPECT_TRUE(attributes->wTypeFlags & TYPEFLAG_FOLEAUTOMATION);
     EXPECT_TRUE(attributes->wTypeFlags & TYPEFLAG_FNONEXTENSIBLE);
-    ASSERT_EQ(attributes->cFuncs, std::size(kMethods));
+    ASSERT_EQ(attributes->cFuncs, std::size(kITarvexMethods));
     info->ReleaseTypeAttr(attributes);
 
     HREFTYPE baseReference = 0;
@@ -205,15 +167,15 @@ TEST_F(TypeLibraryTest, ITarvexIsADualNonExtensibleInterfaceWithThirtyMethodsInO
     ASSERT_EQ(info->GetRefTypeInfo(baseReference, &base), S_OK);
     EXPECT_EQ(DocumentationOf(base.Get(), MEMBERID_NIL).name, "IDispatch");
 
-    for (UINT i = 0; i < std::size(kMethods); ++i) {
+    for (UINT i = 0; i < std::size(kITarvexMethods); ++i) {
         FUNCDESC* function = nullptr;
         ASSERT_EQ(info->GetFuncDesc(i, &function), S_OK);
-        SCOPED_TRACE(kMethods[i]);
+        SCOPED_TRACE(kITarvexMethods[i]);
         EXPECT_EQ(function->memid, static_cast<MEMBERID>(i + 1));
         EXPECT_EQ(function->oVft, static_cast<SHORT>((7 + i) * sizeof(void*))) << "after the seven of IDispatch";
         EXPECT_EQ(TypeText(info.Get(), function->elemdescFunc.tdesc), "HRESULT");
-        EXPECT_EQ(SignatureText(info.Get(), *function), kMethods[i]);
-        const std::string name = SignatureText(info.Get(), *function).substr(0, std::string(kMethods[i]).find('('));
+        EXPECT_EQ(SignatureText(info.Get(), *function), kITarvexMethods[i]);
+        const std::string name = SignatureText(info.Get(), *function).substr(0, std::string(kITarvexMethods[i]).find('('));
         EXPECT_EQ(DocumentationOf(info.Get(), function->memid).help, "method " + name);
         info->ReleaseFuncDesc(function);
     }
