@@ -1,0 +1,126 @@
+#include "sim/BusSystem.h"
+
+#include "sim/CodeTables.h"
+#include "sim/SettingRanges.h"
+
+#include <algorithm>
+
+namespace tarvex::sim {
+
+BusSystem::BusSystem(const BusSpec& spec, u32 busIndex)
+    : index_(busIndex),
+      nets_(spec.nets),
+      powered_(spec.powered),
+      initTime_(spec.initTime),
+      measureSwitchTime_(spec.measureSwitchTime),
+      initOutcome_(spec.init),
+      measureStartHangs_(spec.measureStartHangs),
+      measureStopHangs_(spec.measureStopHangs) {
+    modules_.reserve(spec.modules.size());
+    for (u32 m = 0; m < spec.modules.size(); ++m) modules_.emplace_back(spec.modules[m], m);
+}
+
+void BusSystem::update(Micros now) {
+    now_ = now;
+    if (!pending_ || now < pending_->due) return;
+    state_ = pending_->target;
+    pending_.reset();
+}
+
+bool BusSystem::allows(Activity activity) const {
+    const bool settled = !pending_;
+    switch (activity) {
+        case Activity::Inspect: return true;
+        case Activity::PowerOff: return state_ == BS_Started || state_ == BS_Error;
+        case Activity::Initialise: return state_ != BS_Initializing && state_ != BS_MeasurementRunning;
+        case Activity::ReadModules:
+            return state_ == BS_Initialized || state_ == BS_ReadyForMeasurement || state_ == BS_MeasurementRunning;
+        case Activity::Configure: return settled && (state_ == BS_Initialized || state_ == BS_ReadyForMeasurement);
+        case Activity::StartMeasuring: return settled && state_ == BS_ReadyForMeasurement;
+        case Activity::StopMeasuring: return settled && state_ == BS_MeasurementRunning;
+    }
+    return false;
+}
+
+std::optional<u32> BusSystem::findNet(const char* netName) const {
+    if (nets_.empty()) return std::nullopt;
+    if (!netName || !*netName) return 0;
+    for (u32 n = 0; n < nets_.size(); ++n)
+        if (nets_[n] == netName) return n;
+    return std::nullopt;
+}
+
+void BusSystem::switchTo(eBusState target, Micros delay, bool hangs) {
+    pending_ = Transition{target, hangs ? kNever : now_ + delay};
+}
+
+void BusSystem::forgetMeasurement() {
+    run_.reset();
+    bufferSize_.reset();
+    rateCode_.reset();
+    for (Module& module : modules_)
+        for (Channel& channel : module.channels()) channel.endRun();
+}
+
+u32 BusSystem::init(const char* netName) {
+    if (!findNet(netName)) return ER_InvalidNetIndex;
+    // Without power no module answers on the bus.
+    if (!powered_) return ER_Can;
+    forgetMeasurement();
+    state_ = BS_Initializing;
+    const eBusState outcome = initOutcome_ == InitOutcome::Error ? BS_Error : BS_Initialized;
+    switchTo(outcome, initTime_, initOutcome_ == InitOutcome::Hang);
+    update(now_);
+    return ER_Ok;
+}
+
+void BusSystem::exit() {
+    forgetMeasurement();
+    pending_.reset();
+    state_ = BS_Started;
+}
+
+void BusSystem::becomeReadyWhenConfigured() {
+    if (state_ == BS_Initialized && bufferSize_ && rateCode_) state_ = BS_ReadyForMeasurement;
+}
+
+u32 BusSystem::setBufferSize(u32 values) {
+    if (values < kMinBufferSize || values > kMaxBufferSize) return ER_ValueOutOfRange;
+    bufferSize_ = values;
+    becomeReadyWhenConfigured();
+    return ER_Ok;
+}
+
+u32 BusSystem::setMeasureRate(u32 code) {
+    if (!measureRateMilliHertz(code)) return ER_ValueOutOfRange;
+    rateCode_ = code;
+    becomeReadyWhenConfigured();
+    return ER_Ok;
+}
+
+void BusSystem::measure(bool on) {
+    if (on) {
+        const Micros start = measureStartHangs_ ? kNever : now_ + measureSwitchTime_;
+        run_ = Run{start, kNever, *measureRateMilliHertz(*rateCode_)};
+        for (Module& module : modules_)
+            for (Channel& channel : module.channels()) channel.beginRun(index_, *bufferSize_);
+        switchTo(BS_MeasurementRunning, measureSwitchTime_, measureStartHangs_);
+    } else {
+        run_->stop = now_;
+        switchTo(BS_ReadyForMeasurement, measureSwitchTime_, measureStopHangs_);
+    }
+    update(now_);
+}
+
+std::uint64_t BusSystem::producedSamples() const {
+    if (!run_) return 0;
+    const Micros end = std::min(now_, run_->stop);
+    if (run_->start == kNever || end < run_->start) return 0;
+    // Sample n belongs to the time n / rate after the start: it exists once that time has come.
+    const auto elapsed = static_cast<std::uint64_t>(end - run_->start);
+    return elapsed * static_cast<std::uint64_t>(run_->rateMilliHertz) / 1000000000ull + 1;
+}
+
+double BusSystem::runRateHz() const { return run_ ? run_->rateMilliHertz / 1000.0 : 1.0; }
+
+}  // namespace tarvex::sim

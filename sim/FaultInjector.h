@@ -1,0 +1,36 @@
+// Injected faults: a chosen call answers a chosen code, optionally only for a
+// given bus, module or channel and only for its first N matching calls.
+#pragma once
+
+#include "sim/Scenario.h"
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace tarvex::sim {
+
+// The indices a call addresses; a call without a module argument has none.
+struct CallTarget {
+    std::optional<u32> bus;
+    std::optional<u32> module;
+    std::optional<u32> channel;
+};
+
+class FaultInjector {
+public:
+    explicit FaultInjector(std::vector<FaultSpec> faults);
+
+    // The code the call must answer, when a fault with calls left matches it;
+    // a match uses up one of its calls.
+    std::optional<u32> match(std::string_view call, const CallTarget& target);
+
+private:
+    struct Rule {
+        FaultSpec spec;
+        std::uint64_t used = 0;
+    };
+    std::vector<Rule> rules_;
+};
+
+}  // namespace tarvex::sim

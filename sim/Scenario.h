@@ -1,0 +1,71 @@
+// What a simulated PC holds: its bus systems with their modules and channels,
+// the bus timings and the faults to inject. Built in (DefaultScenario) or read
+// from a file (ScenarioReader).
+#pragma once
+
+#include "device/TarvexLibrary.h"
+#include "sim/Clock.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tarvex::sim {
+
+enum class SignalShape { Sine, Ramp, Square, Constant };
+
+// The sensor's signal before the amplifier's gain and zero value are applied.
+struct SignalSpec {
+    SignalShape shape = SignalShape::Sine;
+    double amplitude = 1.0;
+    double periodSeconds = 4.0;
+    double offset = 0.0;
+    double noise = 0.0;  // half width of the deterministic noise
+};
+
+struct ChannelSpec {
+    ChannelInf info{};
+    SignalSpec signal;
+};
+
+struct ModuleSpec {
+    ModuleInf info{};
+    std::vector<ChannelSpec> channels;
+};
+
+// How a bus reacts to Init and Measure: normally, or with a fault.
+enum class InitOutcome { Ok, Error, Hang };
+
+struct BusSpec {
+    std::vector<std::string> nets;
+    bool powered = true;
+    Micros initTime = millis(600);
+    Micros measureSwitchTime = millis(200);
+    InitOutcome init = InitOutcome::Ok;
+    bool measureStartHangs = false;
+    bool measureStopHangs = false;
+    std::vector<ModuleSpec> modules;
+};
+
+// A call that answers a chosen code instead of doing its work.
+struct FaultSpec {
+    std::string call;
+    u32 result = ER_NotPossible;
+    std::optional<u32> bus;
+    std::optional<u32> module;
+    std::optional<u32> channel;
+    std::optional<std::uint64_t> times;  // only the first N matching calls
+};
+
+struct Scenario {
+    std::vector<BusSpec> buses;
+    std::vector<FaultSpec> faults;
+};
+
+inline constexpr std::size_t kMaxBuses = 16;
+inline constexpr std::size_t kMaxNets = 8;
+inline constexpr std::size_t kMaxModules = 127;
+inline constexpr std::size_t kMaxChannels = 10;
+inline constexpr std::size_t kMaxNetNameLength = 63;
+
+}  // namespace tarvex::sim

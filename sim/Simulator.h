@@ -1,0 +1,43 @@
+// The simulated library: every entry point as a method, checked and carried
+// out on the model under one lock. The C entry points forward here; tests and
+// benchmarks use it directly with a clock of their own.
+#pragma once
+
+#include "sim/BusSystem.h"
+#include "sim/Clock.h"
+#include "sim/FaultInjector.h"
+#include "sim/Scenario.h"
+
+#include <mutex>
+#include <string_view>
+#include <vector>
+
+namespace tarvex::sim {
+
+class Simulator {
+public:
+    Simulator(const Scenario& scenario, const Clock& clock);
+    Simulator(const Simulator&) = delete;
+    Simulator& operator=(const Simulator&) = delete;
+
+#define TARVEX_SIM_METHOD(name, bytes, params) u32 name params;
+    TARVEX_ENTRY_POINTS(TARVEX_SIM_METHOD)
+#undef TARVEX_SIM_METHOD
+
+private:
+    // Checks in their fixed order (fault, bus, pointers, state), then runs body.
+    template <typename Body>
+    u32 onBus(std::string_view call, const CallTarget& target, Activity activity, bool pointersValid, Body&& body);
+    template <typename Body>
+    u32 onModule(std::string_view call, u32 bus, u32 module, Activity activity, bool pointersValid, Body&& body);
+    template <typename Body>
+    u32 onChannel(std::string_view call, u32 bus, u32 module, u32 channel, Activity activity, bool pointersValid,
+                  Body&& body);
+
+    std::mutex mutex_;
+    const Clock& clock_;
+    std::vector<BusSystem> buses_;
+    FaultInjector faults_;
+};
+
+}  // namespace tarvex::sim

@@ -1,0 +1,217 @@
+// tarvexrun: lists the bus systems, brings bus 0 up, measures for two seconds
+// and prints what every channel delivered. Exit code 0 on success, 1 on failure.
+#include "device/TarvexLibrary.h"
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace tarvex;
+
+namespace {
+
+constexpr u32 kBus = 0;
+constexpr u32 kBufferSize = 1000;
+constexpr u32 kMeasureRate = MR_HERTZ_50;
+constexpr u32 kMaxChannels = 10;
+constexpr auto kMeasureTime = std::chrono::seconds(2);
+constexpr auto kPollInterval = std::chrono::milliseconds(500);
+constexpr auto kStatePoll = std::chrono::milliseconds(100);
+
+const char* errorName(u32 code) {
+    static const char* const names[] = {"ER_Ok", "ER_WrongState", "ER_InvalidNetIndex", "ER_InvalidBusIndex",
+                                        "ER_InvalidModuleIndex", "ER_InvalidChannelIndex", "ER_ValueOutOfRange",
+                                        "ER_NotPossible", "ER_WriteNotSuccessful", "ER_Overflow", "ER_Can"};
+    return code < sizeof names / sizeof names[0] ? names[code] : "unknown code";
+}
+
+const char* stateText(u32 state) {
+    static const char* const texts[] = {"Bus Started", "Bus Initializing", "Bus Initialized",
+                                        "Bus Ready For Measurement", "Bus Measurement Running", "Bus Error"};
+    return state < sizeof texts / sizeof texts[0] ? texts[state] : "Bus State Unknown";
+}
+
+const char* amplifierText(std::int32_t type) {
+    static const char* const texts[] = {"RM-210", "RM-220", "RM-230", "RM-240"};
+    return type >= 5102 && type <= 5105 ? texts[type - 5102] : "Unknown";
+}
+
+const char* sensorText(std::int32_t code) {
+    switch (code) {
+        case 353: return "S/G Fullbridge";
+        case 354: return "S/G Halfbridge";
+        case 371: return "S/G Quarterbridge 3-Wire 120 Ohms";
+        case 372: return "S/G Quarterbridge 3-Wire 350 Ohms";
+        case 426: return "DC 10 V";
+        default: return "";
+    }
+}
+
+std::string recordText(const char (&field)[kRecordTextLength]) {
+    std::string text(field, kRecordTextLength);
+    return text.substr(0, text.find('\0'));
+}
+
+// A failed call ends the run: says which and why.
+struct Failure {
+    std::string what;
+};
+
+void check(u32 result, const std::string& call) {
+    if (result != ER_Ok) throw Failure{call + " failed: " + std::to_string(result) + " " + errorName(result)};
+}
+
+u32 busState() {
+    u32 state = BS_Error;
+    check(GetBusState(kBus, &state), "GetBusState");
+    return state;
+}
+
+// Polls until the bus leaves `from`; a bus that stays too long is a failure.
+u32 waitWhile(u32 from, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    u32 state = busState();
+    while (state == from) {
+        if (std::chrono::steady_clock::now() > deadline)
+            throw Failure{std::string("bus stayed in state \"") + stateText(from) + "\" for more than " +
+                          std::to_string(timeout.count()) + " ms"};
+        std::this_thread::sleep_for(kStatePoll);
+        state = busState();
+    }
+    return state;
+}
+
+void expectState(u32 state, u32 wanted) {
+    if (state != wanted)
+        throw Failure{std::string("bus is in state \"") + stateText(state) + "\", expected \"" + stateText(wanted) + "\""};
+}
+
+std::string netName(u32 bus, u32 net) {
+    char name[256] = {};
+    check(GetNetName(bus, net, name, sizeof name), "GetNetName");
+    return name;
+}
+
+void listBusSystems() {
+    u32 buses = 0;
+    check(FindBusSystems(&buses), "FindBusSystems");
+    std::printf("Bus systems: %u\n", buses);
+    for (u32 bus = 0; bus < buses; ++bus) {
+        u8 power = 0;
+        u32 nets = 0;
+        check(GetCanBusPower(bus, &power), "GetCanBusPower");
+        check(GetNoNets(bus, &nets), "GetNoNets");
+        std::printf("  Bus %u   power %-3s   nets:", bus, power ? "on" : "off");
+        for (u32 net = 0; net < nets; ++net) std::printf("%s \"%s\"", net ? "," : "", netName(bus, net).c_str());
+        std::printf("\n");
+    }
+    if (buses == 0) throw Failure{"no bus system found"};
+}
+
+struct ChannelTally {
+    u32 module;
+    u32 channel;
+    ChannelInf info;
+    std::uint64_t values = 0;
+    float last = 0;
+};
+
+std::vector<ChannelTally> bringUp() {
+    std::printf("\nBringing up bus %u\n", kBus);
+    u8 power = 0;
+    check(GetCanBusPower(kBus, &power), "GetCanBusPower");
+    if (!power) {
+        check(SetCanBusPower(kBus, 1), "SetCanBusPower");
+        std::printf("  CAN power     switched on\n");
+    }
+    const std::string net = netName(kBus, 0);
+    const auto started = std::chrono::steady_clock::now();
+    check(Init(kBus, net.c_str()), "Init");
+    expectState(waitWhile(BS_Initializing, std::chrono::seconds(10)), BS_Initialized);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    std::printf("  Init          net \"%s\", initialised in %lld ms\n", net.c_str(), static_cast<long long>(took.count()));
+    check(SetMaxValsInBuffer(kBus, kBufferSize), "SetMaxValsInBuffer");
+    check(SetMeasureRate(kBus, kMeasureRate), "SetMeasureRate");
+    std::printf("  Buffer        %u values per channel\n  Measure rate  50 Hz\n", kBufferSize);
+
+    u32 modules = 0;
+    check(GetNoModules(kBus, &modules), "GetNoModules");
+    std::printf("  Modules       %u\n", modules);
+    std::vector<ChannelTally> channels;
+    for (u32 m = 0; m < modules; ++m) {
+        ModuleInf module{};
+        check(GetModuleInformation(kBus, m, &module), "GetModuleInformation");
+        u32 count = 0;
+        for (u32 c = 0; c < kMaxChannels; ++c) {
+            ChannelInf info{};
+            if (GetChannelInformation(kBus, m, c, &info) != ER_Ok) continue;
+            channels.push_back({m, c, info});
+            ++count;
+        }
+        std::printf("    Module %u   %-6s  serial %-14s  rev. %-16s  %u channels\n", m, amplifierText(module.APType),
+                    recordText(module.SerNo).c_str(), recordText(module.RevNo).c_str(), count);
+    }
+    return channels;
+}
+
+void poll(std::vector<ChannelTally>& channels) {
+    std::vector<float> values;
+    std::vector<u8> statuses;
+    for (ChannelTally& t : channels) {
+        u32 count = 0;
+        check(GetValueCount(kBus, t.module, t.channel, &count), "GetValueCount");
+        if (count == 0) continue;
+        values.resize(count);
+        statuses.resize(count);
+        check(GetValues(kBus, t.module, t.channel, values.data(), statuses.data(), count), "GetValues");
+        t.values += count;
+        t.last = values.back();
+    }
+}
+
+void measure(std::vector<ChannelTally>& channels) {
+    std::printf("\nMeasuring for %lld s\n", static_cast<long long>(kMeasureTime.count()));
+    check(Measure(kBus, 1), "Measure(1)");
+    expectState(waitWhile(BS_ReadyForMeasurement, std::chrono::seconds(5)), BS_MeasurementRunning);
+    const auto end = std::chrono::steady_clock::now() + kMeasureTime;
+    while (std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(kPollInterval);
+        poll(channels);
+    }
+    check(Measure(kBus, 0), "Measure(0)");
+    expectState(waitWhile(BS_MeasurementRunning, std::chrono::seconds(5)), BS_ReadyForMeasurement);
+    poll(channels);  // what came in before the stop
+}
+
+void printTally(const std::vector<ChannelTally>& channels) {
+    std::printf("\n  Module  Channel  Sensor                              Values     Last value\n");
+    std::printf("  ------  -------  ----------------------------------  ------  -------------\n");
+    for (const ChannelTally& t : channels) {
+        const bool active = t.info.ActiveForMeasurement != 0;
+        std::printf("  %6u  %7u  %-34s  %6llu  ", t.module, t.channel, sensorText(t.info.IDSSensorType),
+                    static_cast<unsigned long long>(t.values));
+        if (active && t.values > 0) std::printf("%8.4f %s\n", static_cast<double>(t.last), recordText(t.info.MeasureUnit).c_str());
+        else std::printf("%13s\n", active ? "-" : "(off)");
+    }
+}
+
+}  // namespace
+
+int main() {
+    try {
+        listBusSystems();
+        std::vector<ChannelTally> channels = bringUp();
+        measure(channels);
+        printTally(channels);
+        check(Exit(kBus), "Exit");
+        std::printf("\nBus %u exited.\n", kBus);
+        return 0;
+    } catch (const Failure& failure) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "tarvexrun: %s\n", failure.what.c_str());
+        Exit(kBus);
+        return 1;
+    }
+}
