@@ -3,6 +3,7 @@
 #include "ResultMapping.h"
 #include "TarvexAuto.h"
 #include "TarvexAutoModule.h"
+#include "TarvexInvoke.h"
 #include "TarvexTypeInfo.h"
 #include "TextConversion.h"
 #include "device/TarvexLibrary.h"
@@ -211,7 +212,7 @@ HRESULT STDMETHODCALLTYPE tarvex_Invoke(ITarvex* iface, DISPID dispIdMember, REF
     const HRESULT hr = GetTarvexTypeInfo(&info);
     if (FAILED(hr))
         return hr;
-    return InvokeForScripts(info->typeInfo, info->signatures, iface, dispIdMember, wFlags, pDispParams, pVarResult,
+    return InvokeTarvex(info->typeInfo, info->signatures, iface, dispIdMember, wFlags, pDispParams, pVarResult,
                             pExcepInfo, puArgErr);
 }
 

@@ -1,7 +1,7 @@
 // The type information of ITarvex, from the registered type library, loaded on first need.
 #pragma once
 
-#include "ScriptArguments.h"
+#include "MethodSignatures.h"
 
 #include <windows.h>
 #include <oaidl.h>

@@ -130,6 +130,22 @@ TEST_F(DispatchTest, DeclaredTypesGoStraightThroughTheTypeLibrary)
     EXPECT_THAT(trace.newCalls(), ElementsAre("FindBusSystems(&3) = 0", "GetNetName(0, 1, &\"CAN1 Backup\", 123) = 0"));
 }
 
+TEST_F(DispatchTest, ArgumentsThatDoNotFitGetTheTypeLibrarysAnswer)
+{
+    Var result, text(L"zero");
+    EXPECT_EQ(invoke(7, {text}, &result), DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(invoke(7, {}, &result), DISP_E_BADPARAMCOUNT);
+    EXPECT_EQ(invoke(7, {ByValue(0), ByValue(0)}, &result), DISP_E_BADPARAMCOUNT);
+    EXPECT_THAT(trace.newCalls(), IsEmpty());
+
+    Var small(LONG{0});
+    small.vt = VT_I2;
+    small.iVal = 0;
+    ASSERT_EQ(invoke(7, {small}, &result), S_OK) << "a number of another type is converted";
+    EXPECT_EQ(Code(result), ER_Ok);
+    EXPECT_THAT(trace.newCalls(), ElementsAre("Exit(0) = 0"));
+}
+
 TEST_F(DispatchTest, ScriptVariablesReceiveTypedOutputs)
 {
     bringUpBus0();
