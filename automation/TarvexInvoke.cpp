@@ -57,6 +57,7 @@ public:
     // script variable for an output: the type library then answers the call.
     bool Prepare(const MethodSignature& signature, const DISPPARAMS& params)
     {
+        // Arguments arrive last first: rgvarg[0] is the last parameter.
         count_ = params.cArgs;
         for (UINT p = 0; p < count_; ++p) {
             if (!PrepareArgument(signature, p, params.rgvarg[count_ - 1 - p]))
@@ -126,31 +127,6 @@ private:
     ScriptOutput outputs_[kMaxParams];
 };
 
-HRESULT InvokeThroughTypeLibrary(ITypeInfo* typeInfo, const MethodSignature* signature, void* instance, DISPID id,
-                                 WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception,
-                                 UINT* argError)
-{
-    const auto invoke = [&](DISPPARAMS* actual) {
-        return ITypeInfo_Invoke(typeInfo, instance, id, flags, actual, result, exception, argError);
-    };
-    if (!signature || !params || params->cNamedArgs != 0 || params->cArgs > signature->paramCount)
-        return invoke(params);
-
-    // Arguments arrive last first: rgvarg[i] is parameter count - 1 - i.
-    const UINT count = params->cArgs;
-    VARIANTARG passed[kMaxParams];
-    ScriptOutput outputs[kMaxParams];
-    for (UINT i = 0; i < count; ++i) {
-        passed[i] = params->rgvarg[i];
-        const OutputKind kind = signature->kinds[count - 1 - i];
-        if (ScriptOutput::Takes(kind, params->rgvarg[i]))
-            outputs[i].Prepare(kind, params->rgvarg[i], &passed[i]);
-    }
-    DISPPARAMS actual{passed, nullptr, count, 0};
-    const HRESULT hr = invoke(&actual);
-    return SUCCEEDED(hr) ? WriteBackScriptOutputs(outputs, count) : hr;
-}
-
 }  // namespace
 
 HRESULT InvokeTarvex(ITypeInfo* typeInfo, const MethodSignatures& signatures, void* instance, DISPID id,
@@ -163,5 +139,5 @@ HRESULT InvokeTarvex(ITypeInfo* typeInfo, const MethodSignatures& signatures, vo
         if (arguments.Prepare(*signature, *params))
             return arguments.Call(instance, *signature, result, exception);
     }
-    return InvokeThroughTypeLibrary(typeInfo, signature, instance, id, flags, params, result, exception, argError);
+    return ITypeInfo_Invoke(typeInfo, instance, id, flags, params, result, exception, argError);
 }

@@ -1,6 +1,6 @@
-// IDispatch::Invoke of ITarvex. A call whose arguments all have the declared types, or
-// are script variables for outputs, goes straight to the vtable method; every other call
-// goes to the type library's own invoke, with stand-ins for script variables.
+// IDispatch::Invoke of ITarvex. A call whose arguments all have the declared types (or
+// convert to them), or are script variables for outputs, goes straight to the vtable
+// method; every other call goes to the type library's own invoke, which answers it as usual.
 #pragma once
 
 #include "MethodSignatures.h"
