@@ -1,11 +1,13 @@
 // The server as COM sees it: exports, class object, aggregation and the module's lock count.
 #include "ServerModule.h"
 #include "TarvexAuto.h"
+#include "device/TarvexLibrary.h"
 
 #include <gtest/gtest.h>
 #include <ocidl.h>
 #include <wrl/client.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,28 @@ std::vector<std::string> ExportedNames(HMODULE module)
     return result;
 }
 
+// The names that module imports from dll at load time.
+std::set<std::string> ImportedNames(HMODULE module, const char* dll)
+{
+    auto* base = reinterpret_cast<const BYTE*>(module);
+    auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    std::set<std::string> names;
+    for (auto* entry = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress);
+         entry->Name != 0; ++entry) {
+        if (lstrcmpiA(reinterpret_cast<const char*>(base + entry->Name), dll) != 0)
+            continue;
+        for (auto* thunk = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + entry->OriginalFirstThunk);
+             thunk->u1.AddressOfData != 0; ++thunk) {
+            EXPECT_FALSE(IMAGE_SNAP_BY_ORDINAL(thunk->u1.Ordinal)) << "imported by name";
+            auto* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + thunk->u1.AddressOfData);
+            names.insert(reinterpret_cast<const char*>(byName->Name));
+        }
+    }
+    return names;
+}
+
 // An aggregating object: its own IUnknown, everything else from the inner object.
 class Outer : public IUnknown {
 public:
@@ -70,6 +94,12 @@ TEST_F(ServerTest, ExportsExactlyTheFourEntryPointsByName)
 {
     EXPECT_EQ(ExportedNames(server.handle()), (std::vector<std::string>{"DllCanUnloadNow", "DllGetClassObject",
                                                                          "DllRegisterServer", "DllUnregisterServer"}));
+}
+
+TEST_F(ServerTest, LinksEveryLibraryEntryPointByItsDecoratedName)
+{
+    EXPECT_EQ(ImportedNames(server.handle(), "Tarvex.dll"),
+              std::set<std::string>(std::begin(tarvex::kExportNames), std::end(tarvex::kExportNames)));
 }
 
 TEST_F(ServerTest, ClassObjectOnlyForTarvex)
