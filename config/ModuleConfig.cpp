@@ -1,0 +1,7 @@
+#include "config/ModuleConfig.h"
+
+namespace diag {
+
+void Main_SetModuleConfig() {}
+
+}  // namespace diag

@@ -1,0 +1,8 @@
+// Module configuration of the selected module.
+#pragma once
+
+namespace diag {
+
+void Main_SetModuleConfig();
+
+}  // namespace diag

@@ -1,0 +1,25 @@
+#include "device/ErrorReporter.h"
+
+namespace diag {
+
+namespace {
+MessageBoxView* messageBoxView = nullptr;
+}
+
+void Utils_SetMessageBoxView(MessageBoxView* view) { messageBoxView = view; }
+
+std::string Utils_ErrorMessage(const std::string& module, const std::string& procedure,
+                               const RuntimeFailure& failure) {
+    return "Unvorhergesehener Fehler im Modul <" + module + ">: \r\n" + "Function: " + procedure + "\r\n" +
+           failure.description + " (" + std::to_string(failure.number) + ")";
+}
+
+void Utils_ReportError(const std::string& module, const std::string& procedure, bool silent,
+                       const RuntimeFailure& failure) {
+    const std::string message = Utils_ErrorMessage(module, procedure, failure);
+    if (!silent && messageBoxView != nullptr) {
+        messageBoxView->ShowError(message);
+    }
+}
+
+}  // namespace diag

@@ -1,0 +1,12 @@
+// The values of the channel fetched last by Tarvex_GetValues, from index 0 on.
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+namespace diag {
+
+inline constexpr std::size_t kValueBufferSize = 10001;  // indices 0 to 10000
+extern std::array<float, kValueBufferSize> ValueBuffer;
+
+}  // namespace diag

@@ -1,0 +1,7 @@
+#include "measure/Chart.h"
+
+namespace diag {
+
+void Main_SetupChart() {}
+
+}  // namespace diag

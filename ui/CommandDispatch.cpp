@@ -1,0 +1,94 @@
+#include "ui/CommandDispatch.h"
+
+#include "config/BusConfig.h"
+#include "config/ChannelConfig.h"
+#include "config/ModuleConfig.h"
+#include "core/BusInitialisation.h"
+#include "core/WaitGuard.h"
+#include "device/RuntimeFailure.h"
+#include "measure/Measurement.h"
+#include "ui/ControlState.h"
+#include "ui/ProgramSeams.h"
+
+namespace diag {
+
+namespace {
+
+bool exitPending = false;
+
+void CloseMainWindow() {
+    exitPending = false;
+    if (MainWindowShell* shell = Main_Shell()) {
+        shell->CloseMainWindow();
+    }
+}
+
+void RunOperation(CommandId id) {
+    switch (id) {
+        case CMD_SCAN:
+            Main_Init();
+            break;
+        case CMD_SAMPLERATE:
+            frmBusConfig_ShowModal();
+            break;
+        case CMD_SETUP_MODULE:
+            Main_SetModuleConfig();
+            break;
+        case CMD_ACTIVATE:
+            Main_SetChannelState(true);
+            break;
+        case CMD_DEACTIVATE:
+            Main_SetChannelState(false);
+            break;
+        case CMD_MEASURE_ON:
+            Main_MeasureOn();
+            break;
+        case CMD_MEASURE_OFF:
+            Main_MeasureOff();
+            break;
+        case CMD_SETUP_CHANNEL:
+            Main_SetChannelConfig();
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+void CXCommandBars_Execute(std::int32_t id) {
+    if (id < kFirstDispatchedId || id > kLastDispatchedId) {
+        return;
+    }
+    try {
+        CXExecuteCommand(static_cast<CommandId>(id));
+    } catch (const RuntimeFailure&) {
+    }
+}
+
+void CXExecuteCommand(CommandId id) {
+    if (id == CMD_EXIT) {
+        CXRequestExit();
+        return;
+    }
+    // A command that arrives while a device wait runs is refused, so that it
+    // never works on a tree that the waiting command is still changing.
+    if (Main_WaitRunning()) {
+        return;
+    }
+    RunOperation(id);
+    CXUpdateControlState();
+    if (exitPending && !Main_WaitRunning()) {
+        CloseMainWindow();
+    }
+}
+
+void CXRequestExit() {
+    if (Main_WaitRunning()) {
+        exitPending = true;
+    } else {
+        CloseMainWindow();
+    }
+}
+
+}  // namespace diag

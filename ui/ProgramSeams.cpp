@@ -1,0 +1,30 @@
+#include "ui/ProgramSeams.h"
+
+#include "core/BusyPointer.h"
+#include "core/Globals.h"
+#include "core/Progress.h"
+#include "core/RealText.h"
+#include "device/EntryPoints.h"
+#include "device/ErrorReporter.h"
+#include "ui/ControlState.h"
+
+namespace diag {
+
+namespace {
+MainWindowShell* mainWindowShell = nullptr;
+}
+
+void Main_InstallSeams(const ProgramSeams& seams) {
+    Tarvex_SetLibraryBinder(seams.library);
+    Utils_SetMessageBoxView(seams.messageBox);
+    Main_SetProgressView(seams.progress);
+    Main_SetBusyPointerView(seams.busyPointer);
+    TheSystemTree.SetView(seams.tree);
+    CXSetCommandBarView(seams.commandBar);
+    mainWindowShell = seams.shell;
+    SetDecimalSeparator(seams.decimalSeparator);
+}
+
+MainWindowShell* Main_Shell() { return mainWindowShell; }
+
+}  // namespace diag
