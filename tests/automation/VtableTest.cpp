@@ -46,11 +46,14 @@ TEST_F(ClientTest, FindBusSystemsCountsTheBuses)
 
 TEST_F(ClientTest, LibraryCodesReachTheClientMapped)
 {
-    for (ULONG library = 1; library <= 10; ++library) {
+    // Module k answers code k; module 11 answers 11 and module 12 answers -1, both outside the table.
+    const ULONG libraryCodes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0xFFFFFFFF};
+    for (ULONG module = 1; module <= 12; ++module) {
         ULONG count = 99;
         eErrors code = ER_Ok;
-        ASSERT_EQ(tarvex->GetValueCount(2, library, 0, &count, &code), S_OK);
-        EXPECT_EQ(code, MapResult(library));
+        ASSERT_EQ(tarvex->GetValueCount(2, module, 0, &count, &code), S_OK);
+        const ULONG library = libraryCodes[module - 1];
+        EXPECT_EQ(code, library == 7 || library > 10 ? ER_NotPossible : static_cast<eErrors>(library)) << module;
         EXPECT_EQ(count, 0u) << "preset count after a failure";
     }
 }
