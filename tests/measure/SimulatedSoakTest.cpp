@@ -1,0 +1,113 @@
+// A minute of polls at 300 Hz on every channel of the simulated library's
+// built-in bus 0, with the real clock and the real pauses: by the sample index
+// in the status bytes, no value is lost or fetched twice.
+#include "DiagFixture.h"
+#include "MeasureFixture.h"
+
+#include "config/BusConfig.h"
+#include "core/Globals.h"
+#include "core/Progress.h"
+#include "device/modTarvex.h"
+#include "measure/Measurement.h"
+#include "ui/CommandDispatch.h"
+#include "ui/StartUp.h"
+
+#include <chrono>
+#include <cstring>
+#include <map>
+#include <thread>
+#include <utility>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kRateCode300Hz = 0;
+constexpr int kIndexModulo = 128;  // status bits 0-6: sample index modulo 128
+constexpr int kGapFlag = 128;      // status bit 7: the library dropped values before this one
+
+// Per channel: the sample index expected next and what went wrong first.
+struct SampleSequence {
+    int next = 0;
+    long fetched = 0;
+    std::string fault;
+};
+
+std::map<std::pair<tarvex::u32, tarvex::u32>, SampleSequence> sequences;
+
+tarvex::u32 TARVEX_CALL CheckedGetValues(tarvex::u32 bus, tarvex::u32 module, tarvex::u32 channel, float* values,
+                                         tarvex::u8* statuses, tarvex::u32 count) {
+    const tarvex::u32 code = tarvex::GetValues(bus, module, channel, values, statuses, count);
+    SampleSequence& sequence = sequences[{module, channel}];
+    for (tarvex::u32 i = 0; code == tarvex::ER_Ok && i < count && sequence.fault.empty(); ++i) {
+        if (statuses[i] & kGapFlag) {
+            sequence.fault = "values lost before sample " + std::to_string(sequence.fetched);
+        } else if (statuses[i] != sequence.next) {
+            sequence.fault = "sample " + std::to_string(sequence.fetched) + " has index " +
+                             std::to_string(statuses[i]) + ", not " + std::to_string(sequence.next);
+        }
+        sequence.next = (sequence.next + 1) % kIndexModulo;
+        ++sequence.fetched;
+    }
+    return code;
+}
+
+class SimulatedLibrary : public diag::LibraryBinder {
+public:
+    diag::Binding Bind(const char* exportName) override {
+        if (std::strcmp(exportName, tarvex::ExportName::GetValues) == 0) {
+            return {reinterpret_cast<void*>(&CheckedGetValues), {}};
+        }
+#define BIND_SIMULATED(name, bytes, params)                       \
+    if (std::strcmp(exportName, tarvex::ExportName::name) == 0) { \
+        return {reinterpret_cast<void*>(&tarvex::name), {}};      \
+    }
+        TARVEX_ENTRY_POINTS(BIND_SIMULATED)
+#undef BIND_SIMULATED
+        return {nullptr, diag::EntryPointNotFound(exportName)};
+    }
+};
+
+class SimulatedSoak : public MeasureTest {};
+
+TEST_F(SimulatedSoak, MinuteAt300HzLosesAndDoublesNothing) {
+    SimulatedLibrary simulated;
+    diag::Main_SetPause(nullptr);  // the simulated bus takes its real time
+    diag::ProgramSeams seams = Seams();
+    seams.library = &simulated;
+    diag::Main_FormLoad(seams);
+    diag::Main_SetPollTimerView(&timer);
+    diag::Main_SetValueListView(&valueList);
+    Select(1);
+    diag::CXCommandBars_Execute(diag::CMD_SCAN);
+    ASSERT_EQ(commandBar.statePane, " State: Bus Ready For Measurement");
+    // What the bus dialog's OK does for "300 Hz".
+    ASSERT_EQ(diag::Tarvex_SetMeasureRate(diag::ActiveBus, kRateCode300Hz), 0);
+    diag::Main_UpdateBusConfig(kRateCode300Hz, 1000);
+    ASSERT_EQ(diag::MeasureRateHz, 300.0f);
+    diag::Main_SetupChart();
+
+    diag::CXCommandBars_Execute(diag::CMD_MEASURE_ON);
+    ASSERT_TRUE(diag::Timer1_Enabled());
+    const auto end = std::chrono::steady_clock::now() + 60s;
+    int polls = 0;
+    while (std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(diag::kPollIntervalMs));
+        diag::Timer1_Timer();
+        ++polls;
+    }
+    diag::CXCommandBars_Execute(diag::CMD_MEASURE_OFF);
+    EXPECT_FALSE(diag::Timer1_Enabled());
+
+    EXPECT_GE(polls, 100);
+    EXPECT_EQ(sequences.size(), 4u + 8u + 6u + 10u);
+    for (const auto& [channel, sequence] : sequences) {
+        SCOPED_TRACE("module " + std::to_string(channel.first) + " channel " + std::to_string(channel.second));
+        EXPECT_EQ(sequence.fault, "");
+        EXPECT_GE(sequence.fetched, 60 * 300 * 95 / 100);
+    }
+    EXPECT_EQ(diag::TheChart.MaxPoints(), 3000);
+    EXPECT_EQ(diag::TheChart.Points().size(), 3000u);
+}
+
+}  // namespace
