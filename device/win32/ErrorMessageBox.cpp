@@ -9,7 +9,7 @@ namespace diag {
 ErrorMessageBox::ErrorMessageBox(HWND owner, std::wstring title) : owner_(owner), title_(std::move(title)) {}
 
 void ErrorMessageBox::ShowError(const std::string& text) {
-    // A hidden owner (start-up before the window shows) would leave the box unowned on screen.
+    // A report after the main window is gone gets a box without an owner.
     HWND owner = IsWindow(owner_) ? owner_ : nullptr;
     MessageBoxW(owner, WideFromAnsi(text).c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
 }

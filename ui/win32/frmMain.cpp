@@ -87,6 +87,10 @@ LRESULT FrmMain::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CAPTURECHANGED:
         panes_.EndDrag();
         return 0;
+    case WM_SETFOCUS:
+        // The keyboard works the system tree, and its selection shows in full colour.
+        SetFocus(channels_.Tree());
+        return 0;
     case WM_GETMINMAXINFO:
         reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = {kMinimumWidth, kMinimumHeight};
         return 0;
