@@ -2,6 +2,7 @@
 #include "TimingFigures.h"
 
 #include "measure/ChartModel.h"
+#include "measure/win32/ChartPainter.h"
 #include "measure/win32/MeasureWindowIds.h"
 #include "measure/win32/frmGraph.h"
 
@@ -29,6 +30,21 @@ int wmain() {
         InvalidateRect(chart, nullptr, FALSE);
         UpdateWindow(chart);
     });
+    // The share of drawing into the off-screen bitmap, without the copy to the screen.
+    RECT client{};
+    GetClientRect(chart, &client);
+    HDC screen = GetDC(chart);
+    HDC back = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    HGDIOBJ old = SelectObject(back, bitmap);
+    diag::ChartFonts fonts = diag::CreateChartFonts(L"Verdana");
+    bench::PrintTimings("  of which drawing off screen", 300,
+                        [&] { diag::PaintChart(back, client, diag::TheChart, fonts); });
+    diag::DeleteChartFonts(fonts);
+    SelectObject(back, old);
+    DeleteObject(bitmap);
+    DeleteDC(back);
+    ReleaseDC(chart, screen);
     DestroyWindow(frame);
     return 0;
 }
