@@ -3,6 +3,7 @@
 #include "DiagDriver.h"
 
 #include "ui/CommandTable.h"
+#include "ui/win32/ControlIds.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,41 @@ TEST(DiagWindow, StartsWithTheBusesAndTheCommandBar) {
     }
     EXPECT_EQ(buses, (std::vector<std::wstring>{L"Bus: 0", L"Bus: 1"}));
     EXPECT_TRUE(program.ReadTree().front().selected);
+    EXPECT_EQ(program.Close(), 0u);
+}
+
+TEST(DiagWindow, PanesAreTitledAndTheirSplittersDrag) {
+    const auto folder = e2e::MakeProgramFolder(L"panes", true, true);
+    DiagDriver program(folder, ScenarioIn(folder, kTwoBuses));
+    program.WaitForWindow();
+    const int system = IDC_DOCK_PANE_BASE + 1;
+    const int values = IDC_DOCK_PANE_BASE + 2;
+    const int chart = IDC_DOCK_PANE_BASE + 3;
+    std::vector<std::wstring> titles;
+    for (int pane : {system, values, chart}) {
+        wchar_t title[64] = L"";
+        GetWindowTextW(program.Control(pane), title, 64);
+        titles.push_back(title);
+    }
+    EXPECT_EQ(titles, (std::vector<std::wstring>{L"System", L"Measurement values", L"Chart"}));
+
+    const RECT left = program.ClientRectOf(system);
+    const RECT right = program.ClientRectOf(values);
+    const RECT bottom = program.ClientRectOf(chart);
+    EXPECT_EQ(left.right - left.left, 300);
+    EXPECT_EQ(right.right - right.left, 300);
+    EXPECT_EQ(bottom.bottom - bottom.top, 120);
+    EXPECT_GT(right.left, left.right);  // right of the system pane
+    EXPECT_GE(bottom.top, left.bottom);  // along the bottom, under both
+    EXPECT_EQ(program.ClientRectOf(IDC_TREEVIEW1).right - program.ClientRectOf(IDC_TREEVIEW1).left,
+              program.ClientRectOf(IDC_FRM_CHANNELS).right - program.ClientRectOf(IDC_FRM_CHANNELS).left);
+
+    const int splitterX = (left.right + right.left) / 2;
+    program.Drag({splitterX, 200}, {splitterX + 80, 200});
+    EXPECT_EQ(program.ClientRectOf(system).right - program.ClientRectOf(system).left, 380);
+    const int splitterY = (left.bottom + bottom.top) / 2;
+    program.Drag({500, splitterY}, {500, splitterY - 60});
+    EXPECT_EQ(program.ClientRectOf(chart).bottom - program.ClientRectOf(chart).top, 180);
     EXPECT_EQ(program.Close(), 0u);
 }
 

@@ -79,7 +79,7 @@ LRESULT FrmMain::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         panes_.BeginDrag(window_, ClientPoint(lParam));
         return 0;
     case WM_MOUSEMOVE:
-        if (GetCapture() == window_) {
+        if (panes_.Dragging()) {
             panes_.Drag(ClientPoint(lParam));
         }
         return 0;
