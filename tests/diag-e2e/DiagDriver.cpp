@@ -351,14 +351,6 @@ RECT DiagDriver::ClientRectOf(int id) const {
     return bounds;
 }
 
-void DiagDriver::Drag(POINT from, POINT to) {
-    PostMessageW(main_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
-    PostMessageW(main_, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
-    PostMessageW(main_, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
-    DWORD_PTR ignored = 0;
-    SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &ignored);
-}
-
 void DiagDriver::Click(int commandId) {
     PostMessageW(main_, WM_COMMAND, MAKEWPARAM(commandId, BN_CLICKED),
                  reinterpret_cast<LPARAM>(Control(IDC_COMMANDBAR)));

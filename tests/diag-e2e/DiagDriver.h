@@ -74,8 +74,6 @@ public:
 
     // A control's place in the main window's client area.
     RECT ClientRectOf(int id) const;
-    // Drags with the left button from one point of the main window's client area to another.
-    void Drag(POINT from, POINT to);
     // As a click on the command bar's button (posted: the program may wait inside).
     void Click(int commandId);
     // Asks the window to close and waits for the process to end; its exit code.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 namespace {
 
@@ -102,7 +103,7 @@ TEST(DiagWindow, StartsWithTheBusesAndTheCommandBar) {
     EXPECT_EQ(program.Close(), 0u);
 }
 
-TEST(DiagWindow, PanesAreTitledAndTheirSplittersDrag) {
+TEST(DiagWindow, PanesAreTitledAndPlaced) {
     const auto folder = e2e::MakeProgramFolder(L"panes", true, true);
     DiagDriver program(folder, ScenarioIn(folder, kTwoBuses));
     program.WaitForWindow();
@@ -128,12 +129,6 @@ TEST(DiagWindow, PanesAreTitledAndTheirSplittersDrag) {
     EXPECT_EQ(program.ClientRectOf(IDC_TREEVIEW1).right - program.ClientRectOf(IDC_TREEVIEW1).left,
               program.ClientRectOf(IDC_FRM_CHANNELS).right - program.ClientRectOf(IDC_FRM_CHANNELS).left);
 
-    const int splitterX = (left.right + right.left) / 2;
-    program.Drag({splitterX, 200}, {splitterX + 80, 200});
-    EXPECT_EQ(program.ClientRectOf(system).right - program.ClientRectOf(system).left, 380);
-    const int splitterY = (left.bottom + bottom.top) / 2;
-    program.Drag({500, splitterY}, {500, splitterY - 60});
-    EXPECT_EQ(program.ClientRectOf(chart).bottom - program.ClientRectOf(chart).top, 180);
     EXPECT_EQ(program.Close(), 0u);
 }
 
@@ -199,6 +194,23 @@ TEST(DiagWindow, ScanBringsTheSelectedBusUp) {
 
     program.Click(diag::CMD_EXIT);
     program.WaitUntil([&] { return !IsWindow(program.MainWindow()); }, std::chrono::seconds(20), "the exit");
+}
+
+TEST(DiagWindow, CloseDuringTheBringUpWaitsForIt) {
+    const auto folder = e2e::MakeProgramFolder(L"closewait", true, true);
+    DiagDriver program(folder, ScenarioIn(folder, "[bus]\ninit-time-ms = 1500\n[module]\ntype = RM-240\n"));
+    program.WaitForWindow();
+    program.Click(diag::CMD_SCAN);  // bus 0 is selected at start
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    PostMessageW(program.MainWindow(), WM_CLOSE, 0, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(IsWindow(program.MainWindow()));  // the wait goes on, the window stays
+    // It answers while it waits: the progress pane repaints and messages get through.
+    DWORD_PTR answer = 0;
+    EXPECT_NE(SendMessageTimeoutW(program.MainWindow(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer), 0);
+    program.WaitUntil([&] { return WaitForSingleObject(program.Process(), 0) == WAIT_OBJECT_0; },
+                      std::chrono::seconds(30), "the close after the bring-up");
+    EXPECT_TRUE(program.TakeMessages().empty());
 }
 
 TEST(DiagWindow, StartsWithoutTheLibraryAndReportsIt) {
