@@ -231,4 +231,21 @@ TEST_F(BusInitialisation, ABusWithSixtyFourModulesOfTenChannels) {
     EXPECT_EQ(diag::TheSystemTree.Count(), 8);
 }
 
+TEST_F(BusInitialisation, ChannelsWithoutTheirModuleNodeAreReportedAndLeftOut) {
+    diag::ActiveBus = 1;
+    library.buses[1].states = {tarvex::BS_Initialized};
+    diag::Main_GetChannels(0);
+    EXPECT_EQ(diag::TheSystemTree.Count(), 8);
+    ASSERT_EQ(messages.shown.size(), 8u + 2u);
+    EXPECT_EQ(messages.shown[0],
+              "Unvorhergesehener Fehler im Modul <modMain>: \r\nFunction: Main_GetChannels\r\nSubscript out of range (9)");
+}
+
+TEST_F(BusInitialisation, NoActiveBusMeansNothingToShutDown) {
+    diag::ActiveBus = -1;
+    diag::Main_DeleteAllForActiveBus();
+    EXPECT_TRUE(library.calls.empty());
+    EXPECT_EQ(diag::TheSystemTree.Count(), 8);
+}
+
 }  // namespace

@@ -1,0 +1,91 @@
+#include "ui/SystemView.h"
+
+#include "core/Globals.h"
+#include "core/NodeLookup.h"
+#include "device/RuntimeFailure.h"
+#include "measure/Chart.h"
+#include "ui/CommandDispatch.h"
+
+namespace diag {
+
+std::int16_t ChartModuleIdx = 0;
+std::int16_t ChartChannelIdx = 0;
+std::string ChartUnit;
+
+namespace {
+
+PopupView* popupView = nullptr;
+
+// The handlers pass over a failing step without a message and go on.
+template <typename Step>
+void PassOver(Step&& step) {
+    try {
+        step();
+    } catch (const RuntimeFailure&) {
+    }
+}
+
+// The second colon-separated piece of a unit node's text, if it has one.
+void TakeUnitFrom(const std::string& text) {
+    const std::size_t first = text.find(':');
+    if (first == std::string::npos) {
+        return;
+    }
+    const std::size_t second = text.find(':', first + 1);
+    const std::size_t length = second == std::string::npos ? std::string::npos : second - first - 1;
+    ChartUnit = text.substr(first + 1, length);
+}
+
+}  // namespace
+
+void CXSetPopupView(PopupView* view) { popupView = view; }
+
+void CXShowPopup(std::int16_t popupId) {
+    if (popupId == POPUP_CHANNEL && popupView != nullptr) {
+        popupView->ShowChannelPopup();
+    }
+}
+
+void frmChannels_TreeView1_MouseDown(short button) {
+    if (button != kRightButton) {
+        return;
+    }
+    PassOver([] {
+        const std::string& text = TheSystemTree.Text(TheSystemTree.SelectedItem());
+        if (IsChannelNode(text)) {
+            CXShowPopup(POPUP_CHANNEL);
+        } else if (IsMeasureRateNode(text)) {
+            CXExecuteCommand(CMD_SAMPLERATE);
+        } else if (IsModuleNode(text)) {
+            CXExecuteCommand(CMD_SETUP_MODULE);
+        }
+    });
+}
+
+void frmChannels_TreeView1_DblClick() {
+    NodeId channel = kNoNode;
+    PassOver([&channel] {
+        const NodeId selected = TheSystemTree.SelectedItem();
+        if (IsChannelNode(TheSystemTree.Text(selected))) {
+            channel = selected;
+        }
+    });
+    if (channel == kNoNode) {
+        return;
+    }
+    PassOver([channel] { ChartChannelIdx = Main_NumberFromText(TheSystemTree.Text(channel)); });
+    PassOver([channel] { ChartModuleIdx = Main_NumberFromText(TheSystemTree.Text(TheSystemTree.Parent(channel))); });
+    PassOver([channel] {
+        VisitChildren(TheSystemTree, channel, [](NodeId child) {
+            const std::string& text = TheSystemTree.Text(child);
+            if (!IsMeasureUnitNode(text)) {
+                return true;
+            }
+            TakeUnitFrom(text);
+            return false;
+        });
+    });
+    PassOver([] { Main_SetupChart(); });
+}
+
+}  // namespace diag

@@ -1,0 +1,36 @@
+// The system view's reactions to the user: right click and double click in the
+// system tree. The window forwards the tree's events here.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace diag {
+
+// The channel the chart draws, chosen by a double click on a channel node.
+extern std::int16_t ChartModuleIdx;
+extern std::int16_t ChartChannelIdx;
+extern std::string ChartUnit;
+
+// Seam for the popup menus of the command bar.
+class PopupView {
+public:
+    virtual ~PopupView() = default;
+    // Shows the popup at the mouse position; returns when it has closed.
+    virtual void ShowChannelPopup() = 0;
+};
+
+void CXSetPopupView(PopupView* view);
+
+// Shows popup 300 at the mouse position; other ids do nothing. Never reports.
+void CXShowPopup(std::int16_t popupId);
+
+inline constexpr short kRightButton = 2;
+
+// The tree's mouse-button event; only the right button acts, on the selected node.
+void frmChannels_TreeView1_MouseDown(short button);
+
+// The tree's double click: a channel node becomes the chart's channel.
+void frmChannels_TreeView1_DblClick();
+
+}  // namespace diag
