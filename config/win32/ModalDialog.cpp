@@ -1,7 +1,7 @@
 #include "config/win32/ModalDialog.h"
 
 #include "config/win32/ButtonPictures.h"
-#include "config/win32/WideText.h"
+#include "device/win32/AnsiText.h"
 #include "config/win32/ConfigDialogIds.h"
 #include "ui/MainWindowLayout.h"
 

@@ -5,7 +5,7 @@
 #include "config/win32/ConfigDialogWindows.h"
 #include "config/win32/ModalDialog.h"
 #include "config/win32/PickListControl.h"
-#include "config/win32/WideText.h"
+#include "device/win32/AnsiText.h"
 
 #include <vector>
 
