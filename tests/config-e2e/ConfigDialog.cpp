@@ -50,6 +50,13 @@ HWND WaitForWindow(DWORD processId, const wchar_t* className, const std::wstring
     throw std::runtime_error("no window of class " + std::string(className, className + wcslen(className)));
 }
 
+HWND FocusOf(HWND dialog) {
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof(thread);
+    GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &thread);
+    return thread.hwndFocus;
+}
+
 }  // namespace
 
 ConfigDialog::ConfigDialog(DWORD processId, const std::wstring& caption)
@@ -127,8 +134,20 @@ void ConfigDialog::SetChecked(int controlId, bool checked) const {
     SendMessageW(Item(controlId), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
-HFONT ConfigDialog::Font(int controlId) const {
-    return reinterpret_cast<HFONT>(SendMessageW(Item(controlId), WM_GETFONT, 0, 0));
+int ConfigDialog::FocusedControl() const {
+    // A drop-down list box has the focus itself; an edit field too.
+    HWND focus = FocusOf(dialog_);
+    return focus != nullptr && GetParent(focus) == dialog_ ? GetDlgCtrlID(focus) : 0;
+}
+
+COLORREF ConfigDialog::ColourAt(int x, int y) const {
+    RedrawWindow(dialog_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    POINT point{x, y};
+    ClientToScreen(dialog_, &point);
+    HDC screen = GetDC(nullptr);
+    const COLORREF colour = GetPixel(screen, point.x, point.y);
+    ReleaseDC(nullptr, screen);
+    return colour;
 }
 
 void ConfigDialog::ClickButton(int buttonId) const {
@@ -137,14 +156,12 @@ void ConfigDialog::ClickButton(int buttonId) const {
 
 // The dialog's own loop hands keys to the dialog manager, as it does the user's.
 void ConfigDialog::PressKey(WORD virtualKey) const {
-    DWORD_PTR focus = 0;
-    GUITHREADINFO thread{};
-    thread.cbSize = sizeof(thread);
-    GetGUIThreadInfo(GetWindowThreadProcessId(dialog_, nullptr), &thread);
-    HWND target = thread.hwndFocus != nullptr ? thread.hwndFocus : dialog_;
+    HWND focus = FocusOf(dialog_);
+    HWND target = focus != nullptr ? focus : dialog_;
     PostMessageW(target, WM_KEYDOWN, virtualKey, 1);
     PostMessageW(target, WM_KEYUP, virtualKey, 0xC0000001);
-    SendMessageTimeoutW(dialog_, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &focus);
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(dialog_, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &ignored);
 }
 
 void ChooseFromPopup(DWORD processId, int position) {

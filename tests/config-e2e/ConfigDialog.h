@@ -27,7 +27,9 @@ public:
     void SetText(int controlId, const std::wstring& text) const;
     bool IsChecked(int controlId) const;
     void SetChecked(int controlId, bool checked) const;
-    HFONT Font(int controlId) const;
+    int FocusedControl() const;  // 0 when the focus is elsewhere
+    // The colour on the screen at a point of the dialog's client area.
+    COLORREF ColourAt(int x, int y) const;
 
     // As the user does it: a click on a button, or a key in the focused control.
     void ClickButton(int buttonId) const;

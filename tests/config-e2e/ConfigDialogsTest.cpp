@@ -51,10 +51,12 @@ std::wstring ArtifactPath(const wchar_t* name) {
 // tarvexdiag with bus 0 brought up, its library tracing every call.
 class ConfigDialogs : public ::testing::Test {
 protected:
+    virtual const char* Scenario() const { return kScenario; }
+
     void SetUp() override {
         folder_ = e2e::MakeProgramFolder(L"config", true, true);
         const std::wstring scenario = folder_.path + L"\\scenario.txt";
-        e2e::WriteTextFile(scenario, kScenario);
+        e2e::WriteTextFile(scenario, Scenario());
         tracePath_ = folder_.path + L"\\trace.txt";
         DeleteFileW(tracePath_.c_str());
         SetEnvironmentVariableW(L"TARVEX_SIM_TRACE", tracePath_.c_str());
@@ -233,6 +235,8 @@ TEST_F(ConfigDialogs, SetupChannelWritesTheThreeSettingsInOrder) {
     EXPECT_TRUE(dialog.IsEnabled(control::CBSensorType));
     EXPECT_EQ(dialog.Text(control::txtKFactor), L"2");
     EXPECT_TRUE(dialog.IsChecked(control::CBActiveForMeasurement));
+    EXPECT_EQ(dialog.Text(control::Label1), L"Sensor Type");
+    EXPECT_EQ(dialog.Text(control::Label2), L"k-Factor");
     EXPECT_EQ(dialog.Text(control::GroupBox2), L"State");
     EXPECT_EQ(dialog.Text(control::CBActiveForMeasurement), L"Active For Measurement");
     dialog.Choose(control::CBSensorType, L"DC 10 V");
@@ -280,6 +284,53 @@ TEST_F(ConfigDialogs, DeactivateAndActivateFromTheChannelPopup) {
                         "the active picture");
     EXPECT_EQ(TakeWrites(), (Strings{"SetActiveForMeasurement(0, 0, 5, 1) = 0"}));
     WaitUntilIdle();
+}
+
+TEST_F(ConfigDialogs, TabWalksTheControlsAndTheDialogIsLightGrey) {
+    program_->SelectNode(L"Channel: 1");
+    program_->Click(diag::CMD_SETUP_CHANNEL);
+    ConfigDialog dialog = DialogNamed(L"Module: 0 - Channel: 1");
+    EXPECT_EQ(dialog.ColourAt(3, 3), RGB(0xE0, 0xE0, 0xE0));
+    std::vector<int> order{dialog.FocusedControl()};
+    for (int step = 0; step < 5; ++step) {
+        dialog.PressKey(VK_TAB);
+        // Keys are posted: give the dialog's loop time to move the focus.
+        for (int poll = 0; poll < 40 && dialog.FocusedControl() == order.back(); ++poll) {
+            Sleep(50);
+        }
+        order.push_back(dialog.FocusedControl());
+    }
+    EXPECT_EQ(order, (std::vector<int>{control::CBSensorType, control::txtKFactor, control::CBActiveForMeasurement,
+                                       control::cmdOK, control::cmdCancel, control::CBSensorType}));
+    dialog.PressKey(VK_ESCAPE);
+    dialog.WaitClosed();
+    WaitUntilIdle();
+    EXPECT_TRUE(TakeWrites().empty());
+}
+
+// A single RM-210: no sensor type can be chosen for its channels.
+class ConfigDialogsWithoutSensorChoice : public ConfigDialogs {
+protected:
+    const char* Scenario() const override {
+        return "[bus]\ninit-time-ms = 100\n[module]\ntype = RM-210\nchannels = 10\n";
+    }
+};
+
+TEST_F(ConfigDialogsWithoutSensorChoice, TheListIsDisabledAndNoSensorTypeIsWritten) {
+    program_->SelectNode(L"Channel: 2");
+    program_->Click(diag::CMD_SETUP_CHANNEL);
+    ConfigDialog dialog = DialogNamed(L"Module: 0 - Channel: 2");
+    EXPECT_FALSE(dialog.IsEnabled(control::CBSensorType));
+    EXPECT_EQ(dialog.ChosenEntry(control::CBSensorType), L"S/G Fullbridge");
+    dialog.SetText(control::txtKFactor, L"");  // emptied: the k-factor read on opening is written again
+    dialog.ClickButton(control::cmdOK);
+    dialog.WaitClosed();
+    WaitUntilIdle();
+    EXPECT_EQ(TakeWrites(),
+              (Strings{"SetKFactorResistor(0, 0, 2, 2) = 0", "SetActiveForMeasurement(0, 0, 2, 1) = 0"}));
+    const WStrings texts = Below(L"Channel: 2");
+    EXPECT_NE(std::find(texts.begin(), texts.end(), L"Sensor Type: S/G Fullbridge"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), L"K-Factor: 2"), texts.end());
 }
 
 }  // namespace
