@@ -19,6 +19,7 @@ constexpr wchar_t kMainWindowClass[] = L"TarvexDiagMain";
 struct OpenDialog {
     const DialogHandlers* handlers;
     std::wstring caption;
+    bool confirming = false;
     HBRUSH background = nullptr;
     HFONT font = nullptr;
     HICON pictures[2] = {};
@@ -68,6 +69,17 @@ INT_PTR Colour(const OpenDialog& open, HDC dc) {
     return reinterpret_cast<INT_PTR>(open.background);
 }
 
+// A refused write shows its message box over the main window, not over the
+// dialog: the dialog takes no clicks until "OK" has done its work.
+bool Confirm(HWND dialog, OpenDialog& open) {
+    open.confirming = true;
+    EnableWindow(dialog, FALSE);
+    const bool close = open.handlers->confirm(dialog);
+    EnableWindow(dialog, TRUE);
+    open.confirming = false;
+    return close;
+}
+
 INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* open = reinterpret_cast<OpenDialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
     switch (message) {
@@ -82,9 +94,9 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     case WM_CTLCOLORBTN:
         return open == nullptr ? FALSE : Colour(*open, reinterpret_cast<HDC>(wParam));
     case WM_COMMAND:
-        if (LOWORD(wParam) == cmdOK && open->handlers->confirm(dialog)) {
+        if (!open->confirming && LOWORD(wParam) == cmdOK && Confirm(dialog, *open)) {
             EndDialog(dialog, cmdOK);
-        } else if (LOWORD(wParam) == cmdCancel) {
+        } else if (!open->confirming && LOWORD(wParam) == cmdCancel) {
             EndDialog(dialog, cmdCancel);
         }
         return TRUE;

@@ -19,6 +19,7 @@ struct WindowSearch {
     const wchar_t* className;
     const std::wstring* caption;  // null: any
     HWND found;
+    HWND except = nullptr;
 };
 
 BOOL CALLBACK FindProgramWindow(HWND window, LPARAM context) {
@@ -29,7 +30,8 @@ BOOL CALLBACK FindProgramWindow(HWND window, LPARAM context) {
     GetClassNameW(window, name, 64);
     wchar_t caption[256] = L"";
     GetWindowTextW(window, caption, 256);
-    if (processId == search->processId && IsWindowVisible(window) && std::wstring(name) == search->className &&
+    if (window != search->except && processId == search->processId && IsWindowVisible(window) &&
+        std::wstring(name) == search->className &&
         (search->caption == nullptr || *search->caption == caption)) {
         search->found = window;
         return FALSE;
@@ -162,6 +164,23 @@ void ConfigDialog::PressKey(WORD virtualKey) const {
     PostMessageW(target, WM_KEYUP, virtualKey, 0xC0000001);
     DWORD_PTR ignored = 0;
     SendMessageTimeoutW(dialog_, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &ignored);
+}
+
+std::wstring ConfigDialog::CloseMessageBox() const {
+    const auto end = Clock::now() + kTimeout;
+    while (Clock::now() < end) {
+        WindowSearch search{processId_, L"#32770", nullptr, nullptr, dialog_};
+        EnumWindows(FindProgramWindow, reinterpret_cast<LPARAM>(&search));
+        // A message box holds its text in a static control with id 0xFFFF.
+        if (search.found != nullptr && GetDlgItem(search.found, 0xFFFF) != nullptr) {
+            wchar_t text[1024] = L"";
+            SendDlgItemMessageW(search.found, 0xFFFF, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text));
+            PostMessageW(search.found, WM_COMMAND, IDOK, 0);
+            return text;
+        }
+        std::this_thread::sleep_for(kPoll);
+    }
+    throw std::runtime_error("no message box");
 }
 
 void ChooseFromPopup(DWORD processId, int position) {

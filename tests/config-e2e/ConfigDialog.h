@@ -34,6 +34,9 @@ public:
     // As the user does it: a click on a button, or a key in the focused control.
     void ClickButton(int buttonId) const;
     void PressKey(WORD virtualKey) const;
+    // Waits for a message box of the program beside the dialog, closes it with
+    // "OK" and answers its text.
+    std::wstring CloseMessageBox() const;
 
 private:
     HWND Item(int controlId) const;

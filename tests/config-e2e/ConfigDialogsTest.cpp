@@ -70,10 +70,17 @@ protected:
         TakeWrites();
     }
 
+    // Closes the window as the user does; the driver ends the process if it lingers.
     void TearDown() override {
-        if (program_ && IsWindow(program_->MainWindow())) {
-            program_->Close();
+        HWND main = program_ ? program_->MainWindow() : nullptr;
+        if (main == nullptr || !IsWindow(main)) {
+            return;
         }
+        PostMessageW(main, WM_CLOSE, 0, 0);
+        for (int poll = 0; poll < 400 && IsWindow(main); ++poll) {
+            Sleep(50);
+        }
+        EXPECT_FALSE(IsWindow(main));
     }
 
     DWORD ProcessId() const {
@@ -306,6 +313,31 @@ TEST_F(ConfigDialogs, TabWalksTheControlsAndTheDialogIsLightGrey) {
     dialog.WaitClosed();
     WaitUntilIdle();
     EXPECT_TRUE(TakeWrites().empty());
+}
+
+// The device refuses every k-factor.
+class ConfigDialogsRefusingKFactors : public ConfigDialogs {
+protected:
+    const char* Scenario() const override {
+        static const std::string scenario =
+            std::string(kScenario) + "[fault]\ncall = SetKFactorResistor\nresult = ER_ValueOutOfRange\n";
+        return scenario.c_str();
+    }
+};
+
+TEST_F(ConfigDialogsRefusingKFactors, TheRefusalIsShownAndStopsTheLaterWrites) {
+    program_->SelectNode(L"Channel: 4");
+    program_->Click(diag::CMD_SETUP_CHANNEL);
+    ConfigDialog dialog = DialogNamed(L"Module: 0 - Channel: 4");
+    dialog.SetChecked(control::CBActiveForMeasurement, false);
+    dialog.ClickButton(control::cmdOK);
+    const std::wstring message = dialog.CloseMessageBox();
+    EXPECT_NE(message.find(L"Function: Value Out Of Range"), std::wstring::npos) << Narrow(message);
+    dialog.WaitClosed();
+    WaitUntilIdle();
+    EXPECT_EQ(TakeWrites(), (Strings{"SetSensorType(0, 0, 4, 372) = 0", "SetKFactorResistor(0, 0, 4, 2) = 6"}));
+    EXPECT_EQ(Node(L"Channel: 4").imageId, 206);
+    EXPECT_TRUE(program_->TakeMessages().empty());
 }
 
 // A single RM-210: no sensor type can be chosen for its channels.
