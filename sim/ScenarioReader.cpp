@@ -183,8 +183,11 @@ void ScenarioBuilder::addChannel(ScenarioSection& s) {
 u32 resultCodeOf(const ScenarioEntry& entry) {
     for (u32 code = ER_WrongState; code < kResultNames.size(); ++code)
         if (entry.value == kResultNames[code]) return code;
+    // Codes outside the table are allowed: a client must cope with whatever a library answers.
+    // A negative code stands for its 32-bit two's complement (-1 is 0xFFFFFFFF).
     const auto code = parseInteger(entry.value);
-    if (!code || *code < ER_WrongState || *code > ER_Can) throwBadValue(entry, "a result code 1 to 10 or its name, such as ER_Can");
+    if (!code || *code == ER_Ok || *code < INT32_MIN || *code > UINT32_MAX)
+        throwBadValue(entry, "a nonzero 32-bit result code or its name, such as ER_Can");
     return static_cast<u32>(*code);
 }
 

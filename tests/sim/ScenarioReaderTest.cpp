@@ -135,10 +135,25 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"[fault]\ncall = Start\nresult = 7\n", 2,
                 "bad value \"Start\" for \"call\" (an entry point name such as Init or GetModuleInformation)"},
         BadCase{"[fault]\ncall = Init\nresult = ER_Ok\n", 3,
-                "bad value \"ER_Ok\" for \"result\" (a result code 1 to 10 or its name, such as ER_Can)"},
+                "bad value \"ER_Ok\" for \"result\" (a nonzero 32-bit result code or its name, such as ER_Can)"},
+        BadCase{"[fault]\ncall = Init\nresult = 0\n", 3,
+                "bad value \"0\" for \"result\" (a nonzero 32-bit result code or its name, such as ER_Can)"},
+        BadCase{"[fault]\ncall = Init\nresult = 4294967296\n", 3,
+                "bad value \"4294967296\" for \"result\" (a nonzero 32-bit result code or its name, such as ER_Can)"},
         BadCase{"[bus]\nnet = 0123456789012345678901234567890123456789012345678901234567890123\n", 2,
                 "bad value \"0123456789012345678901234567890123456789012345678901234567890123\" for \"net\" "
                 "(a net name of 1 to 63 characters)"}));
+
+TEST(ScenarioReader, FaultCodesOutsideTheTableAreKeptAsThirtyTwoBits) {
+    const Scenario s = parsed(
+        "[fault]\ncall = Init\nresult = 11\n"
+        "[fault]\ncall = Exit\nresult = -1\n"
+        "[fault]\ncall = Measure\nresult = 4294967295\n");
+    ASSERT_EQ(s.faults.size(), 3u);
+    EXPECT_EQ(s.faults[0].result, 11u);
+    EXPECT_EQ(s.faults[1].result, 0xFFFFFFFFu);
+    EXPECT_EQ(s.faults[2].result, 0xFFFFFFFFu);
+}
 
 TEST(ScenarioReader, TooManyChannelsInAModule) {
     std::string text = "[bus]\n[module]\n";

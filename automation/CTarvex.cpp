@@ -1,0 +1,610 @@
+#include "CTarvex.h"
+
+#include "ResultMapping.h"
+#include "TarvexAuto.h"
+#include "TarvexAutoModule.h"
+#include "TarvexInvoke.h"
+#include "TarvexTypeInfo.h"
+#include "TextConversion.h"
+#include "device/TarvexLibrary.h"
+
+#include <memory>
+#include <new>
+
+namespace {
+
+struct CTarvex {
+    ITarvex ITarvex_iface;
+    IUnknown IUnknown_inner;
+    IUnknown* outer;  // the controlling unknown: the aggregating object or IUnknown_inner
+    ULONG ref;        // objects live in one apartment: a plain counter
+};
+
+CTarvex* impl_from_ITarvex(ITarvex* iface)
+{
+    return CONTAINING_RECORD(iface, CTarvex, ITarvex_iface);
+}
+
+CTarvex* impl_from_IUnknown(IUnknown* iface)
+{
+    return CONTAINING_RECORD(iface, CTarvex, IUnknown_inner);
+}
+
+// Most methods: one library call whose code becomes ulErrCode.
+template <typename Call>
+HRESULT CallLibrary(eErrors* errCode, Call call)
+{
+    if (!errCode)
+        return E_POINTER;
+    *errCode = MapResult(call());
+    return S_OK;
+}
+
+// A count output: preset to 0 and handed out as the library left it, also after a failure.
+template <typename Call>
+HRESULT QueryCount(ULONG* count, eErrors* errCode, Call call)
+{
+    if (!count || !errCode)
+        return E_POINTER;
+    tarvex::u32 value = 0;
+    *errCode = MapResult(call(&value));
+    *count = value;
+    return S_OK;
+}
+
+template <typename... Out>
+bool AllPresent(Out*... outputs)
+{
+    return ((outputs != nullptr) && ...);
+}
+
+BSTR RecordText(const char (&field)[tarvex::kRecordTextLength])
+{
+    return AnsiToBstr(field, sizeof field);
+}
+
+// Both texts of a module record, or none of them.
+bool ModuleTexts(const tarvex::ModuleInf& info, BSTR* serNo, BSTR* revNo)
+{
+    *serNo = RecordText(info.SerNo);
+    *revNo = RecordText(info.RevNo);
+    if (*serNo && *revNo)
+        return true;
+    SysFreeString(*serNo);
+    SysFreeString(*revNo);
+    return false;
+}
+
+// Value and status buffers of a GetValues call.
+struct ValueBuffers {
+    std::unique_ptr<float[]> values;
+    std::unique_ptr<tarvex::u8[]> stati;
+
+    // Four bytes a value: from 2^30 values on a buffer cannot be sized.
+    bool Allocate(ULONG count)
+    {
+        constexpr ULONG kUnallocatable = 1UL << 30;
+        if (count >= kUnallocatable)
+            return false;
+        values.reset(new (std::nothrow) float[count]);
+        stati.reset(new (std::nothrow) tarvex::u8[count]);
+        return values && stati;
+    }
+};
+
+template <typename Put>
+HRESULT FillVariantArray(SAFEARRAY* array, ULONG count, Put put)
+{
+    VARIANT* elements = nullptr;
+    const HRESULT hr = SafeArrayAccessData(array, reinterpret_cast<void**>(&elements));
+    if (FAILED(hr))
+        return hr;
+    for (ULONG i = 0; i < count; ++i)
+        put(elements[i], i);
+    return SafeArrayUnaccessData(array);
+}
+
+void StoreArray(VARIANT* out, SAFEARRAY* array)
+{
+    out->vt = VT_ARRAY | VT_VARIANT;
+    out->parray = array;
+}
+
+// IUnknown, non-delegating
+
+HRESULT STDMETHODCALLTYPE inner_QueryInterface(IUnknown* iface, REFIID riid, void** ppv)
+{
+    CTarvex* This = impl_from_IUnknown(iface);
+    if (!ppv)
+        return E_POINTER;
+    if (IsEqualIID(riid, IID_IUnknown)) {
+        *ppv = &This->IUnknown_inner;
+    } else if (IsEqualIID(riid, IID_IDispatch) || IsEqualIID(riid, IID_ITarvex)) {
+        *ppv = &This->ITarvex_iface;
+    } else {
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    IUnknown_AddRef(static_cast<IUnknown*>(*ppv));
+    return S_OK;
+}
+
+ULONG STDMETHODCALLTYPE inner_AddRef(IUnknown* iface)
+{
+    return ++impl_from_IUnknown(iface)->ref;
+}
+
+ULONG STDMETHODCALLTYPE inner_Release(IUnknown* iface)
+{
+    CTarvex* This = impl_from_IUnknown(iface);
+    const ULONG ref = --This->ref;
+    if (ref == 0) {
+        delete This;
+        g_module.Unlock();
+    }
+    return ref;
+}
+
+const IUnknownVtbl inner_vtbl = {
+    inner_QueryInterface,
+    inner_AddRef,
+    inner_Release,
+};
+
+// IUnknown of ITarvex, delegating
+
+HRESULT STDMETHODCALLTYPE tarvex_QueryInterface(ITarvex* iface, REFIID riid, void** ppv)
+{
+    return IUnknown_QueryInterface(impl_from_ITarvex(iface)->outer, riid, ppv);
+}
+
+ULONG STDMETHODCALLTYPE tarvex_AddRef(ITarvex* iface)
+{
+    return IUnknown_AddRef(impl_from_ITarvex(iface)->outer);
+}
+
+ULONG STDMETHODCALLTYPE tarvex_Release(ITarvex* iface)
+{
+    return IUnknown_Release(impl_from_ITarvex(iface)->outer);
+}
+
+// IDispatch, from the type library
+
+HRESULT STDMETHODCALLTYPE tarvex_GetTypeInfoCount(ITarvex*, UINT* pctinfo)
+{
+    if (!pctinfo)
+        return E_POINTER;
+    *pctinfo = 1;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE tarvex_GetTypeInfo(ITarvex*, UINT iTInfo, LCID, ITypeInfo** ppTInfo)
+{
+    if (!ppTInfo)
+        return E_POINTER;
+    *ppTInfo = nullptr;
+    if (iTInfo != 0)
+        return DISP_E_BADINDEX;
+    const TarvexTypeInfo* info = nullptr;
+    const HRESULT hr = GetTarvexTypeInfo(&info);
+    if (FAILED(hr))
+        return hr;
+    ITypeInfo_AddRef(info->typeInfo);
+    *ppTInfo = info->typeInfo;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE tarvex_GetIDsOfNames(ITarvex*, REFIID, LPOLESTR* rgszNames, UINT cNames, LCID,
+                                                DISPID* rgDispId)
+{
+    const TarvexTypeInfo* info = nullptr;
+    const HRESULT hr = GetTarvexTypeInfo(&info);
+    if (FAILED(hr))
+        return hr;
+    return ITypeInfo_GetIDsOfNames(info->typeInfo, rgszNames, cNames, rgDispId);
+}
+
+HRESULT STDMETHODCALLTYPE tarvex_Invoke(ITarvex* iface, DISPID dispIdMember, REFIID, LCID, WORD wFlags,
+                                         DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo,
+                                         UINT* puArgErr)
+{
+    const TarvexTypeInfo* info = nullptr;
+    const HRESULT hr = GetTarvexTypeInfo(&info);
+    if (FAILED(hr))
+        return hr;
+    return InvokeTarvex(info->typeInfo, info->signatures, iface, dispIdMember, wFlags, pDispParams, pVarResult,
+                            pExcepInfo, puArgErr);
+}
+
+// ITarvex
+
+HRESULT STDMETHODCALLTYPE tarvex_FindBusSystems(ITarvex*, ULONG* ulNoBusses, eErrors* ulErrCode)
+{
+    return QueryCount(ulNoBusses, ulErrCode, [](tarvex::u32* count) { return tarvex::FindBusSystems(count); });
+}
+
+HRESULT STDMETHODCALLTYPE tarvex_GetNoNets(ITarvex*, ULONG ulBusIdx, ULONG* ulNoNets, eErrors* ulErrCode)
+{
+    return QueryCount(ulNoNets, ulErrCode, [&](tarvex::u32* count) { return tarvex::GetNoNets(ulBusIdx, count); });
+}
+
+HRESULT STDMETHODCALLTYPE tarvex_GetNetName(ITarvex*, ULONG ulBusIdx, ULONG ulNetIdx, BSTR* strNetName,
+                                             eErrors* ulErrCode)
+{
+    if (!AllPresent(strNetName, ulErrCode))
+        return E_POINTER;
+    // The last byte stays NUL whatever the library writes.
+    char name[124] = {};
+    *ulErrCode = MapResult(tarvex::GetNetName(ulBusIdx, ulNetIdx, name, sizeof name - 1));
+    if (*ulErrCode != ER_Ok)
+        return S_OK;
+    BSTR text = AnsiToBstr(name, sizeof name);
+    if (!text)
+        return E_OUTOFMEMORY;
+    *strNetName = text;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE tarvex_GetCanBusPower(ITarvex*, ULONG ulBusIdx, unsigned char* bOn, eErrors* ulErrCode)
+{
+    if (!bOn)
+        return E_POINTER;
+    return CallLibrary(ulErrCode, [&] { return tarvex::GetCanBusPower(ulBusIdx, bOn); });
+}
+
+HRESULT STDMETHODCALLTYPE tarvex_SetCanBusPower(ITarvex*, ULONG ulBusIdx, unsigned char bOn, eErrors* ulErrCode)
+{
+    return CallLibrary(ulErrCode, [&] { return tarvex::SetCanBusPower(ulBusIdx, bOn); });
+}
+
+HRESULT STDMETHODCALLTYPE tarvex_Init(ITarvex*, ULONG ulBusIdx, BSTR strNetName, eErrors* ulErrCode)
+{
+    if (!ulErrCode)
+        return E_POINTER;
+    std::unique_ptr<char[]> netName;
+    if (strNetName) {
+        netName = BstrToAnsi(strNetName);
+        if (!netName)
+            return E_OUTOFMEMORY;
+    }
+    return CallLibrary(ulErrCode, [&] { return tarvex::Init(ulBusIdx, netName.get()); });
+}
+
+HRESULT STDMETHODCALLTYPE tarvex_Exit(ITarvex*, ULONG ulBusIdx, eErrors* ulErrCode)
+{
+    return CallLibrary(ulErrCode, [&] { return tarvex::Exit(ulBusIdx); });
+}
+
+HRESULT STDMETHODCALLTYPE tarvex_GetBusState(ITarvex*, ULONG ulBusIdx, eBusState* ulBusState, eErrors* ulErrCode)
+{
+    if (!AllPresent(ulBusState, ulErrCode))
+        return E_POINTER;
+    tarvex::u32 state = BS_Error;
+    *ulErrCode = MapResult(tarvex::GetBusState(ulBusIdx, &state));
+    *ulBusState = state <= BS_MeasurementRunning ? static_cast<eBusState>(state) : BS_Error;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE tarvex_GetNoModules(ITarvex*, ULONG ulBusIdx, ULONG* ulNoModules, eErrors* ulErrCode)
+{
+    return QueryCount(ulNoModules, ulErrCode,
+                      [&](tarvex::u32* count) { return tarvex::GetNoModules(ulBusIdx, count); });
+}
+
+HRESULT STDMETHODCALLTYPE tarvex_GetModuleInformation(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx,
+                                                       tagModuleInf_atl* moduleInf, eErrors* ulErrCode)
+{
+    if (!AllPresent(moduleInf, ulErrCode))
+        return E_POINTER;
+    tarvex::ModuleInf info{};
+    *ulErrCode = MapResult(tarvex::GetModuleInformation(ulBusIdx, ulModuleIdx, &info));
+    if (*ulErrCode != ER_Ok)
+        return S_OK;
+    BSTR serNo, revNo;
+    if (!ModuleTexts(info, &serNo, &revNo))
+        return E_OUTOFMEMORY;
+    moduleInf->lModuleIdx = info.ModuleIdx;
+    moduleInf->lNodeId = info.NodeId;
+    moduleInf->lAPType = info.APType;
+    moduleInf->lDeviceErrorStatus = info.DeviceErrorStatus;
+    moduleInf->lModuleUpToDate = info.ModuleUpToDate;
+    moduleInf->lIDSSuplyVoltage = info.IDSSupplyVoltage;
+    moduleInf->lIDSFilterFrequency = info.IDSFilterFrequency;
+    moduleInf->lShuntChannel = info.ShuntChannel;
+    moduleInf->fShuntValue = info.ShuntValue;
+    moduleInf->fFilterFrequency = info.FilterFrequency;
+    moduleInf->strSerNo = serNo;
+    moduleInf->strRevNo = revNo;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE tarvex_GetChannelInformation(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx,
+                                                        ULONG ulChannelIdx, tagChannelInf_atl* channelInf,
+                                                        eErrors* ulErrCode)
+{
+    if (!AllPresent(channelInf, ulErrCode))
+        return E_POINTER;
+    tarvex::ChannelInf info{};
+    *ulErrCode = MapResult(tarvex::GetChannelInformation(ulBusIdx, ulModuleIdx, ulChannelIdx, &info));
+    if (*ulErrCode != ER_Ok)
+        return S_OK;
+    BSTR unit = RecordText(info.MeasureUnit);
+    if (!unit)
+        return E_OUTOFMEMORY;
+    channelInf->lModuleIdx = info.ModuleIdx;
+    channelInf->lChannelIdx = info.ChannelIdx;
+    channelInf->lIDSSensorType = info.IDSSensorType;
+    channelInf->fZeroValue = info.ZeroValue;
+    channelInf->lActiveForMeasurement = info.ActiveForMeasurement;
+    channelInf->fKFactor = info.KFactor;
+    channelInf->fBridgeFactor = info.BridgeFactor;
+    channelInf->fEndScale = info.EndScale;
+    channelInf->strMeasureUnit = unit;
+    channelInf->lSetZeroLocked = info.SetZeroLocked;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE tarvex_GetLongModuleInformation(
+    ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx, ULONG* ulNodeId, BSTR* strSerNo, BSTR* strRevNo, ULONG* ulAPType,
+    ULONG* ulDeviceErrorStatus, ULONG* ulModuleUpToDate, ULONG* ulIDSSuplyVoltage, ULONG* ulIDSFilterFrequency,
+    ULONG* ulShuntChannel, float* fShuntValue, float* fFilterFrequency, eErrors* ulErrCode)
+{
+    if (!AllPresent(ulNodeId, strSerNo, strRevNo, ulAPType, ulDeviceErrorStatus, ulModuleUpToDate,
+                    ulIDSSuplyVoltage, ulIDSFilterFrequency, ulShuntChannel, fShuntValue, fFilterFrequency,
+                    ulErrCode))
+        return E_POINTER;
+    tarvex::ModuleInf info{};
+    *ulErrCode = MapResult(tarvex::GetModuleInformation(ulBusIdx, ulModuleIdx, &info));
+    if (*ulErrCode != ER_Ok)
+        return S_OK;
+    BSTR serNo, revNo;
+    if (!ModuleTexts(info, &serNo, &revNo))
+        return E_OUTOFMEMORY;
+    *ulNodeId = info.NodeId;
+    *strSerNo = serNo;
+    *strRevNo = revNo;
+    *ulAPType = info.APType;
+    *ulDeviceErrorStatus = info.DeviceErrorStatus;
+    *ulModuleUpToDate = info.ModuleUpToDate;
+    *ulIDSSuplyVoltage = info.IDSSupplyVoltage;
+    *ulIDSFilterFrequency = info.IDSFilterFrequency;
+    *ulShuntChannel = info.ShuntChannel;
+    *fShuntValue = info.ShuntValue;
+    *fFilterFrequency = info.FilterFrequency;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE tarvex_GetLongChannelInformation(
+    ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx, ULONG ulChannelIdx, ULONG* ulIDSSensorType, float* fZeroValue,
+    float* fKFactor, float* fBridgeFactor, float* fEndScale, BSTR* strMesureUnit, ULONG* ulActiveForMeasurement,
+    ULONG* ulSetZeroLocked, eErrors* ulErrCode)
+{
+    if (!AllPresent(ulIDSSensorType, fZeroValue, fKFactor, fBridgeFactor, fEndScale, strMesureUnit,
+                    ulActiveForMeasurement, ulSetZeroLocked, ulErrCode))
+        return E_POINTER;
+    tarvex::ChannelInf info{};
+    *ulErrCode = MapResult(tarvex::GetChannelInformation(ulBusIdx, ulModuleIdx, ulChannelIdx, &info));
+    if (*ulErrCode != ER_Ok)
+        return S_OK;
+    BSTR unit = RecordText(info.MeasureUnit);
+    if (!unit)
+        return E_OUTOFMEMORY;
+    *ulIDSSensorType = info.IDSSensorType;
+    *fZeroValue = info.ZeroValue;
+    *fKFactor = info.KFactor;
+    *fBridgeFactor = info.BridgeFactor;
+    *fEndScale = info.EndScale;
+    *strMesureUnit = unit;
+    *ulActiveForMeasurement = info.ActiveForMeasurement;
+    *ulSetZeroLocked = info.SetZeroLocked;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE tarvex_SetSupplyVoltage(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx, ULONG ulSublyVoltage,
+                                                   eErrors* ulErrCode)
+{
+    return CallLibrary(ulErrCode, [&] { return tarvex::SetSupplyVoltage(ulBusIdx, ulModuleIdx, ulSublyVoltage); });
+}
+
+HRESULT STDMETHODCALLTYPE tarvex_SetIDSFilterFrequency(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx,
+                                                        ULONG ulIDSFilterFrequency, eErrors* ulErrCode)
+{
+    return CallLibrary(ulErrCode,
+                       [&] { return tarvex::SetIDSFilterFrequency(ulBusIdx, ulModuleIdx, ulIDSFilterFrequency); });
+}
+
+HRESULT STDMETHODCALLTYPE tarvex_SetFilterFrequency(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx,
+                                                     float fFilterFrequency, eErrors* ulErrCode)
+{
+    return CallLibrary(ulErrCode, [&] { return tarvex::SetFilterFrequency(ulBusIdx, ulModuleIdx, fFilterFrequency); });
+}
+
+HRESULT STDMETHODCALLTYPE tarvex_SetShuntValue(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx, float fShuntValue,
+                                                eErrors* ulErrCode)
+{
+    return CallLibrary(ulErrCode, [&] { return tarvex::SetShuntValue(ulBusIdx, ulModuleIdx, fShuntValue); });
+}
+
+HRESULT STDMETHODCALLTYPE tarvex_SetDoShunt(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx, ULONG ulShuntChannel,
+                                             eErrors* ulErrCode)
+{
+    return CallLibrary(ulErrCode, [&] { return tarvex::SetDoShunt(ulBusIdx, ulModuleIdx, ulShuntChannel); });
+}
+
+HRESULT STDMETHODCALLTYPE tarvex_SetZero(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx, ULONG ulZeroChannel,
+                                          eErrors* ulErrCode)
+{
+    return CallLibrary(ulErrCode, [&] { return tarvex::SetZero(ulBusIdx, ulModuleIdx, ulZeroChannel); });
+}
+
+HRESULT STDMETHODCALLTYPE tarvex_SetKFactorResistor(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx, ULONG ulChannelIdx,
+                                                     float fKFactor, eErrors* ulErrCode)
+{
+    return CallLibrary(ulErrCode,
+                       [&] { return tarvex::SetKFactorResistor(ulBusIdx, ulModuleIdx, ulChannelIdx, fKFactor); });
+}
+
+HRESULT STDMETHODCALLTYPE tarvex_SetBridgeFactorResistor(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx,
+                                                          ULONG ulChannelIdx, float fBridgeFactor, eErrors* ulErrCode)
+{
+    return CallLibrary(ulErrCode, [&] {
+        return tarvex::SetBridgeFactorResistor(ulBusIdx, ulModuleIdx, ulChannelIdx, fBridgeFactor);
+    });
+}
+
+HRESULT STDMETHODCALLTYPE tarvex_SetSensorType(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx, ULONG ulChannelIdx,
+                                                ULONG ulIDSSensorType, eErrors* ulErrCode)
+{
+    return CallLibrary(ulErrCode,
+                       [&] { return tarvex::SetSensorType(ulBusIdx, ulModuleIdx, ulChannelIdx, ulIDSSensorType); });
+}
+
+HRESULT STDMETHODCALLTYPE tarvex_SetActiveForMeasurement(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx,
+                                                          ULONG ulChannelIdx, unsigned char bActivate,
+                                                          eErrors* ulErrCode)
+{
+    return CallLibrary(ulErrCode, [&] {
+        return tarvex::SetActiveForMeasurement(ulBusIdx, ulModuleIdx, ulChannelIdx, bActivate);
+    });
+}
+
+HRESULT STDMETHODCALLTYPE tarvex_SetZeroValue(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx, ULONG ulChannelIdx,
+                                               float fZeroValue, eErrors* ulErrCode)
+{
+    return CallLibrary(ulErrCode,
+                       [&] { return tarvex::SetZeroValue(ulBusIdx, ulModuleIdx, ulChannelIdx, fZeroValue); });
+}
+
+HRESULT STDMETHODCALLTYPE tarvex_SetZeroSetLocked(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx, ULONG ulChannelIdx,
+                                                   unsigned char bLocked, eErrors* ulErrCode)
+{
+    return CallLibrary(ulErrCode,
+                       [&] { return tarvex::SetZeroSetLocked(ulBusIdx, ulModuleIdx, ulChannelIdx, bLocked); });
+}
+
+HRESULT STDMETHODCALLTYPE tarvex_SetMaxValsInBuffer(ITarvex*, ULONG ulBusIdx, ULONG ulVals, eErrors* ulErrCode)
+{
+    return CallLibrary(ulErrCode, [&] { return tarvex::SetMaxValsInBuffer(ulBusIdx, ulVals); });
+}
+
+HRESULT STDMETHODCALLTYPE tarvex_SetMeasureRate(ITarvex*, ULONG ulBusIdx, eMeasureRates ulMeasureRate,
+                                                 eErrors* ulErrCode)
+{
+    if (!ulErrCode)
+        return E_POINTER;
+    const auto rate = static_cast<tarvex::u32>(ulMeasureRate);
+    if (rate > MR_HERTZ_1) {
+        *ulErrCode = ER_ValueOutOfRange;
+        return S_OK;
+    }
+    return CallLibrary(ulErrCode, [&] { return tarvex::SetMeasureRate(ulBusIdx, rate); });
+}
+
+HRESULT STDMETHODCALLTYPE tarvex_Measure(ITarvex*, ULONG ulBusIdx, unsigned char bOn, eErrors* ulErrCode)
+{
+    return CallLibrary(ulErrCode, [&] { return tarvex::Measure(ulBusIdx, bOn); });
+}
+
+HRESULT STDMETHODCALLTYPE tarvex_GetValueCount(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx, ULONG ulChannelIdx,
+                                                ULONG* ulValueCount, eErrors* ulErrCode)
+{
+    return QueryCount(ulValueCount, ulErrCode, [&](tarvex::u32* count) {
+        return tarvex::GetValueCount(ulBusIdx, ulModuleIdx, ulChannelIdx, count);
+    });
+}
+
+HRESULT STDMETHODCALLTYPE tarvex_GetValues(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx, ULONG ulChannelIdx,
+                                            ULONG ulCount, VARIANT* farValues, VARIANT* byarStati,
+                                            eErrors* ulErrCode)
+{
+    if (!AllPresent(farValues, byarStati, ulErrCode))
+        return E_POINTER;
+    ValueBuffers buffers;
+    if (!buffers.Allocate(ulCount)) {
+        *ulErrCode = ER_ValueOutOfRange;
+        return S_FALSE;
+    }
+    *ulErrCode = MapResult(
+        tarvex::GetValues(ulBusIdx, ulModuleIdx, ulChannelIdx, buffers.values.get(), buffers.stati.get(), ulCount));
+    if (*ulErrCode != ER_Ok || static_cast<LONG>(ulCount) <= 0)
+        return S_FALSE;
+
+    SAFEARRAY* values = SafeArrayCreateVector(VT_VARIANT, 0, ulCount);
+    if (!values)
+        return S_FALSE;
+    const HRESULT hr = FillVariantArray(values, ulCount, [&](VARIANT& element, ULONG i) {
+        element.vt = VT_R4;
+        element.fltVal = buffers.values[i];
+    });
+    if (FAILED(hr)) {
+        SafeArrayDestroy(values);
+        return hr;
+    }
+    // Without the statuses the values still go out, beside a null array.
+    SAFEARRAY* stati = SafeArrayCreateVector(VT_VARIANT, 0, ulCount);
+    if (stati) {
+        FillVariantArray(stati, ulCount, [&](VARIANT& element, ULONG i) {
+            element.vt = VT_UI1;
+            element.bVal = buffers.stati[i];
+        });
+    }
+    StoreArray(farValues, values);
+    StoreArray(byarStati, stati);
+    return S_OK;
+}
+
+const ITarvexVtbl tarvex_vtbl = {
+    tarvex_QueryInterface,
+    tarvex_AddRef,
+    tarvex_Release,
+    tarvex_GetTypeInfoCount,
+    tarvex_GetTypeInfo,
+    tarvex_GetIDsOfNames,
+    tarvex_Invoke,
+    tarvex_FindBusSystems,
+    tarvex_GetNoNets,
+    tarvex_GetNetName,
+    tarvex_GetCanBusPower,
+    tarvex_SetCanBusPower,
+    tarvex_Init,
+    tarvex_Exit,
+    tarvex_GetBusState,
+    tarvex_GetNoModules,
+    tarvex_GetModuleInformation,
+    tarvex_GetChannelInformation,
+    tarvex_GetLongModuleInformation,
+    tarvex_GetLongChannelInformation,
+    tarvex_SetSupplyVoltage,
+    tarvex_SetIDSFilterFrequency,
+    tarvex_SetFilterFrequency,
+    tarvex_SetShuntValue,
+    tarvex_SetDoShunt,
+    tarvex_SetZero,
+    tarvex_SetKFactorResistor,
+    tarvex_SetBridgeFactorResistor,
+    tarvex_SetSensorType,
+    tarvex_SetActiveForMeasurement,
+    tarvex_SetZeroValue,
+    tarvex_SetZeroSetLocked,
+    tarvex_SetMaxValsInBuffer,
+    tarvex_SetMeasureRate,
+    tarvex_Measure,
+    tarvex_GetValueCount,
+    tarvex_GetValues,
+};
+
+}  // namespace
+
+HRESULT CTarvex_Create(IUnknown* outer, IUnknown** inner)
+{
+    auto* object = new (std::nothrow) CTarvex;
+    if (!object)
+        return E_OUTOFMEMORY;
+    object->ITarvex_iface.lpVtbl = const_cast<ITarvexVtbl*>(&tarvex_vtbl);
+    object->IUnknown_inner.lpVtbl = const_cast<IUnknownVtbl*>(&inner_vtbl);
+    object->outer = outer ? outer : &object->IUnknown_inner;
+    object->ref = 1;
+    g_module.Lock();
+    *inner = &object->IUnknown_inner;
+    return S_OK;
+}

@@ -1,0 +1,143 @@
+#include "TarvexInvoke.h"
+
+#include "ScriptOutputs.h"
+
+#include <array>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+// Every parameter of ITarvex takes one 4-byte slot of the stack: 32-bit integers, floats,
+// BSTRs and pointers, and unsigned chars widened to a slot. A method of n parameters is
+// therefore called as one that takes n DWORDs, which spares oleaut32's general DispCallFunc.
+static_assert(sizeof(void*) == 4 && sizeof(float) == 4, "32-bit x86 stdcall");
+
+using Slot = DWORD;
+
+template <std::size_t... I>
+HRESULT CallMethod(void* instance, SHORT vtableOffset, const Slot* slots, std::index_sequence<I...>)
+{
+    using Method = HRESULT(STDMETHODCALLTYPE*)(void*, decltype(I, Slot{})...);
+    void* const* vtable = *static_cast<void* const* const*>(instance);
+    const auto method = reinterpret_cast<Method>(vtable[vtableOffset / sizeof(void*)]);
+    return method(instance, slots[I]...);
+}
+
+using MethodCaller = HRESULT (*)(void*, SHORT, const Slot*);
+
+template <std::size_t N>
+HRESULT CallWith(void* instance, SHORT vtableOffset, const Slot* slots)
+{
+    return CallMethod(instance, vtableOffset, slots, std::make_index_sequence<N>());
+}
+
+template <std::size_t... N>
+constexpr std::array<MethodCaller, sizeof...(N)> Callers(std::index_sequence<N...>)
+{
+    return {&CallWith<N>...};
+}
+
+// By number of slots, the return value's included.
+constexpr auto kCallers = Callers(std::make_index_sequence<kMaxParams + 2>());
+
+// The arguments of one call in parameter order, as the method takes them.
+class CallArguments {
+public:
+    CallArguments() = default;
+    ~CallArguments()
+    {
+        for (UINT p = 0; p < converted_; ++p)
+            VariantClear(&conversions_[p]);
+    }
+    CallArguments(const CallArguments&) = delete;
+    CallArguments& operator=(const CallArguments&) = delete;
+
+    // False when an argument is neither of its declared type, nor converts to it, nor a
+    // script variable for an output: the type library then answers the call.
+    bool Prepare(const MethodSignature& signature, const DISPPARAMS& params)
+    {
+        // Arguments arrive last first: rgvarg[0] is the last parameter.
+        count_ = params.cArgs;
+        for (UINT p = 0; p < count_; ++p) {
+            if (!PrepareArgument(signature, p, params.rgvarg[count_ - 1 - p]))
+                return false;
+        }
+        return true;
+    }
+
+    HRESULT Call(void* instance, const MethodSignature& signature, VARIANT* result, EXCEPINFO* exception)
+    {
+        Slot slots[kMaxParams + 1];
+        for (UINT p = 0; p < count_; ++p)
+            slots[p] = passed_[p].ulVal;
+        LONG code = 0;
+        slots[count_] = reinterpret_cast<Slot>(&code);
+        const HRESULT returned = kCallers[count_ + 1](instance, signature.vtableOffset, slots);
+        if (FAILED(returned))
+            return Exception(returned, exception);
+        HRESULT hr = WriteBackScriptOutputs(outputs_, count_);
+        if (SUCCEEDED(hr) && result) {
+            result->vt = VT_I4;
+            result->lVal = code;
+        }
+        return hr;
+    }
+
+private:
+    bool PrepareArgument(const MethodSignature& signature, UINT p, const VARIANTARG& arg)
+    {
+        const VARTYPE type = signature.types[p];
+        const OutputKind kind = signature.kinds[p];
+        if (ScriptOutput::Takes(kind, arg)) {
+            outputs_[p].Prepare(kind, arg, &passed_[p]);
+            return true;
+        }
+        if (type & VT_BYREF) {
+            passed_[p] = arg;
+            return arg.vt == type;
+        }
+        const VARIANTARG* value = &arg;
+        if (arg.vt != type) {
+            VARIANTARG& conversion = conversions_[converted_++];
+            VariantInit(&conversion);
+            if (FAILED(VariantChangeType(&conversion, const_cast<VARIANTARG*>(&arg), 0, type)))
+                return false;
+            value = &conversion;
+        }
+        // A whole slot of the stack, without what else the caller's VARIANT held.
+        passed_[p].vt = type;
+        passed_[p].ulVal = type == VT_UI1 ? value->bVal : value->ulVal;
+        return true;
+    }
+
+    static HRESULT Exception(HRESULT failure, EXCEPINFO* exception)
+    {
+        if (exception) {
+            std::memset(exception, 0, sizeof *exception);
+            exception->scode = failure;
+        }
+        return DISP_E_EXCEPTION;
+    }
+
+    UINT count_ = 0;
+    VARIANTARG passed_[kMaxParams];
+    UINT converted_ = 0;
+    VARIANTARG conversions_[kMaxParams];
+    ScriptOutput outputs_[kMaxParams];
+};
+
+}  // namespace
+
+HRESULT InvokeTarvex(ITypeInfo* typeInfo, const MethodSignatures& signatures, void* instance, DISPID id,
+                     WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception, UINT* argError)
+{
+    const MethodSignature* signature = id >= 1 && id <= kLastDispId ? &signatures.methods[id] : nullptr;
+    if (signature && signature->callable && params && params->cNamedArgs == 0 &&
+        params->cArgs == signature->paramCount && (flags & DISPATCH_METHOD)) {
+        CallArguments arguments;
+        if (arguments.Prepare(*signature, *params))
+            return arguments.Call(instance, *signature, result, exception);
+    }
+    return ITypeInfo_Invoke(typeInfo, instance, id, flags, params, result, exception, argError);
+}
