@@ -61,6 +61,7 @@ public:
     std::vector<std::wstring> TakeMessages();
 
     HWND MainWindow() const { return main_; }
+    HANDLE Process() const { return process_.hProcess; }
     HWND Control(int id) const;  // a descendant of the main window by control id
     std::wstring Caption() const;
 

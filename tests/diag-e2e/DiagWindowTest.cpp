@@ -142,6 +142,25 @@ TEST(DiagWindow, ScanBringsTheSelectedBusUp) {
     EXPECT_EQ(EnabledCommands(program), (std::vector<int>{200, 203, 204, 212, 208, 211}));
     program.SaveScreenshot(ArtifactPath(L"tarvexdiag-bus1.bmp"));
 
+    // Bus 0 next: bus 1 goes back to its skeleton.
+    program.SelectNode(L"Bus: 0");
+    program.Click(diag::CMD_SCAN);
+    program.WaitUntil([&] { return BusNodes(program.ReadTree(), L"Bus: 0").size() > 4; }, std::chrono::seconds(40),
+                      "bus 0's modules");
+    const std::vector<TreeNode> tree = program.ReadTree();
+    std::vector<std::wstring> skeleton;
+    for (const TreeNode& node : BusNodes(tree, L"Bus: 1")) {
+        skeleton.push_back(node.text);
+    }
+    EXPECT_EQ(skeleton, (std::vector<std::wstring>{L"Bus: 1", L"Information", L"Measure Rate: 50 Hz",
+                                                   L"Max Values in Buffer: 1000"}));
+    const std::vector<TreeNode> bus0 = BusNodes(tree, L"Bus: 0");
+    EXPECT_EQ(std::count_if(bus0.begin(), bus0.end(), IsChannel), 10);
+    EXPECT_TRUE(std::all_of(bus0.begin(), bus0.end(), [](const TreeNode& node) {
+        return IsChannel(node) ? !node.expanded : node.expanded || !node.hasChildren;
+    }));
+    EXPECT_TRUE(bus0.front().selected);
+
     program.Click(diag::CMD_EXIT);
     program.WaitUntil([&] { return !IsWindow(program.MainWindow()); }, std::chrono::seconds(20), "the exit");
 }

@@ -6,27 +6,38 @@ here=$(dirname "$0")
 TARVEX_KEEP_DISPLAY=1 source "$here/env.sh"
 mkdir -p "$TARVEX_BENCH_DIR"
 
-free_display() {
-  local n
-  for n in $(seq 90 199); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { echo "$n"; return 0; }
+# A display is taken when its lock file or socket exists, or when its abstract socket does
+# (those are shared with every X server of the network namespace, also across a chroot).
+display_taken() {
+  [ -e "/tmp/.X$1-lock" ] || [ -e "/tmp/.X11-unix/X$1" ] || grep -q "@/tmp/.X11-unix/X$1\$" /proc/net/unix 2>/dev/null
+}
+
+# Starts Xvfb on display $1; fails when it does not come up (another server won the race).
+try_xvfb() {
+  local n=$1 pid
+  Xvfb ":$n" -screen 0 1280x900x24 -nolisten tcp >"$TARVEX_BENCH_DIR/xvfb.log" 2>&1 &
+  pid=$!
+  for _ in $(seq 50); do
+    if [ -e "/tmp/.X11-unix/X$n" ]; then
+      echo "$pid" >"$TARVEX_BENCH_DIR/xvfb.pid"
+      echo ":$n" >"$TARVEX_BENCH_DIR/display"
+      return 0
+    fi
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
   done
+  kill "$pid" 2>/dev/null
   return 1
 }
 
 start_xvfb() {
-  local pidfile=$TARVEX_BENCH_DIR/xvfb.pid
+  local pidfile=$TARVEX_BENCH_DIR/xvfb.pid n
   if [ -f "$pidfile" ] && kill -0 "$(cat "$pidfile")" 2>/dev/null; then return 0; fi
-  local n
-  n=$(free_display) || { echo "bench.sh: no free X display" >&2; return 1; }
-  Xvfb ":$n" -screen 0 1280x900x24 -nolisten tcp >"$TARVEX_BENCH_DIR/xvfb.log" 2>&1 &
-  echo $! >"$pidfile"
-  echo ":$n" >"$TARVEX_BENCH_DIR/display"
-  for _ in $(seq 50); do
-    [ -e "/tmp/.X11-unix/X$n" ] && return 0
-    sleep 0.1
+  for n in $(seq 90 199); do
+    display_taken "$n" && continue
+    try_xvfb "$n" && return 0
   done
-  echo "bench.sh: Xvfb did not come up on :$n" >&2
+  echo "bench.sh: no X display could be started (last log: $TARVEX_BENCH_DIR/xvfb.log)" >&2
   return 1
 }
 

@@ -12,6 +12,7 @@
 #include <commctrl.h>
 
 #include <string>
+#include <utility>
 
 namespace diag {
 
@@ -31,7 +32,7 @@ private:
     int& depth_;
 };
 
-NodeId NodeOf(const TVITEMW& item) { return item.hItem == nullptr ? kNoNode : static_cast<NodeId>(item.lParam); }
+NodeId NodeOfItem(const TVITEMW& item) { return item.hItem == nullptr ? kNoNode : static_cast<NodeId>(item.lParam); }
 
 }  // namespace
 
@@ -111,7 +112,7 @@ void FrmChannels::TreeView1_SelChanged(const NMTREEVIEWW& change) {
         return;
     }
     try {
-        TheSystemTree.SelectFromView(NodeOf(change.itemNew));
+        TheSystemTree.SelectFromView(NodeOfItem(change.itemNew));
     } catch (const RuntimeFailure&) {
     }
 }
@@ -121,7 +122,7 @@ void FrmChannels::TreeView1_ItemExpanded(const NMTREEVIEWW& change) {
         return;
     }
     try {
-        TheSystemTree.SetExpandedFromView(NodeOf(change.itemNew), (change.action & TVE_EXPAND) != 0);
+        TheSystemTree.SetExpandedFromView(NodeOfItem(change.itemNew), (change.action & TVE_EXPAND) != 0);
     } catch (const RuntimeFailure&) {
     }
 }
@@ -136,42 +137,117 @@ int FrmChannels::ImageOf(NodeId node) const {
     return images_ == nullptr || icon == kNoIcon ? I_IMAGENONE : images_->IndexOf(icon);
 }
 
-void FrmChannels::BeginUpdate() { SendMessageW(tree_, WM_SETREDRAW, FALSE, 0); }
+// A bulk update (scan, bring-up, pruning: thousands of nodes) reaches the control as
+// one picture at its end: the new nodes are inserted then, with their final text,
+// picture and expanded state, under folded top-level items, so that the control lays
+// its list out once instead of once for every node.
+void FrmChannels::BeginUpdate() {
+    bulk_ = true;
+    SendMessageW(tree_, WM_SETREDRAW, FALSE, 0);
+    Applying applying(applying_);
+    for (HTREEITEM item = FirstTopLevelItem(); item != nullptr; item = NextSibling(item)) {
+        SendMessageW(tree_, TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(item));
+    }
+}
 
 void FrmChannels::EndUpdate() {
+    bulk_ = false;
+    {
+        Applying applying(applying_);
+        DeletePendingBranches();
+        for (NodeId node : std::exchange(pendingNodes_, {})) {
+            if (pending_.contains(node)) {
+                InsertItem(node);
+            }
+        }
+        pending_.clear();
+        for (NodeId node : std::exchange(pendingExpansions_, {})) {
+            if (HTREEITEM item = Item(node)) {
+                SetExpandedFlag(item, TheSystemTree.Expanded(node));
+            }
+        }
+        for (HTREEITEM item = FirstTopLevelItem(); item != nullptr; item = NextSibling(item)) {
+            // Folding and unfolding makes the control lay the whole list out anew.
+            SendMessageW(tree_, TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(item));
+            if (TheSystemTree.Expanded(NodeOf(item))) {
+                SendMessageW(tree_, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
+            }
+        }
+    }
+    SelectionChanged(TheSystemTree.SelectedItem());
     SendMessageW(tree_, WM_SETREDRAW, TRUE, 0);
-    // Expanding thousands of nodes scrolls to the last one; show the selection instead.
+    // Show the selection rather than wherever the list ended up.
     if (HTREEITEM selected = Item(TheSystemTree.SelectedItem())) {
         SendMessageW(tree_, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(selected));
     }
     InvalidateRect(tree_, nullptr, TRUE);
 }
 
+HTREEITEM FrmChannels::FirstTopLevelItem() const {
+    return reinterpret_cast<HTREEITEM>(SendMessageW(tree_, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+}
+
+HTREEITEM FrmChannels::NextSibling(HTREEITEM item) const {
+    return reinterpret_cast<HTREEITEM>(SendMessageW(tree_, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)));
+}
+
+NodeId FrmChannels::NodeOf(HTREEITEM item) const {
+    TVITEMW read{};
+    read.mask = TVIF_PARAM;
+    read.hItem = item;
+    SendMessageW(tree_, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&read));
+    return static_cast<NodeId>(read.lParam);
+}
+
+void FrmChannels::SetExpandedFlag(HTREEITEM item, bool expanded) {
+    TVITEMW flag{};
+    flag.mask = TVIF_STATE;
+    flag.hItem = item;
+    flag.stateMask = TVIS_EXPANDED;
+    flag.state = expanded ? TVIS_EXPANDED : 0;
+    SendMessageW(tree_, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&flag));
+}
+
 void FrmChannels::Cleared() {
     Applying applying(applying_);
     SendMessageW(tree_, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
     items_.clear();
+    pendingNodes_.clear();
+    pending_.clear();
+    pendingExpansions_.clear();
+    pendingRemovals_.clear();
 }
 
 void FrmChannels::NodeAdded(NodeId node) {
+    if (bulk_) {
+        pendingNodes_.push_back(node);
+        pending_.insert(node);
+        return;
+    }
     Applying applying(applying_);
+    InsertItem(node);
+    // The control does not expand an item without children: do it with the first child.
+    const NodeId parent = TheSystemTree.Parent(node);
+    if (parent != kNoNode && TheSystemTree.ChildCount(parent) == 1) {
+        ApplyExpanded(parent);
+    }
+}
+
+void FrmChannels::InsertItem(NodeId node) {
     const NodeId parent = TheSystemTree.Parent(node);
     const std::wstring text = WideFromAnsi(TheSystemTree.Text(node));
     TVINSERTSTRUCTW insert{};
     insert.hParent = parent == kNoNode ? TVI_ROOT : Item(parent);
     insert.hInsertAfter = TVI_LAST;
-    insert.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    insert.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_STATE;
     insert.item.pszText = const_cast<wchar_t*>(text.c_str());
     insert.item.iImage = insert.item.iSelectedImage = ImageOf(node);
     insert.item.lParam = static_cast<LPARAM>(node);
+    insert.item.stateMask = TVIS_EXPANDED;
+    insert.item.state = TheSystemTree.Expanded(node) ? TVIS_EXPANDED : 0;
     auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree_, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
-    if (item == nullptr) {
-        return;
-    }
-    items_[node] = item;
-    // The control does not expand an item without children: do it with the first child.
-    if (parent != kNoNode && TheSystemTree.ChildCount(parent) == 1) {
-        ApplyExpanded(parent);
+    if (item != nullptr) {
+        items_[node] = item;
     }
 }
 
@@ -180,14 +256,32 @@ void FrmChannels::Forget(NodeId node) {
         Forget(child);
     }
     items_.erase(node);
+    pending_.erase(node);
 }
 
 void FrmChannels::NodeRemoving(NodeId node) {
-    Applying applying(applying_);
     if (HTREEITEM item = Item(node)) {
-        SendMessageW(tree_, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(item));
+        if (bulk_) {
+            // Pruning goes leaf by leaf; the control deletes whole branches at the end.
+            pendingRemovals_.push_back({node, TheSystemTree.Parent(node), item});
+        } else {
+            Applying applying(applying_);
+            SendMessageW(tree_, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(item));
+        }
     }
     Forget(node);
+}
+
+void FrmChannels::DeletePendingBranches() {
+    std::unordered_set<NodeId> removed;
+    for (const PendingRemoval& removal : pendingRemovals_) {
+        removed.insert(removal.node);
+    }
+    for (const PendingRemoval& removal : std::exchange(pendingRemovals_, {})) {
+        if (!removed.contains(removal.parent)) {
+            SendMessageW(tree_, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(removal.item));
+        }
+    }
 }
 
 void FrmChannels::TextChanged(NodeId node) {
@@ -212,16 +306,25 @@ void FrmChannels::IconChanged(NodeId node) {
 }
 
 void FrmChannels::ApplyExpanded(NodeId node) {
-    Applying applying(applying_);
-    if (HTREEITEM item = Item(node)) {
-        const WPARAM action = TheSystemTree.Expanded(node) ? TVE_EXPAND : TVE_COLLAPSE;
-        SendMessageW(tree_, TVM_EXPAND, action, reinterpret_cast<LPARAM>(item));
+    HTREEITEM item = Item(node);
+    if (item == nullptr) {
+        return;  // not in the control yet: it is inserted with its state
     }
+    if (bulk_) {
+        pendingExpansions_.push_back(node);
+        return;
+    }
+    Applying applying(applying_);
+    const WPARAM action = TheSystemTree.Expanded(node) ? TVE_EXPAND : TVE_COLLAPSE;
+    SendMessageW(tree_, TVM_EXPAND, action, reinterpret_cast<LPARAM>(item));
 }
 
 void FrmChannels::ExpandedChanged(NodeId node) { ApplyExpanded(node); }
 
 void FrmChannels::SelectionChanged(NodeId node) {
+    if (bulk_) {
+        return;  // EndUpdate selects what the model holds then
+    }
     Applying applying(applying_);
     SendMessageW(tree_, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(Item(node)));
 }

@@ -8,6 +8,8 @@
 #include <commctrl.h>
 
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace diag {
 
@@ -39,13 +41,30 @@ private:
 
     HTREEITEM Item(NodeId node) const;
     int ImageOf(NodeId node) const;
+    void InsertItem(NodeId node);
+    void DeletePendingBranches();
     void ApplyExpanded(NodeId node);
+    void SetExpandedFlag(HTREEITEM item, bool expanded);
+    HTREEITEM FirstTopLevelItem() const;
+    HTREEITEM NextSibling(HTREEITEM item) const;
+    NodeId NodeOf(HTREEITEM item) const;
     void Forget(NodeId node);
 
     HWND window_ = nullptr;
     HWND tree_ = nullptr;
     const IconImageList* images_ = nullptr;
     std::unordered_map<NodeId, HTREEITEM> items_;
+    // Inside a bulk update: nodes and expansions that the control gets at its end.
+    bool bulk_ = false;
+    std::vector<NodeId> pendingNodes_;
+    std::unordered_set<NodeId> pending_;  // of pendingNodes_, those still in the model
+    std::vector<NodeId> pendingExpansions_;
+    struct PendingRemoval {
+        NodeId node;
+        NodeId parent;
+        HTREEITEM item;
+    };
+    std::vector<PendingRemoval> pendingRemovals_;
     int applying_ = 0;  // changes of our own: the control's notifications are no user actions
 };
 
