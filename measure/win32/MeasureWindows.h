@@ -1,0 +1,8 @@
+// The value list and chart windows that the main window hosts in its panes.
+#pragma once
+
+#include <windows.h>
+
+// Child windows of the given parent (WS_CHILD, no border).
+HWND frmMeasure_Create(HWND parent);
+HWND frmGraph_Create(HWND parent);

@@ -1,0 +1,93 @@
+// Drives a running tarvexdiag.exe from a separate process, through the standard
+// messages of its controls, as a screen reader or UI-automation tool would.
+#pragma once
+
+#include <windows.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct TreeNode {
+    std::wstring text;
+    int depth = 0;
+    int imageId = 0;  // the image id of its picture, 0 for none
+    bool expanded = false;
+    bool selected = false;
+    bool hasChildren = false;
+};
+
+struct ToolbarButton {
+    int id = 0;  // 0 for a separator
+    std::wstring caption;
+    bool enabled = false;
+    bool hasPicture = false;
+};
+
+// A folder with a copy of the program, and what lies beside it.
+struct ProgramFolder {
+    std::wstring path;  // without a trailing backslash
+    bool withLibrary = true;
+    bool withIcons = true;
+};
+
+// The folder of the driver's own executable (where the build puts every binary).
+std::wstring BinaryFolder();
+// Makes folder \ name beside the binaries, with the program and what is asked for.
+ProgramFolder MakeProgramFolder(const std::wstring& name, bool withLibrary, bool withIcons);
+void WriteTextFile(const std::wstring& path, const std::string& text);
+
+class DiagDriver {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // Starts the program in the folder; scenario: path of a simulator scenario, or empty.
+    DiagDriver(const ProgramFolder& folder, const std::wstring& scenario);
+    ~DiagDriver();  // ends the program if it still runs
+    DiagDriver(const DiagDriver&) = delete;
+    DiagDriver& operator=(const DiagDriver&) = delete;
+
+    // Waits until the main window is visible and not busy, closing message boxes on the way.
+    void WaitForWindow();
+    // Waits until the state pane reads text, closing message boxes on the way.
+    void WaitForStateText(const std::wstring& text);
+    // Waits for condition, closing message boxes; throws after the time-out.
+    void WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout, const char* what);
+
+    // Every message box text seen so far (each box is closed with OK), and forgets them.
+    std::vector<std::wstring> TakeMessages();
+
+    HWND MainWindow() const { return main_; }
+    HANDLE Process() const { return process_.hProcess; }
+    HWND Control(int id) const;  // a descendant of the main window by control id
+    std::wstring Caption() const;
+
+    std::vector<TreeNode> ReadTree() const;
+    bool TreeHasImages() const;
+    void SelectNode(const std::wstring& text);
+    std::vector<ToolbarButton> ReadToolbar() const;
+    std::vector<int> StatusPaneEdges() const;
+    std::wstring StatusPaneText(int pane) const;
+
+    // As a click on the command bar's button (posted: the program may wait inside).
+    void Click(int commandId);
+    // Asks the window to close and waits for the process to end; its exit code.
+    DWORD Close();
+    // The main window as a 24-bit BMP file.
+    void SaveScreenshot(const std::wstring& path) const;
+
+private:
+    void CloseMessageBoxes();
+    HWND FindMainWindow() const;
+
+    PROCESS_INFORMATION process_{};
+    HWND main_ = nullptr;
+    std::vector<std::wstring> messages_;
+};
+
+std::string Narrow(const std::wstring& text);
+
+}  // namespace e2e

@@ -1,0 +1,198 @@
+// tarvexdiag.exe under Wine beside the simulated Tarvex.dll, driven from this
+// process through the standard messages of its controls.
+#include "DiagDriver.h"
+
+#include "ui/CommandTable.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using e2e::DiagDriver;
+using e2e::Narrow;
+using e2e::TreeNode;
+
+// Bus 1 is off at first; its second module has four channels, so indices 4..9 are refused.
+constexpr char kTwoBuses[] = R"(
+[bus]
+net = CAN1 Test Bench
+init-time-ms = 200
+[module]
+type = RM-240
+[bus]
+net = CAN2 Climate Chamber
+power = off
+init-time-ms = 400
+[module]
+type = RM-240
+[module]
+type = RM-210
+)";
+
+std::wstring ScenarioIn(const e2e::ProgramFolder& folder, const char* text) {
+    const std::wstring path = folder.path + L"\\scenario.txt";
+    e2e::WriteTextFile(path, text);
+    return path;
+}
+
+std::vector<int> EnabledCommands(const DiagDriver& program) {
+    std::vector<int> enabled;
+    for (const e2e::ToolbarButton& button : program.ReadToolbar()) {
+        if (button.id != 0 && button.enabled) {
+            enabled.push_back(button.id);
+        }
+    }
+    return enabled;
+}
+
+bool IsChannel(const TreeNode& node) { return node.text.starts_with(L"Channel: "); }
+
+// The nodes of one bus, from its bus node to the next bus node.
+std::vector<TreeNode> BusNodes(const std::vector<TreeNode>& tree, const std::wstring& bus) {
+    auto first = std::find_if(tree.begin(), tree.end(), [&](const TreeNode& node) { return node.text == bus; });
+    auto last = std::find_if(first + 1, tree.end(), [](const TreeNode& node) { return node.depth == 0; });
+    return {first, last};
+}
+
+std::wstring ArtifactPath(const wchar_t* name) {
+    const std::wstring folder = e2e::BinaryFolder() + L"\\..\\..\\artifacts";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    return folder + L"\\" + name;
+}
+
+TEST(DiagWindow, StartsWithTheBusesAndTheCommandBar) {
+    const auto folder = e2e::MakeProgramFolder(L"start", true, true);
+    DiagDriver program(folder, ScenarioIn(folder, kTwoBuses));
+    program.WaitForWindow();
+    EXPECT_TRUE(program.TakeMessages().empty());
+
+    EXPECT_EQ(program.Caption(), L"Ostrel DIVODUrudadu System-Check");
+
+    std::vector<std::pair<int, std::wstring>> bar;
+    for (const e2e::ToolbarButton& button : program.ReadToolbar()) {
+        bar.emplace_back(button.id, button.caption);
+        EXPECT_TRUE(button.id == 0 || button.hasPicture) << Narrow(button.caption);
+    }
+    const std::vector<std::pair<int, std::wstring>> expected{
+        {200, L"Scan"},          {0, L""}, {203, L"Samplerate"}, {0, L""},          {204, L"Setup Module"},
+        {0, L""},                {212, L"Setup Channel"},        {0, L""},          {208, L"Measure On"},
+        {209, L"Measure Off"},   {0, L""}, {211, L"Exit"}};
+    EXPECT_EQ(bar, expected);
+
+    const std::vector<int> edges = program.StatusPaneEdges();
+    ASSERT_EQ(edges.size(), 2u);
+    EXPECT_EQ(edges[0], 300);
+    EXPECT_EQ(program.StatusPaneText(0), L" State: Bus Started");
+    EXPECT_EQ(EnabledCommands(program), (std::vector<int>{200, 211}));
+
+    std::vector<std::wstring> buses;
+    for (const TreeNode& node : program.ReadTree()) {
+        if (node.depth == 0) {
+            buses.push_back(node.text);
+            EXPECT_EQ(node.imageId, 203);
+        } else if (node.text == L"Information") {
+            EXPECT_EQ(node.imageId, 205);
+        }
+    }
+    EXPECT_EQ(buses, (std::vector<std::wstring>{L"Bus: 0", L"Bus: 1"}));
+    EXPECT_TRUE(program.ReadTree().front().selected);
+    EXPECT_EQ(program.Close(), 0u);
+}
+
+TEST(DiagWindow, ScanBringsTheSelectedBusUp) {
+    const auto folder = e2e::MakeProgramFolder(L"scan", true, true);
+    DiagDriver program(folder, ScenarioIn(folder, kTwoBuses));
+    program.WaitForWindow();
+    program.SelectNode(L"Bus: 1");
+    program.Click(diag::CMD_SCAN);
+    program.WaitForStateText(L" State: Bus Ready For Measurement");
+
+    const std::vector<std::wstring> messages = program.TakeMessages();
+    EXPECT_EQ(messages.size(), 12u);  // switch-on and information of channels 4..9 of module 1
+    for (const std::wstring& message : messages) {
+        EXPECT_NE(message.find(L"Function: Invalid Channel Index"), std::wstring::npos) << Narrow(message);
+    }
+
+    const std::vector<TreeNode> bus = BusNodes(program.ReadTree(), L"Bus: 1");
+    int channels = 0;
+    std::vector<std::wstring> modules;
+    for (const TreeNode& node : bus) {
+        SCOPED_TRACE(Narrow(node.text));
+        if (IsChannel(node)) {
+            ++channels;
+            EXPECT_EQ(node.imageId, 206);
+            EXPECT_FALSE(node.expanded);
+            EXPECT_TRUE(node.hasChildren);
+        } else if (node.hasChildren) {
+            EXPECT_TRUE(node.expanded);
+        }
+        if (node.text.starts_with(L"Module: ")) {
+            modules.push_back(node.text);
+            EXPECT_EQ(node.imageId, 204);
+            EXPECT_EQ(node.depth, 1);
+        }
+    }
+    EXPECT_EQ(modules, (std::vector<std::wstring>{L"Module: 0", L"Module: 1"}));
+    EXPECT_EQ(channels, 14);
+    EXPECT_TRUE(std::any_of(bus.begin(), bus.end(), [](const TreeNode& node) {
+        return node.text == L"Max Values in Buffer: 1000";
+    }));
+    EXPECT_EQ(EnabledCommands(program), (std::vector<int>{200, 203, 204, 212, 208, 211}));
+    program.SaveScreenshot(ArtifactPath(L"tarvexdiag-bus1.bmp"));
+
+    // Bus 0 next: bus 1 goes back to its skeleton.
+    program.SelectNode(L"Bus: 0");
+    program.Click(diag::CMD_SCAN);
+    program.WaitUntil([&] { return BusNodes(program.ReadTree(), L"Bus: 0").size() > 4; }, std::chrono::seconds(40),
+                      "bus 0's modules");
+    const std::vector<TreeNode> tree = program.ReadTree();
+    std::vector<std::wstring> skeleton;
+    for (const TreeNode& node : BusNodes(tree, L"Bus: 1")) {
+        skeleton.push_back(node.text);
+    }
+    EXPECT_EQ(skeleton, (std::vector<std::wstring>{L"Bus: 1", L"Information", L"Measure Rate: 50 Hz",
+                                                   L"Max Values in Buffer: 1000"}));
+    const std::vector<TreeNode> bus0 = BusNodes(tree, L"Bus: 0");
+    EXPECT_EQ(std::count_if(bus0.begin(), bus0.end(), IsChannel), 10);
+    EXPECT_TRUE(std::all_of(bus0.begin(), bus0.end(), [](const TreeNode& node) {
+        return IsChannel(node) ? !node.expanded : node.expanded || !node.hasChildren;
+    }));
+    EXPECT_TRUE(bus0.front().selected);
+
+    program.Click(diag::CMD_EXIT);
+    program.WaitUntil([&] { return !IsWindow(program.MainWindow()); }, std::chrono::seconds(20), "the exit");
+}
+
+TEST(DiagWindow, StartsWithoutTheLibraryAndReportsIt) {
+    const auto folder = e2e::MakeProgramFolder(L"nolibrary", false, true);
+    DiagDriver program(folder, L"");
+    program.WaitForWindow();
+    const std::vector<std::wstring> messages = program.TakeMessages();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_NE(messages.front().find(L"Unvorhergesehener Fehler im Modul <"), std::wstring::npos);
+    EXPECT_NE(messages.front().find(L"File not found: Tarvex.dll (53)"), std::wstring::npos)
+        << Narrow(messages.front());
+    EXPECT_TRUE(program.ReadTree().empty());
+    EXPECT_EQ(program.StatusPaneText(0), L" State: Bus Error");
+    EXPECT_EQ(EnabledCommands(program), (std::vector<int>{211}));
+    EXPECT_EQ(program.Close(), 0u);
+}
+
+TEST(DiagWindow, StartsWithoutIconsSilently) {
+    const auto folder = e2e::MakeProgramFolder(L"noicons", true, false);
+    DiagDriver program(folder, ScenarioIn(folder, kTwoBuses));
+    program.WaitForWindow();
+    EXPECT_TRUE(program.TakeMessages().empty());
+    EXPECT_FALSE(program.TreeHasImages());
+    for (const e2e::ToolbarButton& button : program.ReadToolbar()) {
+        EXPECT_FALSE(button.hasPicture) << Narrow(button.caption);
+        EXPECT_TRUE(button.id == 0 || !button.caption.empty());
+    }
+    EXPECT_EQ(program.ReadTree().size(), 8u);  // two buses with their information nodes
+    program.SaveScreenshot(ArtifactPath(L"tarvexdiag-no-icons.bmp"));
+    EXPECT_EQ(program.Close(), 0u);
+}
+
+}  // namespace

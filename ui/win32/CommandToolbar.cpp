@@ -1,0 +1,77 @@
+#include "ui/win32/CommandToolbar.h"
+
+#include "device/RuntimeFailure.h"
+#include "device/win32/AnsiText.h"
+#include "ui/win32/IconImageList.h"
+#include "ui/win32/UiFont.h"
+
+#include <commctrl.h>
+
+#include <string>
+
+namespace diag {
+
+namespace {
+
+void Insert(HWND bar, const TBBUTTON& button) {
+    if (!SendMessageW(bar, TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&button))) {
+        throw ObjectNotSet();
+    }
+}
+
+}  // namespace
+
+void CommandToolbar::Create(HWND parent, int id) {
+    bar_ = CreateWindowExW(0, TOOLBARCLASSNAMEW, L"CXCommandBars",
+                           WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_LIST | CCS_TOP | CCS_NODIVIDER, 0, 0, 0, 0,
+                           parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
+                           nullptr);
+    if (bar_ == nullptr) {
+        throw ObjectNotSet();
+    }
+    SendMessageW(bar_, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    SendMessageW(bar_, WM_SETFONT, reinterpret_cast<WPARAM>(UiFont()), FALSE);
+    SendMessageW(bar_, TB_SETPADDING, 0, MAKELPARAM(10, 8));
+}
+
+void CommandToolbar::SetImages(const IconImageList& images) {
+    SendMessageW(bar_, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images.Handle()));
+}
+
+void CommandToolbar::AddButton(const CommandRow& row, int imageIndex) {
+    if (bar_ == nullptr) {
+        throw ObjectNotSet();
+    }
+    if (row.startsGroup) {
+        TBBUTTON separator{};
+        separator.fsStyle = BTNS_SEP;
+        separator.iBitmap = 8;
+        Insert(bar_, separator);
+    }
+    const std::wstring caption = WideFromAnsi(row.caption);
+    TBBUTTON button{};
+    button.iBitmap = imageIndex;
+    button.idCommand = row.id;
+    button.fsState = TBSTATE_ENABLED;
+    button.fsStyle = BTNS_BUTTON | BTNS_AUTOSIZE | BTNS_SHOWTEXT;
+    button.iString = reinterpret_cast<INT_PTR>(caption.c_str());
+    Insert(bar_, button);
+}
+
+void CommandToolbar::SetEnabled(CommandId id, bool enabled) {
+    if (SendMessageW(bar_, TB_COMMANDTOINDEX, static_cast<WPARAM>(id), 0) >= 0) {
+        SendMessageW(bar_, TB_ENABLEBUTTON, static_cast<WPARAM>(id), MAKELPARAM(enabled ? TRUE : FALSE, 0));
+    }
+}
+
+void CommandToolbar::Layout() { SendMessageW(bar_, TB_AUTOSIZE, 0, 0); }
+
+int CommandToolbar::Height() const {
+    RECT bounds{};
+    if (bar_ == nullptr || !GetWindowRect(bar_, &bounds)) {
+        return 0;
+    }
+    return bounds.bottom - bounds.top;
+}
+
+}  // namespace diag

@@ -1,0 +1,27 @@
+// CXCommandBars: the toolbar with the program's commands, picture and caption.
+#pragma once
+
+#include "ui/CommandTable.h"
+
+#include <windows.h>
+
+namespace diag {
+
+class IconImageList;
+
+class CommandToolbar {
+public:
+    void Create(HWND parent, int id);
+    HWND Handle() const { return bar_; }
+    void SetImages(const IconImageList& images);
+    // Throws RuntimeFailure when the control refuses the button.
+    void AddButton(const CommandRow& row, int imageIndex);
+    void SetEnabled(CommandId id, bool enabled);
+    void Layout();
+    int Height() const;
+
+private:
+    HWND bar_ = nullptr;
+};
+
+}  // namespace diag

@@ -1,0 +1,127 @@
+#include "ui/win32/DockPaneManager.h"
+
+#include "device/RuntimeFailure.h"
+#include "device/win32/AnsiText.h"
+#include "ui/win32/ControlIds.h"
+#include "ui/win32/DockPane.h"
+
+#include <algorithm>
+
+namespace diag {
+
+namespace {
+
+constexpr int kSplitterWidth = 5;
+constexpr int kMinimumPaneSize = 60;
+
+int Clamp(int value, int room) { return std::max(kMinimumPaneSize, std::min(value, room - kMinimumPaneSize)); }
+
+}  // namespace
+
+void DockPaneManager::CreatePane(HWND parent, const DockPaneRow& row, HWND hosted) {
+    HWND pane = CreateDockPane(parent, IDC_DOCK_PANE_BASE + row.id, WideFromAnsi(row.title).c_str(), hosted);
+    if (pane == nullptr || row.id < 1 || row.id > 3) {
+        throw ObjectNotSet();
+    }
+    panes_[row.id - 1] = pane;
+}
+
+HWND DockPaneManager::Pane(std::int32_t id) const { return id >= 1 && id <= 3 ? panes_[id - 1] : nullptr; }
+
+void DockPaneManager::Layout(const RECT& freeRectangle) {
+    free_ = freeRectangle;
+    const int width = static_cast<int>(free_.right - free_.left);
+    const int height = static_cast<int>(free_.bottom - free_.top);
+    DockPaneRow& system = sizes_[DOCK_PANE_SYSTEM - 1];
+    DockPaneRow& values = sizes_[DOCK_PANE_VALUES - 1];
+    DockPaneRow& chart = sizes_[DOCK_PANE_CHART - 1];
+
+    int upperBottom = free_.bottom;
+    if (HWND pane = Pane(DOCK_PANE_CHART)) {
+        chart.height = Clamp(chart.height, height);
+        MoveWindow(pane, free_.left, free_.bottom - chart.height, width, chart.height, TRUE);
+        upperBottom = free_.bottom - chart.height - kSplitterWidth;
+    }
+    const int upperHeight = std::max(0, upperBottom - static_cast<int>(free_.top));
+    int left = free_.left;
+    if (HWND pane = Pane(DOCK_PANE_SYSTEM)) {
+        system.width = Clamp(system.width, width - kMinimumPaneSize);
+        MoveWindow(pane, left, free_.top, system.width, upperHeight, TRUE);
+        left += system.width + kSplitterWidth;
+    }
+    if (HWND pane = Pane(DOCK_PANE_VALUES)) {
+        values.width = Clamp(values.width, free_.right - left);
+        MoveWindow(pane, left, free_.top, values.width, upperHeight, TRUE);
+    }
+}
+
+DockPaneManager::Splitter DockPaneManager::SplitterAt(POINT point) const {
+    const DockPaneRow& system = sizes_[DOCK_PANE_SYSTEM - 1];
+    const DockPaneRow& values = sizes_[DOCK_PANE_VALUES - 1];
+    const DockPaneRow& chart = sizes_[DOCK_PANE_CHART - 1];
+    const int chartTop = Pane(DOCK_PANE_CHART) ? free_.bottom - chart.height : free_.bottom + kSplitterWidth;
+    if (point.y >= chartTop - kSplitterWidth && point.y < chartTop && point.y >= free_.top) {
+        return Splitter::ChartTop;
+    }
+    if (point.y < free_.top || point.y >= chartTop - kSplitterWidth) {
+        return Splitter::None;
+    }
+    const int systemRight = free_.left + system.width;
+    if (Pane(DOCK_PANE_SYSTEM) && point.x >= systemRight && point.x < systemRight + kSplitterWidth) {
+        return Splitter::SystemRight;
+    }
+    const int valuesRight = systemRight + kSplitterWidth + values.width;
+    if (Pane(DOCK_PANE_VALUES) && point.x >= valuesRight && point.x < valuesRight + kSplitterWidth) {
+        return Splitter::ValuesRight;
+    }
+    return Splitter::None;
+}
+
+bool DockPaneManager::CursorAt(POINT point) const {
+    const Splitter splitter = SplitterAt(point);
+    if (splitter == Splitter::None) {
+        return false;
+    }
+    SetCursor(LoadCursorW(nullptr, splitter == Splitter::ChartTop ? IDC_SIZENS : IDC_SIZEWE));
+    return true;
+}
+
+bool DockPaneManager::BeginDrag(HWND parent, POINT point) {
+    dragging_ = SplitterAt(point);
+    if (dragging_ == Splitter::None) {
+        return false;
+    }
+    SetCapture(parent);
+    return true;
+}
+
+void DockPaneManager::Drag(POINT point) {
+    DockPaneRow& system = sizes_[DOCK_PANE_SYSTEM - 1];
+    DockPaneRow& values = sizes_[DOCK_PANE_VALUES - 1];
+    DockPaneRow& chart = sizes_[DOCK_PANE_CHART - 1];
+    switch (dragging_) {
+    case Splitter::SystemRight:
+        system.width = point.x - free_.left;
+        break;
+    case Splitter::ValuesRight:
+        values.width = point.x - (free_.left + system.width + kSplitterWidth);
+        break;
+    case Splitter::ChartTop:
+        chart.height = free_.bottom - point.y - kSplitterWidth / 2;
+        break;
+    case Splitter::None:
+        return;
+    }
+    Layout(free_);
+}
+
+bool DockPaneManager::EndDrag() {
+    if (dragging_ == Splitter::None) {
+        return false;
+    }
+    dragging_ = Splitter::None;
+    ReleaseCapture();
+    return true;
+}
+
+}  // namespace diag

@@ -1,0 +1,37 @@
+// CXDockingPaneManager: places the three panes in the free client rectangle
+// (System at the left, Measurement values right of it, Chart along the bottom)
+// and lets the user drag the splitters between them.
+#pragma once
+
+#include "ui/MainWindowLayout.h"
+
+#include <windows.h>
+
+#include <array>
+
+namespace diag {
+
+class DockPaneManager {
+public:
+    // Throws RuntimeFailure when the pane cannot be made.
+    void CreatePane(HWND parent, const DockPaneRow& row, HWND hosted);
+    HWND Pane(std::int32_t id) const;
+    void Layout(const RECT& freeRectangle);
+
+    // Splitters, in the parent's client coordinates.
+    bool CursorAt(POINT point) const;  // sets the sizing cursor over a splitter
+    bool BeginDrag(HWND parent, POINT point);
+    void Drag(POINT point);
+    bool EndDrag();
+
+private:
+    enum class Splitter { None, SystemRight, ValuesRight, ChartTop };
+    Splitter SplitterAt(POINT point) const;
+
+    std::array<HWND, 3> panes_{};  // by pane id - 1
+    std::array<DockPaneRow, 3> sizes_ = kDockPanes;
+    RECT free_{};
+    Splitter dragging_ = Splitter::None;
+};
+
+}  // namespace diag

@@ -1,0 +1,76 @@
+#include "ui/win32/StatusBar.h"
+
+#include "device/RuntimeFailure.h"
+#include "ui/win32/PlainWindow.h"
+#include "ui/win32/UiFont.h"
+
+#include <commctrl.h>
+
+namespace diag {
+
+namespace {
+
+constexpr int kStatePart = 0;
+constexpr int kProgressPart = 1;
+
+void Require(bool done) {
+    if (!done) {
+        throw ObjectNotSet();
+    }
+}
+
+}  // namespace
+
+void StatusBar::Create(HWND parent, int id, int hostId, int progressId) {
+    bar_ = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | SBARS_SIZEGRIP, 0, 0, 0, 0, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(bar_, WM_SETFONT, reinterpret_cast<WPARAM>(UiFont()), FALSE);
+    progressHost_ = CreatePlainWindow(bar_, hostId, L"picProgressbar", COLOR_BTNFACE);
+    progress_.Create(progressHost_, progressId);
+}
+
+void StatusBar::Show() {
+    Require(bar_ != nullptr);
+    ShowWindow(bar_, SW_SHOW);
+}
+
+void StatusBar::AddStatePane(const std::wstring& text, int width) {
+    stateWidth_ = width;
+    const int edges[] = {stateWidth_, -1};
+    Require(SendMessageW(bar_, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(edges)) != 0);
+    SetStateText(text);
+}
+
+void StatusBar::AddProgressPane() {
+    Require(progressHost_ != nullptr);
+    progressPane_ = true;
+    Layout();
+}
+
+void StatusBar::SetStateText(const std::wstring& text) {
+    SendMessageW(bar_, SB_SETTEXTW, kStatePart, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void StatusBar::Layout() {
+    SendMessageW(bar_, WM_SIZE, 0, 0);
+    RECT pane{};
+    if (!progressPane_ || !SendMessageW(bar_, SB_GETRECT, kProgressPart, reinterpret_cast<LPARAM>(&pane))) {
+        return;
+    }
+    // Keep clear of the size grip at the right end.
+    const int right = pane.right - GetSystemMetrics(SM_CXVSCROLL);
+    MoveWindow(progressHost_, pane.left + 2, pane.top + 2, right - pane.left - 4, pane.bottom - pane.top - 4, TRUE);
+    RECT host{};
+    GetClientRect(progressHost_, &host);
+    MoveWindow(progress_.Handle(), 0, 0, host.right, host.bottom, TRUE);
+}
+
+int StatusBar::Height() const {
+    RECT bounds{};
+    if (bar_ == nullptr || !IsWindowVisible(bar_) || !GetWindowRect(bar_, &bounds)) {
+        return 0;
+    }
+    return bounds.bottom - bounds.top;
+}
+
+}  // namespace diag

@@ -1,0 +1,332 @@
+#include "ui/win32/frmChannels.h"
+
+#include "core/Globals.h"
+#include "device/RuntimeFailure.h"
+#include "device/win32/AnsiText.h"
+#include "ui/SystemView.h"
+#include "ui/win32/ControlIds.h"
+#include "ui/win32/IconImageList.h"
+#include "ui/win32/UiFont.h"
+#include "ui/win32/WindowClass.h"
+
+#include <commctrl.h>
+
+#include <string>
+#include <utility>
+
+namespace diag {
+
+namespace {
+
+constexpr wchar_t kViewClass[] = L"TarvexSystemView";
+
+// Marks a change the program makes itself for its lifetime.
+class Applying {
+public:
+    explicit Applying(int& depth) : depth_(depth) { ++depth_; }
+    ~Applying() { --depth_; }
+    Applying(const Applying&) = delete;
+    Applying& operator=(const Applying&) = delete;
+
+private:
+    int& depth_;
+};
+
+NodeId NodeOfItem(const TVITEMW& item) { return item.hItem == nullptr ? kNoNode : static_cast<NodeId>(item.lParam); }
+
+}  // namespace
+
+void FrmChannels::Create(HWND parent) {
+    static const bool registered = RegisterWindowClass(kViewClass, WindowProc, COLOR_WINDOW);
+    if (!registered) {
+        return;
+    }
+    window_ = CreateWindowExW(0, kViewClass, L"frmChannels", WS_CHILD | WS_CLIPCHILDREN, 0, 0, 0, 0, parent,
+                              reinterpret_cast<HMENU>(IDC_FRM_CHANNELS), GetModuleHandleW(nullptr), this);
+    tree_ = CreateWindowExW(0, WC_TREEVIEWW, L"TreeView1",
+                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
+                                TVS_SHOWSELALWAYS,
+                            0, 0, 0, 0, window_, reinterpret_cast<HMENU>(IDC_TREEVIEW1), GetModuleHandleW(nullptr),
+                            nullptr);
+    SendMessageW(tree_, WM_SETFONT, reinterpret_cast<WPARAM>(UiFont()), FALSE);
+    SendMessageW(tree_, TVM_SETITEMHEIGHT, 20, 0);
+}
+
+void FrmChannels::SetImages(const IconImageList& images) {
+    images_ = &images;
+    if (!images.Empty()) {
+        SendMessageW(tree_, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(images.Handle()));
+    }
+}
+
+LRESULT CALLBACK FrmChannels::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* form = reinterpret_cast<FrmChannels*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (form != nullptr) {
+        switch (message) {
+        case WM_SIZE:
+            form->Form_Resize();
+            return 0;
+        case WM_NOTIFY:
+            return form->TreeView1_Notify(*reinterpret_cast<const NMHDR*>(lParam));
+        default:
+            break;
+        }
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void FrmChannels::Form_Resize() {
+    RECT client{};
+    GetClientRect(window_, &client);
+    MoveWindow(tree_, 0, 0, client.right, client.bottom, TRUE);
+}
+
+LRESULT FrmChannels::TreeView1_Notify(const NMHDR& header) {
+    if (header.hwndFrom != tree_) {
+        return 0;
+    }
+    switch (header.code) {
+    case TVN_SELCHANGEDW:
+        TreeView1_SelChanged(reinterpret_cast<const NMTREEVIEWW&>(header));
+        return 0;
+    case TVN_ITEMEXPANDEDW:
+        TreeView1_ItemExpanded(reinterpret_cast<const NMTREEVIEWW&>(header));
+        return 0;
+    case NM_RCLICK:
+        frmChannels_TreeView1_MouseDown(kRightButton);
+        return TRUE;  // handled: no context menu message
+    case NM_DBLCLK:
+        frmChannels_TreeView1_DblClick();
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+void FrmChannels::TreeView1_SelChanged(const NMTREEVIEWW& change) {
+    if (applying_ > 0) {
+        return;
+    }
+    try {
+        TheSystemTree.SelectFromView(NodeOfItem(change.itemNew));
+    } catch (const RuntimeFailure&) {
+    }
+}
+
+void FrmChannels::TreeView1_ItemExpanded(const NMTREEVIEWW& change) {
+    if (applying_ > 0) {
+        return;
+    }
+    try {
+        TheSystemTree.SetExpandedFromView(NodeOfItem(change.itemNew), (change.action & TVE_EXPAND) != 0);
+    } catch (const RuntimeFailure&) {
+    }
+}
+
+HTREEITEM FrmChannels::Item(NodeId node) const {
+    const auto found = items_.find(node);
+    return found == items_.end() ? nullptr : found->second;
+}
+
+int FrmChannels::ImageOf(NodeId node) const {
+    const IconId icon = TheSystemTree.Icon(node);
+    return images_ == nullptr || icon == kNoIcon ? I_IMAGENONE : images_->IndexOf(icon);
+}
+
+// A bulk update (scan, bring-up, pruning: thousands of nodes) reaches the control as
+// one picture at its end: the new nodes are inserted then, with their final text,
+// picture and expanded state, under folded top-level items, so that the control lays
+// its list out once instead of once for every node.
+void FrmChannels::BeginUpdate() {
+    bulk_ = true;
+    SendMessageW(tree_, WM_SETREDRAW, FALSE, 0);
+    Applying applying(applying_);
+    for (HTREEITEM item = FirstTopLevelItem(); item != nullptr; item = NextSibling(item)) {
+        SendMessageW(tree_, TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(item));
+    }
+}
+
+void FrmChannels::EndUpdate() {
+    bulk_ = false;
+    {
+        Applying applying(applying_);
+        DeletePendingBranches();
+        for (NodeId node : std::exchange(pendingNodes_, {})) {
+            if (pending_.contains(node)) {
+                InsertItem(node);
+            }
+        }
+        pending_.clear();
+        for (NodeId node : std::exchange(pendingExpansions_, {})) {
+            if (HTREEITEM item = Item(node)) {
+                SetExpandedFlag(item, TheSystemTree.Expanded(node));
+            }
+        }
+        for (HTREEITEM item = FirstTopLevelItem(); item != nullptr; item = NextSibling(item)) {
+            // Folding and unfolding makes the control lay the whole list out anew.
+            SendMessageW(tree_, TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(item));
+            if (TheSystemTree.Expanded(NodeOf(item))) {
+                SendMessageW(tree_, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
+            }
+        }
+    }
+    SelectionChanged(TheSystemTree.SelectedItem());
+    SendMessageW(tree_, WM_SETREDRAW, TRUE, 0);
+    // Show the selection rather than wherever the list ended up.
+    if (HTREEITEM selected = Item(TheSystemTree.SelectedItem())) {
+        SendMessageW(tree_, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(selected));
+    }
+    InvalidateRect(tree_, nullptr, TRUE);
+}
+
+HTREEITEM FrmChannels::FirstTopLevelItem() const {
+    return reinterpret_cast<HTREEITEM>(SendMessageW(tree_, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+}
+
+HTREEITEM FrmChannels::NextSibling(HTREEITEM item) const {
+    return reinterpret_cast<HTREEITEM>(SendMessageW(tree_, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)));
+}
+
+NodeId FrmChannels::NodeOf(HTREEITEM item) const {
+    TVITEMW read{};
+    read.mask = TVIF_PARAM;
+    read.hItem = item;
+    SendMessageW(tree_, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&read));
+    return static_cast<NodeId>(read.lParam);
+}
+
+void FrmChannels::SetExpandedFlag(HTREEITEM item, bool expanded) {
+    TVITEMW flag{};
+    flag.mask = TVIF_STATE;
+    flag.hItem = item;
+    flag.stateMask = TVIS_EXPANDED;
+    flag.state = expanded ? TVIS_EXPANDED : 0;
+    SendMessageW(tree_, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&flag));
+}
+
+void FrmChannels::Cleared() {
+    Applying applying(applying_);
+    SendMessageW(tree_, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+    items_.clear();
+    pendingNodes_.clear();
+    pending_.clear();
+    pendingExpansions_.clear();
+    pendingRemovals_.clear();
+}
+
+void FrmChannels::NodeAdded(NodeId node) {
+    if (bulk_) {
+        pendingNodes_.push_back(node);
+        pending_.insert(node);
+        return;
+    }
+    Applying applying(applying_);
+    InsertItem(node);
+    // The control does not expand an item without children: do it with the first child.
+    const NodeId parent = TheSystemTree.Parent(node);
+    if (parent != kNoNode && TheSystemTree.ChildCount(parent) == 1) {
+        ApplyExpanded(parent);
+    }
+}
+
+void FrmChannels::InsertItem(NodeId node) {
+    const NodeId parent = TheSystemTree.Parent(node);
+    const std::wstring text = WideFromAnsi(TheSystemTree.Text(node));
+    TVINSERTSTRUCTW insert{};
+    insert.hParent = parent == kNoNode ? TVI_ROOT : Item(parent);
+    insert.hInsertAfter = TVI_LAST;
+    insert.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_STATE;
+    insert.item.pszText = const_cast<wchar_t*>(text.c_str());
+    insert.item.iImage = insert.item.iSelectedImage = ImageOf(node);
+    insert.item.lParam = static_cast<LPARAM>(node);
+    insert.item.stateMask = TVIS_EXPANDED;
+    insert.item.state = TheSystemTree.Expanded(node) ? TVIS_EXPANDED : 0;
+    auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree_, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+    if (item != nullptr) {
+        items_[node] = item;
+    }
+}
+
+void FrmChannels::Forget(NodeId node) {
+    for (NodeId child : TheSystemTree.Children(node)) {
+        Forget(child);
+    }
+    items_.erase(node);
+    pending_.erase(node);
+}
+
+void FrmChannels::NodeRemoving(NodeId node) {
+    if (HTREEITEM item = Item(node)) {
+        if (bulk_) {
+            // Pruning goes leaf by leaf; the control deletes whole branches at the end.
+            pendingRemovals_.push_back({node, TheSystemTree.Parent(node), item});
+        } else {
+            Applying applying(applying_);
+            SendMessageW(tree_, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(item));
+        }
+    }
+    Forget(node);
+}
+
+void FrmChannels::DeletePendingBranches() {
+    std::unordered_set<NodeId> removed;
+    for (const PendingRemoval& removal : pendingRemovals_) {
+        removed.insert(removal.node);
+    }
+    for (const PendingRemoval& removal : std::exchange(pendingRemovals_, {})) {
+        if (!removed.contains(removal.parent)) {
+            SendMessageW(tree_, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(removal.item));
+        }
+    }
+}
+
+void FrmChannels::TextChanged(NodeId node) {
+    const std::wstring text = WideFromAnsi(TheSystemTree.Text(node));
+    TVITEMW item{};
+    item.mask = TVIF_TEXT;
+    item.hItem = Item(node);
+    item.pszText = const_cast<wchar_t*>(text.c_str());
+    if (item.hItem != nullptr) {
+        SendMessageW(tree_, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    }
+}
+
+void FrmChannels::IconChanged(NodeId node) {
+    TVITEMW item{};
+    item.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    item.hItem = Item(node);
+    item.iImage = item.iSelectedImage = ImageOf(node);
+    if (item.hItem != nullptr) {
+        SendMessageW(tree_, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    }
+}
+
+void FrmChannels::ApplyExpanded(NodeId node) {
+    HTREEITEM item = Item(node);
+    if (item == nullptr) {
+        return;  // not in the control yet: it is inserted with its state
+    }
+    if (bulk_) {
+        pendingExpansions_.push_back(node);
+        return;
+    }
+    Applying applying(applying_);
+    const WPARAM action = TheSystemTree.Expanded(node) ? TVE_EXPAND : TVE_COLLAPSE;
+    SendMessageW(tree_, TVM_EXPAND, action, reinterpret_cast<LPARAM>(item));
+}
+
+void FrmChannels::ExpandedChanged(NodeId node) { ApplyExpanded(node); }
+
+void FrmChannels::SelectionChanged(NodeId node) {
+    if (bulk_) {
+        return;  // EndUpdate selects what the model holds then
+    }
+    Applying applying(applying_);
+    SendMessageW(tree_, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(Item(node)));
+}
+
+}  // namespace diag

@@ -1,0 +1,71 @@
+// The system view: frmChannels with TreeView1, the tree control that shows the
+// system tree model and passes the user's clicks to the system view handlers.
+#pragma once
+
+#include "core/SystemTreeView.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace diag {
+
+class IconImageList;
+
+class FrmChannels final : public SystemTreeView {
+public:
+    void Create(HWND parent);
+    HWND Handle() const { return window_; }
+    HWND Tree() const { return tree_; }
+    void SetImages(const IconImageList& images);
+
+    void BeginUpdate() override;
+    void EndUpdate() override;
+    void Cleared() override;
+    void NodeAdded(NodeId node) override;
+    void NodeRemoving(NodeId node) override;
+    void TextChanged(NodeId node) override;
+    void IconChanged(NodeId node) override;
+    void ExpandedChanged(NodeId node) override;
+    void SelectionChanged(NodeId node) override;
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT TreeView1_Notify(const NMHDR& header);
+    void Form_Resize();
+    void TreeView1_SelChanged(const NMTREEVIEWW& change);
+    void TreeView1_ItemExpanded(const NMTREEVIEWW& change);
+
+    HTREEITEM Item(NodeId node) const;
+    int ImageOf(NodeId node) const;
+    void InsertItem(NodeId node);
+    void DeletePendingBranches();
+    void ApplyExpanded(NodeId node);
+    void SetExpandedFlag(HTREEITEM item, bool expanded);
+    HTREEITEM FirstTopLevelItem() const;
+    HTREEITEM NextSibling(HTREEITEM item) const;
+    NodeId NodeOf(HTREEITEM item) const;
+    void Forget(NodeId node);
+
+    HWND window_ = nullptr;
+    HWND tree_ = nullptr;
+    const IconImageList* images_ = nullptr;
+    std::unordered_map<NodeId, HTREEITEM> items_;
+    // Inside a bulk update: nodes and expansions that the control gets at its end.
+    bool bulk_ = false;
+    std::vector<NodeId> pendingNodes_;
+    std::unordered_set<NodeId> pending_;  // of pendingNodes_, those still in the model
+    std::vector<NodeId> pendingExpansions_;
+    struct PendingRemoval {
+        NodeId node;
+        NodeId parent;
+        HTREEITEM item;
+    };
+    std::vector<PendingRemoval> pendingRemovals_;
+    int applying_ = 0;  // changes of our own: the control's notifications are no user actions
+};
+
+}  // namespace diag

@@ -1,0 +1,80 @@
+// frmMain: the frame with the command bar, the status bar and the three panes;
+// the start-up steps, the commands' enabled state and the popup are its part
+// of the program.
+#pragma once
+
+#include "core/BusyPointer.h"
+#include "device/win32/DllLibraryBinder.h"
+#include "device/win32/ErrorMessageBox.h"
+#include "ui/CommandBarView.h"
+#include "ui/MainWindowShell.h"
+#include "ui/SystemView.h"
+#include "ui/win32/ChannelPopup.h"
+#include "ui/win32/CommandToolbar.h"
+#include "ui/win32/DockPaneManager.h"
+#include "ui/win32/IconImageList.h"
+#include "ui/win32/StatusBar.h"
+#include "ui/win32/frmChannels.h"
+
+#include <windows.h>
+
+#include <memory>
+
+namespace diag {
+
+class FrmMain final : public MainWindowShell, public CommandBarView, public BusyPointerView, public PopupView {
+public:
+    ~FrmMain() override;
+    // Creates the window; its load handler runs start-up and the system scan.
+    HWND Create(HINSTANCE instance);
+
+    // MainWindowShell
+    void KeepCommandBars() override;
+    void CenterForm() override;
+    void LoadIcons() override;
+    void CreatePopups() override;
+    void CreateToolbar() override;
+    void CreateStatusbar() override;
+    void InitDockingPaneManager() override;
+    void SetCaption(const std::string& caption) override;
+    void CloseMainWindow() override;
+    void UnloadOtherWindows() override;
+    // CommandBarView
+    void SetCommandEnabled(CommandId id, bool enabled) override;
+    void SetStatePaneText(const std::string& text) override;
+    // BusyPointerView
+    void SetBusyPointer(bool busy) override;
+    // PopupView
+    void ShowChannelPopup() override;
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void Form_Load();
+    void Form_Resize();
+    void Form_Close();
+    void Form_Unload();
+    void CXCommandBars_Execute(WPARAM wParam, LPARAM lParam);
+    bool Form_SetCursor(HWND under, LPARAM lParam);
+    RECT FreeClientRectangle() const;
+
+    HWND window_ = nullptr;
+    std::unique_ptr<ErrorMessageBox> messageBox_;
+    DllLibraryBinder library_;
+    IconImageList smallImages_{16};  // tree and window icon
+    IconImageList barImages_{24};    // command bar
+    CommandToolbar commandBar_;
+    ChannelPopup channelPopup_;
+    StatusBar statusBar_;
+    DockPaneManager panes_;
+    FrmChannels channels_;
+    HWND clientArea_ = nullptr;  // picClientArea
+    HWND valueList_ = nullptr;   // frmMeasure
+    HWND chart_ = nullptr;       // frmGraph
+    HICON bigIcon_ = nullptr;
+    HICON smallIcon_ = nullptr;
+    bool busy_ = false;
+    bool unloaded_ = false;
+};
+
+}  // namespace diag
