@@ -18,11 +18,11 @@ constexpr u32 kChannels = 10;
 
 Scenario largeBus() {
     Scenario scenario;
-    BusSpec bus = defaultBus(0);
+    BusSetup bus = defaultBus(0);
     bus.initTime = 0;
     bus.measureSwitchTime = 0;
     for (u32 m = 0; m < kModules; ++m) bus.modules.push_back(defaultModule(*findAmplifierType(5102 + m % 4), 0, m));
-    for (ModuleSpec& module : bus.modules) {
+    for (ModuleSetup& module : bus.modules) {
         const SensorType& sensor = *findSensorType(static_cast<u32>(module.channels[0].info.IDSSensorType));
         while (module.channels.size() < kChannels)
             module.channels.push_back(defaultChannel(sensor, static_cast<u32>(module.channels.size())));

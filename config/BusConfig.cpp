@@ -1,5 +1,9 @@
 #include "config/BusConfig.h"
 
+#include "config/ConfigDialogView.h"
+#include "config/InformationNode.h"
+#include "config/frmBusConfig.h"
+
 #include "core/Globals.h"
 #include "core/LeadingNumber.h"
 #include "core/NodeLookup.h"
@@ -11,26 +15,12 @@
 
 namespace diag {
 
-namespace {
-
-// The bus information node: the first child that is one, else the last child.
-NodeId BusInformationNode(const SystemTree& tree, NodeId busNode) {
-    NodeId information = kNoNode;
-    VisitChildren(tree, busNode, [&](NodeId child) {
-        information = child;
-        return !IsInformationNode(tree.Text(child));
-    });
-    return information;
-}
-
-}  // namespace
-
 // Ends at its first failure; what was rewritten stays.
 void Main_UpdateBusConfig(std::int32_t rateCode, std::int32_t bufferSize) {
     Utils_RunStep("modMain", "Main_UpdateBusConfig", [&] {
         SystemTree& tree = TheSystemTree;
         const NodeId busNode = tree.NodeAt(Main_FindNodeIndex(kBusPrefix + std::to_string(ActiveBus)));
-        VisitChildren(tree, BusInformationNode(tree, busNode), [&](NodeId child) {
+        VisitChildren(tree, InformationNodeOf(tree, busNode), [&](NodeId child) {
             if (IsMeasureRateNode(tree.Text(child))) {
                 const std::string rateText = Tarvex_MeasureRateText(rateCode);
                 tree.SetText(child, kMeasureRatePrefix + rateText);
@@ -44,6 +34,14 @@ void Main_UpdateBusConfig(std::int32_t rateCode, std::int32_t bufferSize) {
     });
 }
 
-void frmBusConfig_ShowModal() {}
+void frmBusConfig_ShowModal() {
+    ConfigDialogView* view = Main_ConfigDialogView();
+    if (view == nullptr) {
+        return;
+    }
+    frmBusConfig form;
+    form.Form_Load();
+    view->ShowModal(form);
+}
 
 }  // namespace diag

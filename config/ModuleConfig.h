@@ -1,8 +1,14 @@
-// Module configuration of the selected module.
+// Module configuration of the selected module and its write-back into the tree.
 #pragma once
+
+#include <cstdint>
 
 namespace diag {
 
+// Finds the module of the selected node into ActiveModule and shows frmModuleConfig for it.
 void Main_SetModuleConfig();
+
+// Rewrites the module's supply voltage and filter frequency nodes from what the device reports.
+void Main_UpdateModuleConfig(std::int16_t module);
 
 }  // namespace diag

@@ -7,17 +7,17 @@
 
 namespace tarvex::sim {
 
-BusSystem::BusSystem(const BusSpec& spec, u32 busIndex)
+BusSystem::BusSystem(const BusSetup& setup, u32 busIndex)
     : index_(busIndex),
-      nets_(spec.nets),
-      powered_(spec.powered),
-      initTime_(spec.initTime),
-      measureSwitchTime_(spec.measureSwitchTime),
-      initOutcome_(spec.init),
-      measureStartHangs_(spec.measureStartHangs),
-      measureStopHangs_(spec.measureStopHangs) {
-    modules_.reserve(spec.modules.size());
-    for (u32 m = 0; m < spec.modules.size(); ++m) modules_.emplace_back(spec.modules[m], m);
+      nets_(setup.nets),
+      powered_(setup.powered),
+      initTime_(setup.initTime),
+      measureSwitchTime_(setup.measureSwitchTime),
+      initOutcome_(setup.init),
+      measureStartHangs_(setup.measureStartHangs),
+      measureStopHangs_(setup.measureStopHangs) {
+    modules_.reserve(setup.modules.size());
+    for (u32 m = 0; m < setup.modules.size(); ++m) modules_.emplace_back(setup.modules[m], m);
 }
 
 void BusSystem::update(Micros now) {

@@ -27,7 +27,7 @@ enum class Activity {
 
 class BusSystem {
 public:
-    BusSystem(const BusSpec& spec, u32 busIndex);
+    BusSystem(const BusSetup& setup, u32 busIndex);
 
     void update(Micros now);
     bool allows(Activity activity) const;

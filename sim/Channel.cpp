@@ -5,7 +5,7 @@
 #include "sim/SettingRanges.h"
 
 namespace tarvex::sim {
-Channel::Channel(const ChannelSpec& spec, u32 moduleIndex, u32 channelIndex) : info_(spec.info), signal_(spec.signal) {
+Channel::Channel(const ChannelSetup& setup, u32 moduleIndex, u32 channelIndex) : info_(setup.info), signal_(setup.signal) {
     info_.ModuleIdx = static_cast<std::int32_t>(moduleIndex);
     info_.ChannelIdx = static_cast<std::int32_t>(channelIndex);
 }

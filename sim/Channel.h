@@ -12,7 +12,7 @@ namespace tarvex::sim {
 
 class Channel {
 public:
-    Channel(const ChannelSpec& spec, u32 moduleIndex, u32 channelIndex);
+    Channel(const ChannelSetup& setup, u32 moduleIndex, u32 channelIndex);
 
     const ChannelInf& info() const { return info_; }
 
@@ -40,7 +40,7 @@ private:
     };
 
     ChannelInf info_;
-    SignalSpec signal_;
+    SignalSetup signal_;
     std::optional<Run> run_;
 };
 

@@ -5,12 +5,12 @@
 namespace tarvex::sim {
 namespace {
 
-ModuleSpec moduleOfType(u32 typeCode, u32 busIndex, u32 moduleIndex) {
+ModuleSetup moduleOfType(u32 typeCode, u32 busIndex, u32 moduleIndex) {
     return defaultModule(*findAmplifierType(typeCode), busIndex, moduleIndex);
 }
 
-BusSpec testBench() {
-    BusSpec bus;
+BusSetup testBench() {
+    BusSetup bus;
     bus.nets = {"CAN1 Test Bench", "CAN1 Backup"};
     bus.powered = true;
     for (u32 type = 5102; type <= 5105; ++type) bus.modules.push_back(moduleOfType(type, 0, type - 5102));
@@ -21,8 +21,8 @@ BusSpec testBench() {
     return bus;
 }
 
-BusSpec climateChamber() {
-    BusSpec bus;
+BusSetup climateChamber() {
+    BusSetup bus;
     bus.nets = {"CAN2 Climate Chamber"};
     bus.powered = false;
     bus.modules.push_back(moduleOfType(5102, 1, 0));

@@ -7,24 +7,24 @@ bool matchesIndex(const std::optional<u32>& wanted, const std::optional<u32>& gi
     return !wanted || (given && *given == *wanted);
 }
 
-bool matches(const FaultSpec& fault, std::string_view call, const CallTarget& target) {
+bool matches(const FaultSetup& fault, std::string_view call, const CallTarget& target) {
     return fault.call == call && matchesIndex(fault.bus, target.bus) && matchesIndex(fault.module, target.module) &&
            matchesIndex(fault.channel, target.channel);
 }
 
 }  // namespace
 
-FaultInjector::FaultInjector(std::vector<FaultSpec> faults) {
+FaultInjector::FaultInjector(std::vector<FaultSetup> faults) {
     rules_.reserve(faults.size());
-    for (FaultSpec& fault : faults) rules_.push_back(Rule{std::move(fault)});
+    for (FaultSetup& fault : faults) rules_.push_back(Rule{std::move(fault)});
 }
 
 std::optional<u32> FaultInjector::match(std::string_view call, const CallTarget& target) {
     for (Rule& rule : rules_) {
-        if (!matches(rule.spec, call, target)) continue;
-        if (rule.spec.times && rule.used >= *rule.spec.times) continue;
+        if (!matches(rule.setup, call, target)) continue;
+        if (rule.setup.times && rule.used >= *rule.setup.times) continue;
         ++rule.used;
-        return rule.spec.result;
+        return rule.setup.result;
     }
     return std::nullopt;
 }

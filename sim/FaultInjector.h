@@ -19,7 +19,7 @@ struct CallTarget {
 
 class FaultInjector {
 public:
-    explicit FaultInjector(std::vector<FaultSpec> faults);
+    explicit FaultInjector(std::vector<FaultSetup> faults);
 
     // The code the call must answer, when a fault with calls left matches it;
     // a match uses up one of its calls.
@@ -27,7 +27,7 @@ public:
 
 private:
     struct Rule {
-        FaultSpec spec;
+        FaultSetup setup;
         std::uint64_t used = 0;
     };
     std::vector<Rule> rules_;

@@ -5,10 +5,10 @@
 
 namespace tarvex::sim {
 
-Module::Module(const ModuleSpec& spec, u32 moduleIndex) : info_(spec.info) {
+Module::Module(const ModuleSetup& setup, u32 moduleIndex) : info_(setup.info) {
     info_.ModuleIdx = static_cast<std::int32_t>(moduleIndex);
-    channels_.reserve(spec.channels.size());
-    for (u32 c = 0; c < spec.channels.size(); ++c) channels_.emplace_back(spec.channels[c], moduleIndex, c);
+    channels_.reserve(setup.channels.size());
+    for (u32 c = 0; c < setup.channels.size(); ++c) channels_.emplace_back(setup.channels[c], moduleIndex, c);
 }
 
 u32 Module::setSupplyVoltage(u32 code) {

@@ -10,7 +10,7 @@ namespace tarvex::sim {
 
 class Module {
 public:
-    Module(const ModuleSpec& spec, u32 moduleIndex);
+    Module(const ModuleSetup& setup, u32 moduleIndex);
 
     const ModuleInf& info() const { return info_; }
     Channel* channel(u32 index) { return index < channels_.size() ? &channels_[index] : nullptr; }

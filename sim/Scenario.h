@@ -15,7 +15,7 @@ namespace tarvex::sim {
 enum class SignalShape { Sine, Ramp, Square, Constant };
 
 // The sensor's signal before the amplifier's gain and zero value are applied.
-struct SignalSpec {
+struct SignalSetup {
     SignalShape shape = SignalShape::Sine;
     double amplitude = 1.0;
     double periodSeconds = 4.0;
@@ -23,20 +23,20 @@ struct SignalSpec {
     double noise = 0.0;  // half width of the deterministic noise
 };
 
-struct ChannelSpec {
+struct ChannelSetup {
     ChannelInf info{};
-    SignalSpec signal;
+    SignalSetup signal;
 };
 
-struct ModuleSpec {
+struct ModuleSetup {
     ModuleInf info{};
-    std::vector<ChannelSpec> channels;
+    std::vector<ChannelSetup> channels;
 };
 
 // How a bus reacts to Init and Measure: normally, or with a fault.
 enum class InitOutcome { Ok, Error, Hang };
 
-struct BusSpec {
+struct BusSetup {
     std::vector<std::string> nets;
     bool powered = true;
     Micros initTime = millis(600);
@@ -44,11 +44,11 @@ struct BusSpec {
     InitOutcome init = InitOutcome::Ok;
     bool measureStartHangs = false;
     bool measureStopHangs = false;
-    std::vector<ModuleSpec> modules;
+    std::vector<ModuleSetup> modules;
 };
 
 // A call that answers a chosen code instead of doing its work.
-struct FaultSpec {
+struct FaultSetup {
     std::string call;
     u32 result = ER_NotPossible;
     std::optional<u32> bus;
@@ -58,8 +58,8 @@ struct FaultSpec {
 };
 
 struct Scenario {
-    std::vector<BusSpec> buses;
-    std::vector<FaultSpec> faults;
+    std::vector<BusSetup> buses;
+    std::vector<FaultSetup> faults;
 };
 
 inline constexpr std::size_t kMaxBuses = 16;

@@ -18,8 +18,8 @@ void applySensorType(ChannelInf& info, const SensorType& sensor) {
     copyRecordText(info.MeasureUnit, sensor.unit);
 }
 
-SignalSpec defaultSignal(const SensorType& sensor, u32 channelIndex) {
-    SignalSpec signal;
+SignalSetup defaultSignal(const SensorType& sensor, u32 channelIndex) {
+    SignalSetup signal;
     signal.noise = 0.001 * sensor.endScale;
     if (sensor.kind == SensorKind::Bridge) {
         signal.shape = SignalShape::Sine;
@@ -37,8 +37,8 @@ SignalSpec defaultSignal(const SensorType& sensor, u32 channelIndex) {
     return signal;
 }
 
-ChannelSpec defaultChannel(const SensorType& sensor, u32 channelIndex) {
-    ChannelSpec channel;
+ChannelSetup defaultChannel(const SensorType& sensor, u32 channelIndex) {
+    ChannelSetup channel;
     applySensorType(channel.info, sensor);
     channel.info.KFactor = sensor.kFactor;
     channel.info.ZeroValue = 0.0f;
@@ -48,8 +48,8 @@ ChannelSpec defaultChannel(const SensorType& sensor, u32 channelIndex) {
     return channel;
 }
 
-ModuleSpec defaultModule(const AmplifierType& type, u32 busIndex, u32 moduleIndex) {
-    ModuleSpec module;
+ModuleSetup defaultModule(const AmplifierType& type, u32 busIndex, u32 moduleIndex) {
+    ModuleSetup module;
     ModuleInf& info = module.info;
     info.NodeId = static_cast<std::int32_t>(moduleIndex + 1);
     char serial[kRecordTextLength];
@@ -69,8 +69,8 @@ ModuleSpec defaultModule(const AmplifierType& type, u32 busIndex, u32 moduleInde
     return module;
 }
 
-BusSpec defaultBus(u32 busIndex) {
-    BusSpec bus;
+BusSetup defaultBus(u32 busIndex) {
+    BusSetup bus;
     bus.nets.push_back("CAN" + std::to_string(busIndex + 1));
     return bus;
 }

@@ -11,17 +11,17 @@ namespace tarvex::sim {
 void copyRecordText(char (&field)[kRecordTextLength], std::string_view text);
 
 // A channel with the sensor type's unit, factors and end scale and its usual signal.
-ChannelSpec defaultChannel(const SensorType& sensor, u32 channelIndex);
+ChannelSetup defaultChannel(const SensorType& sensor, u32 channelIndex);
 
 // Sets the sensor type with the unit, bridge factor and end scale that belong to it.
 void applySensorType(ChannelInf& info, const SensorType& sensor);
 
-SignalSpec defaultSignal(const SensorType& sensor, u32 channelIndex);
+SignalSetup defaultSignal(const SensorType& sensor, u32 channelIndex);
 
 // A module with the type's default channels; the serial number follows from
 // bus and module index so that every module of a scenario has its own.
-ModuleSpec defaultModule(const AmplifierType& type, u32 busIndex, u32 moduleIndex);
+ModuleSetup defaultModule(const AmplifierType& type, u32 busIndex, u32 moduleIndex);
 
-BusSpec defaultBus(u32 busIndex);
+BusSetup defaultBus(u32 busIndex);
 
 }  // namespace tarvex::sim

@@ -67,7 +67,7 @@ void ScenarioBuilder::addBus(ScenarioSection& s) {
     checkShuntChannel();
     if (scenario_.buses.size() == kMaxBuses)
         throw ScenarioFault(s.line(), "more than " + std::to_string(kMaxBuses) + " buses");
-    BusSpec bus = defaultBus(static_cast<u32>(scenario_.buses.size()));
+    BusSetup bus = defaultBus(static_cast<u32>(scenario_.buses.size()));
     const auto nets = s.findAll("net");
     if (nets.size() > kMaxNets) throw ScenarioFault(nets[kMaxNets]->line, "more than " + std::to_string(kMaxNets) + " nets");
     if (!nets.empty()) bus.nets.clear();
@@ -97,12 +97,12 @@ const AmplifierType& amplifierTypeOf(ScenarioSection& s) {
 void ScenarioBuilder::addModule(ScenarioSection& s) {
     checkShuntChannel();
     if (scenario_.buses.empty()) throw ScenarioFault(s.line(), "[module] before any [bus]");
-    BusSpec& bus = scenario_.buses.back();
+    BusSetup& bus = scenario_.buses.back();
     if (bus.modules.size() == kMaxModules)
         throw ScenarioFault(s.line(), "more than " + std::to_string(kMaxModules) + " modules on a bus");
     const AmplifierType& type = amplifierTypeOf(s);
     const auto busIndex = static_cast<u32>(scenario_.buses.size() - 1);
-    ModuleSpec module = defaultModule(type, busIndex, static_cast<u32>(bus.modules.size()));
+    ModuleSetup module = defaultModule(type, busIndex, static_cast<u32>(bus.modules.size()));
     ModuleInf& info = module.info;
 
     const ScenarioEntry* channels = s.find("channels");
@@ -152,16 +152,16 @@ const SensorType& sensorTypeOf(ScenarioSection& s, const AmplifierType& moduleTy
 void ScenarioBuilder::addChannel(ScenarioSection& s) {
     if (!moduleType_ || scenario_.buses.back().modules.empty()) throw ScenarioFault(s.line(), "[channel] before any [module]");
     if (channelsLine_) throw ScenarioFault(channelsLine_, "\"channels\" cannot be combined with [channel] sections");
-    ModuleSpec& module = scenario_.buses.back().modules.back();
+    ModuleSetup& module = scenario_.buses.back().modules.back();
     if (!moduleHasChannelSections_) module.channels.clear();
     moduleHasChannelSections_ = true;
     if (module.channels.size() == kMaxChannels)
         throw ScenarioFault(s.line(), "more than " + std::to_string(kMaxChannels) + " channels in a module");
 
     const SensorType& sensor = sensorTypeOf(s, *moduleType_);
-    ChannelSpec channel = defaultChannel(sensor, static_cast<u32>(module.channels.size()));
+    ChannelSetup channel = defaultChannel(sensor, static_cast<u32>(module.channels.size()));
     ChannelInf& info = channel.info;
-    SignalSpec& signal = channel.signal;
+    SignalSetup& signal = channel.signal;
     if (const auto unit = s.text("unit", kRecordTextLength - 1)) copyRecordText(info.MeasureUnit, *unit);
     if (const auto k = s.real("k-factor", kKFactorRange)) info.KFactor = asFloat(*k);
     if (const auto b = s.real("bridge-factor", kBridgeFactorRange)) info.BridgeFactor = asFloat(*b);
@@ -192,7 +192,7 @@ u32 resultCodeOf(const ScenarioEntry& entry) {
 }
 
 void ScenarioBuilder::addFault(ScenarioSection& s) {
-    FaultSpec fault;
+    FaultSetup fault;
     const ScenarioEntry* call = s.find("call");
     const ScenarioEntry* result = s.find("result");
     if (!call || !result) throw ScenarioFault(s.line(), "[fault] needs both \"call\" and \"result\"");
@@ -215,7 +215,7 @@ void ScenarioBuilder::addFault(ScenarioSection& s) {
 // channel sections have been read.
 void ScenarioBuilder::checkShuntChannel() {
     if (!shuntChannelLine_) return;
-    const ModuleSpec& module = scenario_.buses.back().modules.back();
+    const ModuleSetup& module = scenario_.buses.back().modules.back();
     if (static_cast<std::size_t>(module.info.ShuntChannel) >= module.channels.size())
         throw ScenarioFault(shuntChannelLine_, "shunt-channel " + std::to_string(module.info.ShuntChannel) +
                                                    " is no channel of the module (it has " +

@@ -21,7 +21,7 @@ double noiseUnit(std::uint64_t seed, std::uint64_t n) {
     return static_cast<double>(mix(seed ^ mix(n)) >> 11) / 4503599627370496.0 - 1.0;
 }
 
-double shapeAt(const SignalSpec& signal, double t) {
+double shapeAt(const SignalSetup& signal, double t) {
     const double phase = signal.periodSeconds > 0 ? t / signal.periodSeconds : 0.0;
     const double fraction = phase - std::floor(phase);
     switch (signal.shape) {
@@ -43,7 +43,7 @@ double gainOf(const ChannelInf& info) {
 
 }  // namespace
 
-SampleSource makeSampleSource(const ChannelInf& info, const SignalSpec& signal, u32 bus, u32 module, u32 channel) {
+SampleSource makeSampleSource(const ChannelInf& info, const SignalSetup& signal, u32 bus, u32 module, u32 channel) {
     SampleSource source;
     source.signal = signal;
     source.gain = gainOf(info);

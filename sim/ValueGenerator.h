@@ -12,13 +12,13 @@ namespace tarvex::sim {
 
 // Everything a channel's values depend on, taken when measurement starts.
 struct SampleSource {
-    SignalSpec signal;
+    SignalSetup signal;
     double gain = 1.0;
     double zeroValue = 0.0;
     std::uint64_t seed = 0;
 };
 
-SampleSource makeSampleSource(const ChannelInf& info, const SignalSpec& signal, u32 bus, u32 module, u32 channel);
+SampleSource makeSampleSource(const ChannelInf& info, const SignalSetup& signal, u32 bus, u32 module, u32 channel);
 
 // Value of sample n, taken n / rateHz seconds after measurement started.
 float sampleValue(const SampleSource& source, std::uint64_t n, double rateHz);

@@ -5,7 +5,7 @@ set -euo pipefail
 
 native=(cmake ninja-build g++ googletest libgtest-dev libgmock-dev libbenchmark-dev python3)
 cross=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-tools libwine-dev)
-runtime=(wine wine32:i386 fonts-wine xvfb xauth imagemagick xdotool procps)
+runtime=(wine wine32:i386 fonts-wine fonts-dejavu-core xvfb xauth imagemagick xdotool procps)
 
 missing=()
 for p in "${native[@]}" "${cross[@]}" "${runtime[@]}"; do

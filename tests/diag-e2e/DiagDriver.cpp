@@ -344,6 +344,13 @@ std::wstring DiagDriver::StatusPaneText(int pane) const {
     return text;
 }
 
+RECT DiagDriver::ClientRectOf(int id) const {
+    RECT bounds{};
+    GetWindowRect(Control(id), &bounds);
+    MapWindowPoints(nullptr, main_, reinterpret_cast<POINT*>(&bounds), 2);
+    return bounds;
+}
+
 void DiagDriver::Click(int commandId) {
     PostMessageW(main_, WM_COMMAND, MAKEWPARAM(commandId, BN_CLICKED),
                  reinterpret_cast<LPARAM>(Control(IDC_COMMANDBAR)));

@@ -72,6 +72,8 @@ public:
     std::vector<int> StatusPaneEdges() const;
     std::wstring StatusPaneText(int pane) const;
 
+    // A control's place in the main window's client area.
+    RECT ClientRectOf(int id) const;
     // As a click on the command bar's button (posted: the program may wait inside).
     void Click(int commandId);
     // Asks the window to close and waits for the process to end; its exit code.

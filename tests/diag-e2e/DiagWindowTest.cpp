@@ -3,10 +3,12 @@
 #include "DiagDriver.h"
 
 #include "ui/CommandTable.h"
+#include "ui/win32/ControlIds.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 namespace {
 
@@ -101,6 +103,35 @@ TEST(DiagWindow, StartsWithTheBusesAndTheCommandBar) {
     EXPECT_EQ(program.Close(), 0u);
 }
 
+TEST(DiagWindow, PanesAreTitledAndPlaced) {
+    const auto folder = e2e::MakeProgramFolder(L"panes", true, true);
+    DiagDriver program(folder, ScenarioIn(folder, kTwoBuses));
+    program.WaitForWindow();
+    const int system = IDC_DOCK_PANE_BASE + 1;
+    const int values = IDC_DOCK_PANE_BASE + 2;
+    const int chart = IDC_DOCK_PANE_BASE + 3;
+    std::vector<std::wstring> titles;
+    for (int pane : {system, values, chart}) {
+        wchar_t title[64] = L"";
+        GetWindowTextW(program.Control(pane), title, 64);
+        titles.push_back(title);
+    }
+    EXPECT_EQ(titles, (std::vector<std::wstring>{L"System", L"Measurement values", L"Chart"}));
+
+    const RECT left = program.ClientRectOf(system);
+    const RECT right = program.ClientRectOf(values);
+    const RECT bottom = program.ClientRectOf(chart);
+    EXPECT_EQ(left.right - left.left, 300);
+    EXPECT_EQ(right.right - right.left, 300);
+    EXPECT_EQ(bottom.bottom - bottom.top, 120);
+    EXPECT_GT(right.left, left.right);  // right of the system pane
+    EXPECT_GE(bottom.top, left.bottom);  // along the bottom, under both
+    EXPECT_EQ(program.ClientRectOf(IDC_TREEVIEW1).right - program.ClientRectOf(IDC_TREEVIEW1).left,
+              program.ClientRectOf(IDC_FRM_CHANNELS).right - program.ClientRectOf(IDC_FRM_CHANNELS).left);
+
+    EXPECT_EQ(program.Close(), 0u);
+}
+
 TEST(DiagWindow, ScanBringsTheSelectedBusUp) {
     const auto folder = e2e::MakeProgramFolder(L"scan", true, true);
     DiagDriver program(folder, ScenarioIn(folder, kTwoBuses));
@@ -163,6 +194,23 @@ TEST(DiagWindow, ScanBringsTheSelectedBusUp) {
 
     program.Click(diag::CMD_EXIT);
     program.WaitUntil([&] { return !IsWindow(program.MainWindow()); }, std::chrono::seconds(20), "the exit");
+}
+
+TEST(DiagWindow, CloseDuringTheBringUpWaitsForIt) {
+    const auto folder = e2e::MakeProgramFolder(L"closewait", true, true);
+    DiagDriver program(folder, ScenarioIn(folder, "[bus]\ninit-time-ms = 1500\n[module]\ntype = RM-240\n"));
+    program.WaitForWindow();
+    program.Click(diag::CMD_SCAN);  // bus 0 is selected at start
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    PostMessageW(program.MainWindow(), WM_CLOSE, 0, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(IsWindow(program.MainWindow()));  // the wait goes on, the window stays
+    // It answers while it waits: the progress pane repaints and messages get through.
+    DWORD_PTR answer = 0;
+    EXPECT_NE(SendMessageTimeoutW(program.MainWindow(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer), 0);
+    program.WaitUntil([&] { return WaitForSingleObject(program.Process(), 0) == WAIT_OBJECT_0; },
+                      std::chrono::seconds(30), "the close after the bring-up");
+    EXPECT_TRUE(program.TakeMessages().empty());
 }
 
 TEST(DiagWindow, StartsWithoutTheLibraryAndReportsIt) {

@@ -16,7 +16,7 @@ using BusStateTest = SimulatorTest;
 TEST_F(BusStateTest, InitPassesThroughInitializingForTheInitTime) {
     ASSERT_EQ(sim().Init(0, ""), ER_Ok);
     EXPECT_EQ(state(), BS_Initializing);
-    wait(busSpec().initTime - 1);
+    wait(busSetup().initTime - 1);
     EXPECT_EQ(state(), BS_Initializing);
     wait(1);
     EXPECT_EQ(state(), BS_Initialized);
@@ -32,7 +32,7 @@ TEST_F(BusStateTest, ReadyOnlyOnceBothBufferSizeAndRateAreSet) {
 
 TEST_F(BusStateTest, MeasureSwitchesAfterTheSwitchTimeBothWays) {
     makeReady();
-    const Micros switchTime = busSpec().measureSwitchTime;
+    const Micros switchTime = busSetup().measureSwitchTime;
     ASSERT_EQ(sim().Measure(0, 1), ER_Ok);
     wait(switchTime - 1);
     EXPECT_EQ(state(), BS_ReadyForMeasurement);
@@ -83,9 +83,9 @@ TEST_F(BusStateTest, SettingsOfModulesSurviveExitAndInit) {
     EXPECT_EQ(info.IDSSensorType, 353);
 }
 
-Scenario withBusBehaviour(std::function<void(BusSpec&)> change) {
+Scenario withBusBehaviour(std::function<void(BusSetup&)> change) {
     Scenario scenario;
-    BusSpec bus = defaultBus(0);
+    BusSetup bus = defaultBus(0);
     bus.modules.push_back(defaultModule(*findAmplifierType(5102), 0, 0));
     change(bus);
     scenario.buses.push_back(bus);
@@ -93,10 +93,10 @@ Scenario withBusBehaviour(std::function<void(BusSpec&)> change) {
 }
 
 TEST_F(BusStateTest, InitThatFailsEndsInErrorAndMayBeTriedAgain) {
-    use(withBusBehaviour([](BusSpec& b) { b.init = InitOutcome::Error; }));
+    use(withBusBehaviour([](BusSetup& b) { b.init = InitOutcome::Error; }));
     ASSERT_EQ(sim().Init(0, nullptr), ER_Ok);
     EXPECT_EQ(state(), BS_Initializing);
-    wait(busSpec().initTime);
+    wait(busSetup().initTime);
     EXPECT_EQ(state(), BS_Error);
     u32 modules = 0;
     EXPECT_EQ(sim().GetNoModules(0, &modules), ER_WrongState);
@@ -105,7 +105,7 @@ TEST_F(BusStateTest, InitThatFailsEndsInErrorAndMayBeTriedAgain) {
 }
 
 TEST_F(BusStateTest, HangingInitNeverEndsUntilExit) {
-    use(withBusBehaviour([](BusSpec& b) { b.init = InitOutcome::Hang; }));
+    use(withBusBehaviour([](BusSetup& b) { b.init = InitOutcome::Hang; }));
     ASSERT_EQ(sim().Init(0, nullptr), ER_Ok);
     waitMs(3600 * 1000);
     EXPECT_EQ(state(), BS_Initializing);
@@ -115,7 +115,7 @@ TEST_F(BusStateTest, HangingInitNeverEndsUntilExit) {
 }
 
 TEST_F(BusStateTest, HangingMeasureStartKeepsTheBusReadyAndRefusesSettings) {
-    use(withBusBehaviour([](BusSpec& b) { b.measureStartHangs = true; }));
+    use(withBusBehaviour([](BusSetup& b) { b.measureStartHangs = true; }));
     makeReady();
     ASSERT_EQ(sim().Measure(0, 1), ER_Ok);
     waitMs(60 * 1000);
@@ -128,7 +128,7 @@ TEST_F(BusStateTest, HangingMeasureStartKeepsTheBusReadyAndRefusesSettings) {
 }
 
 TEST_F(BusStateTest, HangingMeasureStopKeepsTheBusMeasuringWithoutNewValues) {
-    use(withBusBehaviour([](BusSpec& b) { b.measureStopHangs = true; }));
+    use(withBusBehaviour([](BusSetup& b) { b.measureStopHangs = true; }));
     startMeasuring();
     waitMs(1000);
     ASSERT_EQ(sim().Measure(0, 0), ER_Ok);
@@ -201,9 +201,9 @@ protected:
             case BS_ReadyForMeasurement: makeReady(); return;
             case BS_MeasurementRunning: startMeasuring(); return;
             case BS_Error:
-                use(withBusBehaviour([](BusSpec& b) { b.init = InitOutcome::Error; }));
+                use(withBusBehaviour([](BusSetup& b) { b.init = InitOutcome::Error; }));
                 ASSERT_EQ(sim().Init(0, nullptr), ER_Ok);
-                wait(busSpec().initTime);
+                wait(busSetup().initTime);
                 return;
         }
     }

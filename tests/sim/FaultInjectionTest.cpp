@@ -7,7 +7,7 @@ namespace tarvex::sim::testing {
 namespace {
 
 TEST(FaultInjector, MatchesCallAndIndicesForItsNumberOfCalls) {
-    FaultSpec fault;
+    FaultSetup fault;
     fault.call = "GetChannelInformation";
     fault.result = ER_Can;
     fault.module = 1;
@@ -22,8 +22,8 @@ TEST(FaultInjector, MatchesCallAndIndicesForItsNumberOfCalls) {
 }
 
 TEST(FaultInjector, FirstMatchingFaultWithCallsLeftAnswers) {
-    FaultSpec once{"Init", ER_WrongState, 0, std::nullopt, std::nullopt, 1};
-    FaultSpec always{"Init", ER_WriteNotSuccessful, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+    FaultSetup once{"Init", ER_WrongState, 0, std::nullopt, std::nullopt, 1};
+    FaultSetup always{"Init", ER_WriteNotSuccessful, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
     FaultInjector faults({once, always});
     EXPECT_EQ(faults.match("Init", {0, std::nullopt, std::nullopt}), ER_WrongState);
     EXPECT_EQ(faults.match("Init", {0, std::nullopt, std::nullopt}), ER_WriteNotSuccessful);

@@ -23,13 +23,13 @@ TEST(ScenarioReader, DocumentedExampleDescribesWhatItsCommentsSay) {
     ASSERT_TRUE(std::holds_alternative<Scenario>(result)) << std::get<ScenarioError>(result).message();
     const Scenario& s = std::get<Scenario>(result);
     ASSERT_EQ(s.buses.size(), 2u);
-    const BusSpec& bench = s.buses[0];
+    const BusSetup& bench = s.buses[0];
     EXPECT_EQ(bench.nets, (std::vector<std::string>{"CAN1 Test Bench", "CAN1 Backup"}));
     EXPECT_TRUE(bench.powered);
     EXPECT_EQ(bench.initTime, millis(300));
     EXPECT_EQ(bench.measureSwitchTime, millis(100));
     ASSERT_EQ(bench.modules.size(), 2u);
-    const ModuleSpec& first = bench.modules[0];
+    const ModuleSetup& first = bench.modules[0];
     EXPECT_STREQ(first.info.SerNo, "RM210-00042");
     EXPECT_EQ(first.info.IDSSupplyVoltage, 13);
     EXPECT_EQ(first.info.IDSFilterFrequency, 935);
@@ -45,7 +45,7 @@ TEST(ScenarioReader, DocumentedExampleDescribesWhatItsCommentsSay) {
     EXPECT_EQ(bench.modules[1].channels.size(), 6u);
     EXPECT_EQ(bench.modules[1].channels[0].info.IDSSensorType, 372);
 
-    const BusSpec& chamber = s.buses[1];
+    const BusSetup& chamber = s.buses[1];
     EXPECT_FALSE(chamber.powered);
     EXPECT_EQ(chamber.init, InitOutcome::Hang);
     ASSERT_EQ(chamber.modules.size(), 1u);

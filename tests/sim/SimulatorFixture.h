@@ -29,11 +29,11 @@ protected:
         return s;
     }
 
-    const BusSpec& busSpec(u32 bus = 0) const { return scenario_.buses.at(bus); }
+    const BusSetup& busSetup(u32 bus = 0) const { return scenario_.buses.at(bus); }
 
     void initialise(u32 bus = 0) {
         ASSERT_EQ(sim().Init(bus, nullptr), ER_Ok);
-        wait(busSpec(bus).initTime);
+        wait(busSetup(bus).initTime);
         ASSERT_EQ(state(bus), BS_Initialized);
     }
 
@@ -48,7 +48,7 @@ protected:
     void startMeasuring(u32 bus = 0, u32 bufferSize = 1000, u32 rate = MR_HERTZ_50) {
         makeReady(bus, bufferSize, rate);
         ASSERT_EQ(sim().Measure(bus, 1), ER_Ok);
-        wait(busSpec(bus).measureSwitchTime);
+        wait(busSetup(bus).measureSwitchTime);
         ASSERT_EQ(state(bus), BS_MeasurementRunning);
     }
 

@@ -28,7 +28,7 @@ protected:
     void expectSamples(const Fetched& f, u32 module, u32 channel, std::uint64_t first, double rateHz) {
         ChannelInf info{};
         ASSERT_EQ(sim().GetChannelInformation(0, module, channel, &info), ER_Ok);
-        const SignalSpec& signal = busSpec().modules[module].channels[channel].signal;
+        const SignalSetup& signal = busSetup().modules[module].channels[channel].signal;
         const SampleSource source = makeSampleSource(info, signal, 0, module, channel);
         for (std::size_t i = 0; i < f.values.size(); ++i) {
             SCOPED_TRACE("value " + std::to_string(i));
@@ -152,7 +152,7 @@ TEST_F(ValueBufferTest, SettingsWrittenAfterTheRunDoNotChangeMeasuredValues) {
     ASSERT_EQ(sim().GetChannelInformation(0, 0, 0, &before), ER_Ok);
     ASSERT_EQ(sim().SetKFactorResistor(0, 0, 0, 4.0f), ER_Ok);
     const Fetched f = fetchAll(0, 0);
-    const SampleSource source = makeSampleSource(before, busSpec().modules[0].channels[0].signal, 0, 0, 0);
+    const SampleSource source = makeSampleSource(before, busSetup().modules[0].channels[0].signal, 0, 0, 0);
     for (std::size_t i = 0; i < f.values.size(); ++i) EXPECT_EQ(f.values[i], sampleValue(source, i, 50.0));
 }
 

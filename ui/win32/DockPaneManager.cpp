@@ -86,32 +86,35 @@ bool DockPaneManager::CursorAt(POINT point) const {
     return true;
 }
 
+std::int32_t& DockPaneManager::SizeMovedBy(Splitter splitter) {
+    switch (splitter) {
+    case Splitter::ValuesRight:
+        return sizes_[DOCK_PANE_VALUES - 1].width;
+    case Splitter::ChartTop:
+        return sizes_[DOCK_PANE_CHART - 1].height;
+    default:
+        return sizes_[DOCK_PANE_SYSTEM - 1].width;
+    }
+}
+
 bool DockPaneManager::BeginDrag(HWND parent, POINT point) {
     dragging_ = SplitterAt(point);
     if (dragging_ == Splitter::None) {
         return false;
     }
+    grab_ = point;
+    grabSize_ = SizeMovedBy(dragging_);
     SetCapture(parent);
     return true;
 }
 
 void DockPaneManager::Drag(POINT point) {
-    DockPaneRow& system = sizes_[DOCK_PANE_SYSTEM - 1];
-    DockPaneRow& values = sizes_[DOCK_PANE_VALUES - 1];
-    DockPaneRow& chart = sizes_[DOCK_PANE_CHART - 1];
-    switch (dragging_) {
-    case Splitter::SystemRight:
-        system.width = point.x - free_.left;
-        break;
-    case Splitter::ValuesRight:
-        values.width = point.x - (free_.left + system.width + kSplitterWidth);
-        break;
-    case Splitter::ChartTop:
-        chart.height = free_.bottom - point.y - kSplitterWidth / 2;
-        break;
-    case Splitter::None:
+    if (dragging_ == Splitter::None) {
         return;
     }
+    // The chart grows upwards, the others to the right.
+    const int moved = dragging_ == Splitter::ChartTop ? grab_.y - point.y : point.x - grab_.x;
+    SizeMovedBy(dragging_) = grabSize_ + moved;
     Layout(free_);
 }
 

@@ -21,17 +21,21 @@ public:
     // Splitters, in the parent's client coordinates.
     bool CursorAt(POINT point) const;  // sets the sizing cursor over a splitter
     bool BeginDrag(HWND parent, POINT point);
+    bool Dragging() const { return dragging_ != Splitter::None; }
     void Drag(POINT point);
     bool EndDrag();
 
 private:
     enum class Splitter { None, SystemRight, ValuesRight, ChartTop };
     Splitter SplitterAt(POINT point) const;
+    std::int32_t& SizeMovedBy(Splitter splitter);
 
     std::array<HWND, 3> panes_{};  // by pane id - 1
     std::array<DockPaneRow, 3> sizes_ = kDockPanes;
     RECT free_{};
     Splitter dragging_ = Splitter::None;
+    POINT grab_{};             // where the drag began
+    std::int32_t grabSize_ = 0;  // the size it changes, as it was then
 };
 
 }  // namespace diag

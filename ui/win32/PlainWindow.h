@@ -1,4 +1,5 @@
-// Plain child windows that only host other windows (picClientArea, picProgressbar).
+// Plain child windows that only host other windows (picClientArea, picProgressbar);
+// the mouse goes through them to their parent.
 #pragma once
 
 #include <windows.h>

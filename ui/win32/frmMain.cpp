@@ -79,13 +79,17 @@ LRESULT FrmMain::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         panes_.BeginDrag(window_, ClientPoint(lParam));
         return 0;
     case WM_MOUSEMOVE:
-        if (GetCapture() == window_) {
+        if (panes_.Dragging()) {
             panes_.Drag(ClientPoint(lParam));
         }
         return 0;
     case WM_LBUTTONUP:
-    case WM_CAPTURECHANGED:
         panes_.EndDrag();
+        return 0;
+    case WM_CAPTURECHANGED:
+        if (reinterpret_cast<HWND>(lParam) != window_) {
+            panes_.EndDrag();  // another window took the mouse
+        }
         return 0;
     case WM_SETFOCUS:
         // The keyboard works the system tree, and its selection shows in full colour.
