@@ -1,9 +1,11 @@
-// A long measurement under Wine on every channel of the simulated library's
-// built-in scenario: nothing lost or doubled in what the polls fetch, and the
-// program's memory stays flat.
+// A long measurement at 300 Hz under Wine on every channel of the simulated
+// library's built-in scenario: nothing lost or doubled in what the polls fetch,
+// and the program's memory stays flat.
+#include "ConfigDialog.h"
 #include "MeasureProbe.h"
 #include "SimulatorTrace.h"
 
+#include "config/win32/ConfigDialogIds.h"
 #include "ui/CommandTable.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +21,20 @@ constexpr auto kWarmUp = 10s;
 constexpr auto kSoak = 60s;
 constexpr std::size_t kAllowedGrowth = 2 * 1024 * 1024;
 constexpr std::size_t kBuiltInChannelsOfBus0 = 4 + 8 + 6 + 10;
+constexpr int kRateHz = 300;
 
-TEST(MeasureSoak, MinuteOfPollsLosesAndDoublesNothing) {
+// "Samplerate": the bus configuration dialog, 300 Hz, OK.
+void MeasureAt300Hz(e2e::DiagDriver& program) {
+    DWORD processId = 0;
+    GetWindowThreadProcessId(program.MainWindow(), &processId);
+    program.Click(diag::CMD_SAMPLERATE);
+    const e2e::ConfigDialog dialog(processId, L"Bus: 0");
+    dialog.Choose(diag::control::CBMeasureRate, L"300 Hz");
+    dialog.ClickButton(diag::control::cmdOK);
+    dialog.WaitClosed();
+}
+
+TEST(MeasureSoak, MinuteAt300HzLosesAndDoublesNothing) {
     const auto folder = e2e::MakeProgramFolder(L"soak", true, true);
     const std::wstring trace = folder.path + L"\\trace.txt";
     SetEnvironmentVariableW(L"TARVEX_SIM_TRACE", trace.c_str());
@@ -33,10 +47,10 @@ TEST(MeasureSoak, MinuteOfPollsLosesAndDoublesNothing) {
         program.Click(diag::CMD_SCAN);
         program.WaitForStateText(L" State: Bus Ready For Measurement");
         program.TakeMessages();  // the built-in modules refuse their missing channels
+        MeasureAt300Hz(program);
         program.SelectNode(L"Channel: 0");
         probe.DoubleClickSelectedNode();
-        program.WaitUntil([&] { return probe.ChartCaption() == L"Channel: 0" && probe.ChartMaxPoints() > 0; }, 5s,
-                          "the chart set-up");
+        program.WaitUntil([&] { return probe.ChartMaxPoints() == 10 * kRateHz; }, 5s, "the chart set-up");
 
         program.Click(diag::CMD_MEASURE_ON);
         program.WaitForStateText(L" State: Bus Measurement Running");
@@ -69,8 +83,8 @@ TEST(MeasureSoak, MinuteOfPollsLosesAndDoublesNothing) {
         for (const e2e::Fetch& fetch : channelFetches) {
             fetched += fetch.count;
         }
-        // At 50 Hz for the soak and its warm-up, less what was still buffered at the end.
-        EXPECT_GE(fetched, 50 * std::chrono::duration_cast<std::chrono::seconds>(kSoak + kWarmUp).count() * 9 / 10);
+        // The soak and its warm-up, less what was still buffered at the end.
+        EXPECT_GE(fetched, kRateHz * std::chrono::duration_cast<std::chrono::seconds>(kSoak + kWarmUp).count() * 9 / 10);
     }
 }
 
