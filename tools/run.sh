@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Starts tarvexdiag on the simulated hardware.
 # With a usable display it opens the window. Without one it starts the bench's Xvfb,
-# runs a short scripted session (scan, select bus 0, "Scan" brings bus 0 up), saves
-# screenshots into build/screenshots and exits.
+# runs two short scripted sessions (scan, select bus 0, "Scan" brings bus 0 up; then
+# "Measure On", a channel double-clicked, the value list and the live chart, "Measure Off"),
+# saves screenshots into build/screenshots and exits.
 # tools/run.sh console [ARGS]: the console client tarvexrun instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,8 +36,11 @@ shots=build/screenshots
 rm -rf "$shots"
 mkdir -p "$shots"
 status=0
-tools/wine/run.sh build/win32/bin/tarvexdiag_session.exe "$(winepath -w "$shots")" \
-  "$(winepath -w tools/diag/demo-scenario.txt)" || status=$?
+# First the bring-up (scan, bus 0 up), then a measurement with the live chart.
+for session in tarvexdiag_session tarvexdiag_measure_session; do
+  tools/wine/run.sh "build/win32/bin/$session.exe" "$(winepath -w "$shots")" \
+    "$(winepath -w tools/diag/demo-scenario.txt)" || { status=$?; break; }
+done
 for bitmap in "$shots"/*.bmp; do
   [ -e "$bitmap" ] || continue
   /usr/bin/convert "$bitmap" "${bitmap%.bmp}.png" && rm "$bitmap"
