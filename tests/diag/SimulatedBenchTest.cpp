@@ -1,6 +1,7 @@
 // The program logic over the real simulated library, bound entry point by entry
 // point as the program binds Tarvex.dll, with real pauses between polls.
 #include "DiagFixture.h"
+#include "SimulatedLibraryBinder.h"
 
 #include "core/Globals.h"
 #include "core/Progress.h"
@@ -8,22 +9,8 @@
 #include "ui/StartUp.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
-
-class SimulatedLibrary : public diag::LibraryBinder {
-public:
-    diag::Binding Bind(const char* exportName) override {
-#define BIND_SIMULATED(name, bytes, params)                         \
-    if (std::strcmp(exportName, tarvex::ExportName::name) == 0) {   \
-        return {reinterpret_cast<void*>(&tarvex::name), {}};        \
-    }
-        TARVEX_ENTRY_POINTS(BIND_SIMULATED)
-#undef BIND_SIMULATED
-        return {nullptr, diag::EntryPointNotFound(exportName)};
-    }
-};
 
 class SimulatedBench : public DiagTest {
 protected:
@@ -37,7 +24,7 @@ protected:
         diag::Main_FormLoad(seams);
     }
 
-    SimulatedLibrary simulated;
+    SimulatedLibraryBinder simulated;
 };
 
 TEST_F(SimulatedBench, ScanAndBringUpOfBusOne) {

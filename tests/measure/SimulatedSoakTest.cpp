@@ -3,6 +3,7 @@
 // in the status bytes, no value is lost or fetched twice.
 #include "DiagFixture.h"
 #include "MeasureFixture.h"
+#include "SimulatedLibraryBinder.h"
 
 #include "config/BusConfig.h"
 #include "core/Globals.h"
@@ -52,19 +53,13 @@ tarvex::u32 TARVEX_CALL CheckedGetValues(tarvex::u32 bus, tarvex::u32 module, ta
     return code;
 }
 
-class SimulatedLibrary : public diag::LibraryBinder {
+class SimulatedLibrary : public SimulatedLibraryBinder {
 public:
     diag::Binding Bind(const char* exportName) override {
         if (std::strcmp(exportName, tarvex::ExportName::GetValues) == 0) {
             return {reinterpret_cast<void*>(&CheckedGetValues), {}};
         }
-#define BIND_SIMULATED(name, bytes, params)                       \
-    if (std::strcmp(exportName, tarvex::ExportName::name) == 0) { \
-        return {reinterpret_cast<void*>(&tarvex::name), {}};      \
-    }
-        TARVEX_ENTRY_POINTS(BIND_SIMULATED)
-#undef BIND_SIMULATED
-        return {nullptr, diag::EntryPointNotFound(exportName)};
+        return SimulatedLibraryBinder::Bind(exportName);
     }
 };
 
