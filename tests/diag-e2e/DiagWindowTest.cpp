@@ -89,17 +89,22 @@ TEST(DiagWindow, StartsWithTheBusesAndTheCommandBar) {
     EXPECT_EQ(program.StatusPaneText(0), L" State: Bus Started");
     EXPECT_EQ(EnabledCommands(program), (std::vector<int>{200, 211}));
 
+    EXPECT_TRUE(program.ReadTree().front().selected);
+    program.ExpandNode(L"Bus: 0");
+    program.ExpandNode(L"Bus: 1");
     std::vector<std::wstring> buses;
+    int informations = 0;
     for (const TreeNode& node : program.ReadTree()) {
         if (node.depth == 0) {
             buses.push_back(node.text);
             EXPECT_EQ(node.imageId, 203);
         } else if (node.text == L"Information") {
+            ++informations;
             EXPECT_EQ(node.imageId, 205);
         }
     }
     EXPECT_EQ(buses, (std::vector<std::wstring>{L"Bus: 0", L"Bus: 1"}));
-    EXPECT_TRUE(program.ReadTree().front().selected);
+    EXPECT_EQ(informations, 2);
     EXPECT_EQ(program.Close(), 0u);
 }
 
@@ -171,6 +176,20 @@ TEST(DiagWindow, ScanBringsTheSelectedBusUp) {
         return node.text == L"Max Values in Buffer: 1000";
     }));
     EXPECT_EQ(EnabledCommands(program), (std::vector<int>{200, 203, 204, 212, 208, 211}));
+
+    // A folded channel unfolds to its properties.
+    program.ExpandNode(L"Channel: 0");
+    const std::vector<TreeNode> unfolded = BusNodes(program.ReadTree(), L"Bus: 1");
+    const auto channel = std::find_if(unfolded.begin(), unfolded.end(), IsChannel);
+    ASSERT_NE(channel, unfolded.end());
+    EXPECT_TRUE(channel->expanded);
+    std::vector<std::wstring> properties;
+    for (auto below = channel + 1; below != unfolded.end() && below->depth > channel->depth; ++below) {
+        properties.push_back(below->text);
+    }
+    EXPECT_EQ(properties.size(), 6u);
+    EXPECT_TRUE(std::any_of(properties.begin(), properties.end(),
+                            [](const std::wstring& text) { return text.starts_with(L"Sensor Type: "); }));
     program.SaveScreenshot(ArtifactPath(L"tarvexdiag-bus1.bmp"));
 
     // Bus 0 next: bus 1 goes back to its skeleton.
@@ -238,6 +257,7 @@ TEST(DiagWindow, StartsWithoutIconsSilently) {
         EXPECT_FALSE(button.hasPicture) << Narrow(button.caption);
         EXPECT_TRUE(button.id == 0 || !button.caption.empty());
     }
+    program.ExpandAll();
     EXPECT_EQ(program.ReadTree().size(), 8u);  // two buses with their information nodes
     program.SaveScreenshot(ArtifactPath(L"tarvexdiag-no-icons.bmp"));
     EXPECT_EQ(program.Close(), 0u);
