@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 #include <thread>
 
 namespace {
@@ -245,6 +247,28 @@ TEST(DiagWindow, StartsWithoutTheLibraryAndReportsIt) {
     EXPECT_EQ(program.StatusPaneText(0), L" State: Bus Error");
     EXPECT_EQ(EnabledCommands(program), (std::vector<int>{211}));
     EXPECT_EQ(program.Close(), 0u);
+}
+
+TEST(DiagWindow, StartsWithABrokenIconFileSilently) {
+    using namespace std::string_literals;
+    const std::vector<std::pair<const wchar_t*, std::string>> broken{
+        {L"text", "not an icon"},
+        {L"truncated", "\0\0\1\0\1\0"s},  // one entry, not there
+        {L"outside", "\0\0\1\0\1\0\x10\x10\0\0\1\0\x20\0\x68\4\0\0\0\x10\0\0"s},  // picture past the end
+    };
+    for (const auto& [name, bytes] : broken) {
+        SCOPED_TRACE(Narrow(name));
+        const auto folder = e2e::MakeProgramFolder(std::wstring(L"badicon-") + name, true, true);
+        e2e::WriteTextFile(folder.path + L"\\Icons\\ch_bus.ico", bytes);
+        DiagDriver program(folder, ScenarioIn(folder, kTwoBuses));
+        program.WaitForWindow();
+        EXPECT_TRUE(program.TakeMessages().empty());
+        for (const TreeNode& node : program.ReadTree()) {
+            EXPECT_EQ(node.imageId, 0) << Narrow(node.text);  // the buses, without their picture
+        }
+        EXPECT_TRUE(program.ReadToolbar().front().hasPicture);
+        EXPECT_EQ(program.Close(), 0u);
+    }
 }
 
 TEST(DiagWindow, StartsWithoutIconsSilently) {
