@@ -66,7 +66,10 @@ LRESULT FrmMain::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         Form_Load();
         return 0;
     case WM_SIZE:
-        Form_Resize();
+        // Showing the window repeats the size it was laid out for at creation.
+        if (LOWORD(lParam) != laidOutSize_.cx || HIWORD(lParam) != laidOutSize_.cy) {
+            Form_Resize();
+        }
         return 0;
     case WM_COMMAND:
         CXCommandBars_Execute(wParam, lParam);
@@ -240,6 +243,9 @@ RECT FrmMain::FreeClientRectangle() const {
 }
 
 void FrmMain::Form_Resize() {
+    RECT client{};
+    GetClientRect(window_, &client);
+    laidOutSize_ = {client.right, client.bottom};
     commandBar_.Layout();
     statusBar_.Layout();
     const RECT free = FreeClientRectangle();
