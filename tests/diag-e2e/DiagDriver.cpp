@@ -262,8 +262,7 @@ std::vector<TreeNode> DiagDriver::ReadTree() const {
     return nodes;
 }
 
-void DiagDriver::SelectNode(const std::wstring& text) {
-    HWND tree = Control(IDC_TREEVIEW1);
+HTREEITEM DiagDriver::FindNode(HWND tree, const std::wstring& text) const {
     RemoteBuffer buffer(tree, kTextOffset + kTextLength * sizeof(wchar_t));
     std::function<HTREEITEM(HTREEITEM)> find = [&](HTREEITEM item) -> HTREEITEM {
         for (; item != nullptr;
@@ -293,7 +292,31 @@ void DiagDriver::SelectNode(const std::wstring& text) {
     if (item == nullptr) {
         throw std::runtime_error("no node " + Narrow(text));
     }
-    SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+    return item;
+}
+
+void DiagDriver::SelectNode(const std::wstring& text) {
+    HWND tree = Control(IDC_TREEVIEW1);
+    SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(FindNode(tree, text)));
+}
+
+void DiagDriver::ExpandAll() {
+    HWND tree = Control(IDC_TREEVIEW1);
+    std::function<void(HTREEITEM)> expand = [&](HTREEITEM item) {
+        for (; item != nullptr;
+             item = reinterpret_cast<HTREEITEM>(
+                 SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
+            SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
+            expand(reinterpret_cast<HTREEITEM>(
+                SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item))));
+        }
+    };
+    expand(reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)));
+}
+
+void DiagDriver::ExpandNode(const std::wstring& text) {
+    HWND tree = Control(IDC_TREEVIEW1);
+    SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(FindNode(tree, text)));
 }
 
 std::vector<ToolbarButton> DiagDriver::ReadToolbar() const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <chrono>
 #include <functional>
@@ -68,6 +69,9 @@ public:
     std::vector<TreeNode> ReadTree() const;
     bool TreeHasImages() const;
     void SelectNode(const std::wstring& text);
+    // As a click on the node's "+": a folded node's children join the control then.
+    void ExpandNode(const std::wstring& text);
+    void ExpandAll();
     std::vector<ToolbarButton> ReadToolbar() const;
     std::vector<int> StatusPaneEdges() const;
     std::wstring StatusPaneText(int pane) const;
@@ -84,6 +88,7 @@ public:
 private:
     void CloseMessageBoxes();
     HWND FindMainWindow() const;
+    HTREEITEM FindNode(HWND tree, const std::wstring& text) const;  // the first node with text
 
     PROCESS_INFORMATION process_{};
     HWND main_ = nullptr;

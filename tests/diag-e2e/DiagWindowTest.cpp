@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 #include <thread>
 
 namespace {
@@ -89,17 +91,22 @@ TEST(DiagWindow, StartsWithTheBusesAndTheCommandBar) {
     EXPECT_EQ(program.StatusPaneText(0), L" State: Bus Started");
     EXPECT_EQ(EnabledCommands(program), (std::vector<int>{200, 211}));
 
+    EXPECT_TRUE(program.ReadTree().front().selected);
+    program.ExpandNode(L"Bus: 0");
+    program.ExpandNode(L"Bus: 1");
     std::vector<std::wstring> buses;
+    int informations = 0;
     for (const TreeNode& node : program.ReadTree()) {
         if (node.depth == 0) {
             buses.push_back(node.text);
             EXPECT_EQ(node.imageId, 203);
         } else if (node.text == L"Information") {
+            ++informations;
             EXPECT_EQ(node.imageId, 205);
         }
     }
     EXPECT_EQ(buses, (std::vector<std::wstring>{L"Bus: 0", L"Bus: 1"}));
-    EXPECT_TRUE(program.ReadTree().front().selected);
+    EXPECT_EQ(informations, 2);
     EXPECT_EQ(program.Close(), 0u);
 }
 
@@ -171,6 +178,20 @@ TEST(DiagWindow, ScanBringsTheSelectedBusUp) {
         return node.text == L"Max Values in Buffer: 1000";
     }));
     EXPECT_EQ(EnabledCommands(program), (std::vector<int>{200, 203, 204, 212, 208, 211}));
+
+    // A folded channel unfolds to its properties.
+    program.ExpandNode(L"Channel: 0");
+    const std::vector<TreeNode> unfolded = BusNodes(program.ReadTree(), L"Bus: 1");
+    const auto channel = std::find_if(unfolded.begin(), unfolded.end(), IsChannel);
+    ASSERT_NE(channel, unfolded.end());
+    EXPECT_TRUE(channel->expanded);
+    std::vector<std::wstring> properties;
+    for (auto below = channel + 1; below != unfolded.end() && below->depth > channel->depth; ++below) {
+        properties.push_back(below->text);
+    }
+    EXPECT_EQ(properties.size(), 6u);
+    EXPECT_TRUE(std::any_of(properties.begin(), properties.end(),
+                            [](const std::wstring& text) { return text.starts_with(L"Sensor Type: "); }));
     program.SaveScreenshot(ArtifactPath(L"tarvexdiag-bus1.bmp"));
 
     // Bus 0 next: bus 1 goes back to its skeleton.
@@ -228,6 +249,28 @@ TEST(DiagWindow, StartsWithoutTheLibraryAndReportsIt) {
     EXPECT_EQ(program.Close(), 0u);
 }
 
+TEST(DiagWindow, StartsWithABrokenIconFileSilently) {
+    using namespace std::string_literals;
+    const std::vector<std::pair<const wchar_t*, std::string>> broken{
+        {L"text", "not an icon"},
+        {L"truncated", "\0\0\1\0\1\0"s},  // one entry, not there
+        {L"outside", "\0\0\1\0\1\0\x10\x10\0\0\1\0\x20\0\x68\4\0\0\0\x10\0\0"s},  // picture past the end
+    };
+    for (const auto& [name, bytes] : broken) {
+        SCOPED_TRACE(Narrow(name));
+        const auto folder = e2e::MakeProgramFolder(std::wstring(L"badicon-") + name, true, true);
+        e2e::WriteTextFile(folder.path + L"\\Icons\\ch_bus.ico", bytes);
+        DiagDriver program(folder, ScenarioIn(folder, kTwoBuses));
+        program.WaitForWindow();
+        EXPECT_TRUE(program.TakeMessages().empty());
+        for (const TreeNode& node : program.ReadTree()) {
+            EXPECT_EQ(node.imageId, 0) << Narrow(node.text);  // the buses, without their picture
+        }
+        EXPECT_TRUE(program.ReadToolbar().front().hasPicture);
+        EXPECT_EQ(program.Close(), 0u);
+    }
+}
+
 TEST(DiagWindow, StartsWithoutIconsSilently) {
     const auto folder = e2e::MakeProgramFolder(L"noicons", true, false);
     DiagDriver program(folder, ScenarioIn(folder, kTwoBuses));
@@ -238,6 +281,7 @@ TEST(DiagWindow, StartsWithoutIconsSilently) {
         EXPECT_FALSE(button.hasPicture) << Narrow(button.caption);
         EXPECT_TRUE(button.id == 0 || !button.caption.empty());
     }
+    program.ExpandAll();
     EXPECT_EQ(program.ReadTree().size(), 8u);  // two buses with their information nodes
     program.SaveScreenshot(ArtifactPath(L"tarvexdiag-no-icons.bmp"));
     EXPECT_EQ(program.Close(), 0u);

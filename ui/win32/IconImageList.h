@@ -1,4 +1,4 @@
-// The shared image list: the icon files of the Icons folder, keyed by image id.
+// The shared image list: the icons of the Icons folder at one size, keyed by image id.
 #pragma once
 
 #include <windows.h>
@@ -10,6 +10,8 @@
 
 namespace diag {
 
+class IconFileSet;
+
 class IconImageList {
 public:
     explicit IconImageList(int size) : size_(size) {}
@@ -17,20 +19,17 @@ public:
     IconImageList(const IconImageList&) = delete;
     IconImageList& operator=(const IconImageList&) = delete;
 
-    // Loads every icon file that is there and readable; the others stay empty.
-    void Load(const std::wstring& folder);
+    // Adds every icon of the set, in the order of the icon table; missing ones stay empty.
+    void Load(const IconFileSet& files);
     HIMAGELIST Handle() const { return list_; }
     bool Empty() const { return indices_.empty(); }
     // The list index of an image id, I_IMAGENONE when it is not loaded.
     int IndexOf(std::int16_t imageId) const;
-    // A new icon of the image at the given size, null when it is not loaded; the caller destroys it.
-    HICON NewIcon(std::int16_t imageId, int size) const;
 
 private:
     int size_;
     HIMAGELIST list_ = nullptr;
     std::map<std::int16_t, int> indices_;
-    std::map<std::int16_t, std::wstring> files_;
 };
 
 // The folder "Icons" beside the program, with a trailing backslash.

@@ -93,6 +93,9 @@ LRESULT FrmChannels::TreeView1_Notify(const NMHDR& header) {
     case TVN_SELCHANGEDW:
         TreeView1_SelChanged(reinterpret_cast<const NMTREEVIEWW&>(header));
         return 0;
+    case TVN_ITEMEXPANDINGW:
+        TreeView1_ItemExpanding(reinterpret_cast<const NMTREEVIEWW&>(header));
+        return FALSE;  // let it unfold
     case TVN_ITEMEXPANDEDW:
         TreeView1_ItemExpanded(reinterpret_cast<const NMTREEVIEWW&>(header));
         return 0;
@@ -114,6 +117,12 @@ void FrmChannels::TreeView1_SelChanged(const NMTREEVIEWW& change) {
     try {
         TheSystemTree.SelectFromView(NodeOfItem(change.itemNew));
     } catch (const RuntimeFailure&) {
+    }
+}
+
+void FrmChannels::TreeView1_ItemExpanding(const NMTREEVIEWW& change) {
+    if ((change.action & TVE_EXPAND) != 0) {
+        Fill(NodeOfItem(change.itemNew));
     }
 }
 
@@ -156,14 +165,25 @@ void FrmChannels::EndUpdate() {
         Applying applying(applying_);
         DeletePendingBranches();
         for (NodeId node : std::exchange(pendingNodes_, {})) {
-            if (pending_.contains(node)) {
+            const NodeId parent = TheSystemTree.Parent(node);
+            if (!pending_.contains(node)) {
+                continue;
+            }
+            if (ChildrenShown(parent)) {
                 InsertItem(node);
+            } else {
+                staleChildFlags_.insert(parent);  // a folded parent gained a child
             }
         }
         pending_.clear();
+        RefreshChildFlags();
         for (NodeId node : std::exchange(pendingExpansions_, {})) {
             if (HTREEITEM item = Item(node)) {
-                SetExpandedFlag(item, TheSystemTree.Expanded(node));
+                const bool expanded = TheSystemTree.Expanded(node);
+                if (expanded) {
+                    Fill(node);
+                }
+                SetExpandedFlag(item, expanded);
             }
         }
         for (HTREEITEM item = FirstTopLevelItem(); item != nullptr; item = NextSibling(item)) {
@@ -212,6 +232,8 @@ void FrmChannels::Cleared() {
     Applying applying(applying_);
     SendMessageW(tree_, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
     items_.clear();
+    filled_.clear();
+    staleChildFlags_.clear();
     pendingNodes_.clear();
     pending_.clear();
     pendingExpansions_.clear();
@@ -225,12 +247,21 @@ void FrmChannels::NodeAdded(NodeId node) {
         return;
     }
     Applying applying(applying_);
-    InsertItem(node);
-    // The control does not expand an item without children: do it with the first child.
     const NodeId parent = TheSystemTree.Parent(node);
+    if (!ChildrenShown(parent)) {
+        SetChildFlag(parent, true);
+        return;
+    }
+    InsertItem(node);
     if (parent != kNoNode && TheSystemTree.ChildCount(parent) == 1) {
+        SetChildFlag(parent, true);
+        // The control does not expand an item without children: do it with the first child.
         ApplyExpanded(parent);
     }
+}
+
+bool FrmChannels::ChildrenShown(NodeId parent) const {
+    return parent == kNoNode || filled_.contains(parent);
 }
 
 void FrmChannels::InsertItem(NodeId node) {
@@ -239,15 +270,69 @@ void FrmChannels::InsertItem(NodeId node) {
     TVINSERTSTRUCTW insert{};
     insert.hParent = parent == kNoNode ? TVI_ROOT : Item(parent);
     insert.hInsertAfter = TVI_LAST;
-    insert.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_STATE;
+    insert.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_STATE | TVIF_CHILDREN;
     insert.item.pszText = const_cast<wchar_t*>(text.c_str());
     insert.item.iImage = insert.item.iSelectedImage = ImageOf(node);
     insert.item.lParam = static_cast<LPARAM>(node);
     insert.item.stateMask = TVIS_EXPANDED;
     insert.item.state = TheSystemTree.Expanded(node) ? TVIS_EXPANDED : 0;
+    const int children = TheSystemTree.ChildCount(node);
+    insert.item.cChildren = children > 0 ? 1 : 0;
     auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree_, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
     if (item != nullptr) {
         items_[node] = item;
+        if (children == 0 || TheSystemTree.Expanded(node)) {
+            filled_.insert(node);
+        }
+    }
+}
+
+void FrmChannels::InsertBranch(NodeId node) {
+    if (Item(node) == nullptr) {
+        InsertItem(node);
+    }
+    if (filled_.contains(node)) {
+        for (NodeId child : TheSystemTree.Children(node)) {
+            InsertBranch(child);
+        }
+    }
+}
+
+// Puts the children of a node that is in the control into it.
+void FrmChannels::Fill(NodeId node) {
+    if (Item(node) == nullptr || filled_.contains(node)) {
+        return;
+    }
+    Applying applying(applying_);
+    filled_.insert(node);
+    for (NodeId child : TheSystemTree.Children(node)) {
+        InsertBranch(child);
+    }
+}
+
+// Puts a node into the control with the folded ancestors it waits for.
+void FrmChannels::Materialize(NodeId node) {
+    if (node == kNoNode || Item(node) != nullptr) {
+        return;
+    }
+    const NodeId parent = TheSystemTree.Parent(node);
+    Materialize(parent);
+    Fill(parent);
+}
+
+void FrmChannels::SetChildFlag(NodeId node, bool hasChildren) {
+    TVITEMW flag{};
+    flag.mask = TVIF_CHILDREN;
+    flag.hItem = Item(node);
+    flag.cChildren = hasChildren ? 1 : 0;
+    if (flag.hItem != nullptr) {
+        SendMessageW(tree_, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&flag));
+    }
+}
+
+void FrmChannels::RefreshChildFlags() {
+    for (NodeId node : std::exchange(staleChildFlags_, {})) {
+        SetChildFlag(node, TheSystemTree.ChildCount(node) > 0);
     }
 }
 
@@ -256,20 +341,28 @@ void FrmChannels::Forget(NodeId node) {
         Forget(child);
     }
     items_.erase(node);
+    filled_.erase(node);
+    staleChildFlags_.erase(node);
     pending_.erase(node);
 }
 
 void FrmChannels::NodeRemoving(NodeId node) {
+    const NodeId parent = TheSystemTree.Parent(node);
     if (HTREEITEM item = Item(node)) {
         if (bulk_) {
             // Pruning goes leaf by leaf; the control deletes whole branches at the end.
-            pendingRemovals_.push_back({node, TheSystemTree.Parent(node), item});
+            pendingRemovals_.push_back({node, parent, item});
         } else {
             Applying applying(applying_);
             SendMessageW(tree_, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(item));
         }
     }
     Forget(node);
+    if (bulk_) {
+        staleChildFlags_.insert(parent);
+    } else if (parent != kNoNode) {
+        SetChildFlag(parent, TheSystemTree.ChildCount(parent) > 1);  // the node still counts
+    }
 }
 
 void FrmChannels::DeletePendingBranches() {
@@ -315,7 +408,11 @@ void FrmChannels::ApplyExpanded(NodeId node) {
         return;
     }
     Applying applying(applying_);
-    const WPARAM action = TheSystemTree.Expanded(node) ? TVE_EXPAND : TVE_COLLAPSE;
+    const bool expanded = TheSystemTree.Expanded(node);
+    if (expanded) {
+        Fill(node);
+    }
+    const WPARAM action = expanded ? TVE_EXPAND : TVE_COLLAPSE;
     SendMessageW(tree_, TVM_EXPAND, action, reinterpret_cast<LPARAM>(item));
 }
 
@@ -326,6 +423,7 @@ void FrmChannels::SelectionChanged(NodeId node) {
         return;  // EndUpdate selects what the model holds then
     }
     Applying applying(applying_);
+    Materialize(node);
     SendMessageW(tree_, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(Item(node)));
 }
 

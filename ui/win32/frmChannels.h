@@ -37,11 +37,18 @@ private:
     LRESULT TreeView1_Notify(const NMHDR& header);
     void Form_Resize();
     void TreeView1_SelChanged(const NMTREEVIEWW& change);
+    void TreeView1_ItemExpanding(const NMTREEVIEWW& change);
     void TreeView1_ItemExpanded(const NMTREEVIEWW& change);
 
     HTREEITEM Item(NodeId node) const;
     int ImageOf(NodeId node) const;
     void InsertItem(NodeId node);
+    void InsertBranch(NodeId node);
+    bool ChildrenShown(NodeId parent) const;
+    void Fill(NodeId node);
+    void Materialize(NodeId node);
+    void SetChildFlag(NodeId node, bool hasChildren);
+    void RefreshChildFlags();
     void DeletePendingBranches();
     void ApplyExpanded(NodeId node);
     void SetExpandedFlag(HTREEITEM item, bool expanded);
@@ -54,6 +61,10 @@ private:
     HWND tree_ = nullptr;
     const IconImageList* images_ = nullptr;
     std::unordered_map<NodeId, HTREEITEM> items_;
+    // Nodes in the control whose children are in it too. A folded node's children
+    // join the control when it is first unfolded (or selected into); until then its
+    // "+" comes from the child flag.
+    std::unordered_set<NodeId> filled_;
     // Inside a bulk update: nodes and expansions that the control gets at its end.
     bool bulk_ = false;
     std::vector<NodeId> pendingNodes_;
@@ -65,6 +76,7 @@ private:
         HTREEITEM item;
     };
     std::vector<PendingRemoval> pendingRemovals_;
+    std::unordered_set<NodeId> staleChildFlags_;  // parents that lost children inside a bulk update
     int applying_ = 0;  // changes of our own: the control's notifications are no user actions
 };
 

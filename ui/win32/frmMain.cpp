@@ -8,6 +8,7 @@
 #include "ui/MainWindowLayout.h"
 #include "ui/StartUp.h"
 #include "ui/win32/ControlIds.h"
+#include "ui/win32/IconFileSet.h"
 #include "ui/win32/PlainWindow.h"
 #include "ui/win32/WindowClass.h"
 
@@ -65,7 +66,10 @@ LRESULT FrmMain::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         Form_Load();
         return 0;
     case WM_SIZE:
-        Form_Resize();
+        // Showing the window repeats the size it was laid out for at creation.
+        if (LOWORD(lParam) != laidOutSize_.cx || HIWORD(lParam) != laidOutSize_.cy) {
+            Form_Resize();
+        }
         return 0;
     case WM_COMMAND:
         CXCommandBars_Execute(wParam, lParam);
@@ -145,12 +149,12 @@ void FrmMain::CenterForm() {
 }
 
 void FrmMain::LoadIcons() {
-    const std::wstring folder = ProgramIconFolder();
-    smallImages_.Load(folder);
-    barImages_.Load(folder);
+    const IconFileSet files(ProgramIconFolder());
+    smallImages_.Load(files);
+    barImages_.Load(files);
     channels_.SetImages(smallImages_);
-    smallIcon_ = smallImages_.NewIcon(ICON_APP, GetSystemMetrics(SM_CXSMICON));
-    bigIcon_ = smallImages_.NewIcon(ICON_APP, GetSystemMetrics(SM_CXICON));
+    smallIcon_ = files.NewIcon(ICON_APP, GetSystemMetrics(SM_CXSMICON));
+    bigIcon_ = files.NewIcon(ICON_APP, GetSystemMetrics(SM_CXICON));
     if (smallIcon_ != nullptr) {
         SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
         SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
@@ -239,6 +243,9 @@ RECT FrmMain::FreeClientRectangle() const {
 }
 
 void FrmMain::Form_Resize() {
+    RECT client{};
+    GetClientRect(window_, &client);
+    laidOutSize_ = {client.right, client.bottom};
     commandBar_.Layout();
     statusBar_.Layout();
     const RECT free = FreeClientRectangle();

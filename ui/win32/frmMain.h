@@ -74,6 +74,7 @@ private:
     HICON bigIcon_ = nullptr;
     HICON smallIcon_ = nullptr;
     bool busy_ = false;
+    SIZE laidOutSize_{-1, -1};  // the client size of the last layout
     bool unloaded_ = false;
 };
 
