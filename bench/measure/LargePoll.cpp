@@ -18,10 +18,13 @@ tarvex::u32 TARVEX_CALL GetValueCount(tarvex::u32, tarvex::u32, tarvex::u32, tar
     return tarvex::ER_Ok;
 }
 
+// Every call answers new values, as a running bus does: each poll then changes every line.
 tarvex::u32 TARVEX_CALL GetValues(tarvex::u32, tarvex::u32 module, tarvex::u32 channel, float* values,
                                   tarvex::u8* statuses, tarvex::u32 count) {
+    static tarvex::u32 calls = 0;
+    const float drift = static_cast<float>(++calls % 1000) / 10000;
     for (tarvex::u32 i = 0; i < count; ++i) {
-        values[i] = static_cast<float>(module) + static_cast<float>(channel) / 10 + static_cast<float>(i) / 1000;
+        values[i] = static_cast<float>(module) + static_cast<float>(channel) / 10 + static_cast<float>(i) / 1000 + drift;
     }
     std::memset(statuses, 0, count);
     return tarvex::ER_Ok;

@@ -25,16 +25,13 @@ HWND FrmMeasure::Create(HWND parent) {
 }
 
 void FrmMeasure::SetText(const std::string& text) {
-    if (flatEdit1_ != nullptr) {
-        SetWindowTextW(flatEdit1_, WideFromAnsi(text).c_str());
-    }
+    flatEdit1View_.SetText(WideFromAnsi(text));
 }
 
 void FrmMeasure::Form_Load(HWND window) {
     window_ = window;
     font_ = CreateFontW(FontHeightForPoints(kFlatEditPoints), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Verdana");
-    // Read-only for the user; the polling writes it.
     flatEdit1_ = flatEdit1View_.Create(window, kFlatEdit1Id, font_);
     timer_ = std::make_unique<Timer1>(window);
     Main_SetValueListView(this);
@@ -57,6 +54,7 @@ void FrmMeasure::Form_Unload() {
         DeleteObject(font_);
         font_ = nullptr;
     }
+    flatEdit1View_.Release();
     flatEdit1_ = nullptr;
     window_ = nullptr;
 }

@@ -5,7 +5,7 @@
 #include "measure/ValueList.h"
 #include "measure/win32/MeasureWindowIds.h"
 #include "measure/win32/Timer1.h"
-#include "measure/win32/ValueText.h"
+#include "measure/win32/ValueEdit.h"
 
 #include <windows.h>
 
@@ -26,7 +26,7 @@ private:
     void Form_Unload();
 
     HWND window_ = nullptr;
-    ValueText flatEdit1View_;
+    ValueEdit flatEdit1View_;
     HWND flatEdit1_ = nullptr;
     HFONT font_ = nullptr;
     std::unique_ptr<Timer1> timer_;
