@@ -8,6 +8,7 @@
 // scenario: 100 modules of 10 channels at 300 Hz.
 #include "TarvexAuto.h"
 #include "device/TarvexLibrary.h"
+#include "tests/automation/DispatchArguments.h"
 
 #include <windows.h>
 #include <ole2.h>
@@ -105,23 +106,6 @@ HRESULT InvokeMethod(IDispatch* dispatch, DISPID id, std::vector<VARIANTARG> rev
     return dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, result, nullptr, nullptr);
 }
 
-VARIANTARG Value(ULONG value)
-{
-    VARIANTARG arg;
-    arg.vt = VT_UI4;
-    arg.ulVal = value;
-    return arg;
-}
-
-template <typename T>
-VARIANTARG Reference(VARTYPE type, T* target)
-{
-    VARIANTARG arg;
-    arg.vt = VT_BYREF | type;
-    arg.byref = target;
-    return arg;
-}
-
 // The two arrays that GetValues hands out, built and freed as the method and its caller do.
 void BuildArrays(const float* values, const tarvex::u8* stati)
 {
@@ -171,8 +155,8 @@ Figures TimeGetValues(ITarvex* tarvex, IDispatch* dispatch)
                 VARIANT result;
                 VariantInit(&result);
                 failures += InvokeMethod(dispatch, 30,
-                                         {Reference(VT_VARIANT, &statusArray), Reference(VT_VARIANT, &valueArray),
-                                          Value(kValues), Value(index), Value(module), Value(kBus)},
+                                         {ByReference(VT_VARIANT, &statusArray), ByReference(VT_VARIANT, &valueArray),
+                                          ByValue(kValues), ByValue(index), ByValue(module), ByValue(kBus)},
                                          &result) != S_OK ||
                             result.lVal != ER_Ok;
             }
@@ -225,13 +209,13 @@ ScalarFigures TimeGetBusState(ITarvex* tarvex, IDispatch* dispatch)
     figures.invoke = TimeBlocks([&] {
         LONG state = 0;
         VARIANT result;
-        InvokeMethod(dispatch, 8, {Reference(VT_I4, &state), Value(kBus)}, &result);
+        InvokeMethod(dispatch, 8, {ByReference(VT_I4, &state), ByValue(kBus)}, &result);
     });
     // As a script host calls it: a by-reference VARIANT for the state.
     figures.invokeWithVariable = TimeBlocks([&] {
         VARIANT state, result;
         VariantInit(&state);
-        InvokeMethod(dispatch, 8, {Reference(VT_VARIANT, &state), Value(kBus)}, &result);
+        InvokeMethod(dispatch, 8, {ByReference(VT_VARIANT, &state), ByValue(kBus)}, &result);
     });
     return figures;
 }

@@ -1,6 +1,7 @@
 // ITarvex through IDispatch: by name and by dispatch identifier, with the declared
 // argument types and as script hosts pass their variables (by-reference VARIANTs).
 #include "ClientFixture.h"
+#include "DispatchArguments.h"
 #include "ITarvexMethods.h"
 
 #include <gmock/gmock.h>
@@ -23,32 +24,6 @@ struct Var : VARIANT {
     Var(const Var&) = delete;
     Var& operator=(const Var&) = delete;
 };
-
-VARIANTARG ByValue(ULONG value)
-{
-    VARIANTARG arg;
-    arg.vt = VT_UI4;
-    arg.ulVal = value;
-    return arg;
-}
-
-// How a script host passes a variable.
-VARIANTARG Variable(VARIANT* variable)
-{
-    VARIANTARG arg;
-    arg.vt = VT_BYREF | VT_VARIANT;
-    arg.pvarVal = variable;
-    return arg;
-}
-
-template <typename T>
-VARIANTARG ByReference(VARTYPE type, T* target)
-{
-    VARIANTARG arg;
-    arg.vt = VT_BYREF | type;
-    arg.byref = target;
-    return arg;
-}
 
 LONG Code(const VARIANT& result)
 {
