@@ -3,8 +3,8 @@
 # Quick when everything is there already: it asks dpkg, not the network.
 set -euo pipefail
 
-native=(cmake ninja-build g++ googletest libgtest-dev libgmock-dev libbenchmark-dev python3)
-cross=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-tools libwine-dev)
+native=(cmake ninja-build g++ googletest libgtest-dev libgmock-dev libbenchmark-dev python3 python3-markdown)
+cross=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-tools libwine-dev nsis)
 runtime=(wine wine32:i386 fonts-wine fonts-dejavu-core xvfb xauth imagemagick xdotool procps)
 
 missing=()
