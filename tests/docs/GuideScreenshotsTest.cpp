@@ -1,0 +1,241 @@
+// The screenshots of the user guide, taken from tarvexdiag.exe under Wine as a
+// technician works it through on the simulated hardware of the run command.
+// Each step also checks that the program shows what the guide says it shows.
+//
+// Environment: TARVEX_DOCS_SHOTS, the folder for the pictures (emptied first);
+// TARVEX_DOCS_SCENARIO, the simulator scenario. A picture of a dialog or message
+// box gets a file <name>.crop beside it with the geometry (WxH+X+Y) of that
+// window within the main window's picture.
+#include "ConfigDialog.h"
+#include "MeasureProbe.h"
+
+#include "config/win32/ConfigDialogIds.h"
+#include "ui/CommandTable.h"
+#include "ui/win32/ControlIds.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using e2e::ConfigDialog;
+using e2e::DiagDriver;
+namespace control = diag::control;
+
+constexpr wchar_t kReady[] = L" State: Bus Ready For Measurement";
+constexpr wchar_t kRunning[] = L" State: Bus Measurement Running";
+
+// A Unix path from the environment as Wine names it.
+std::wstring WindowsPathFromEnvironment(const char* variable) {
+    const char* value = std::getenv(variable);
+    if (value == nullptr || *value == '\0') {
+        throw std::runtime_error(std::string(variable) + " is not set");
+    }
+    std::wstring path(value, value + std::strlen(value));
+    for (wchar_t& c : path) {
+        if (c == L'/') {
+            c = L'\\';
+        }
+    }
+    return path.front() == L'\\' ? L"Z:" + path : path;
+}
+
+void EmptyFolder(const std::wstring& folder) {
+    CreateDirectoryW(folder.c_str(), nullptr);
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW((folder + L"\\*.*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            DeleteFileW((folder + L"\\" + found.cFileName).c_str());
+        }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+class GuideScreenshots : public ::testing::Test {
+protected:
+    void SetUp() override {
+        shots_ = WindowsPathFromEnvironment("TARVEX_DOCS_SHOTS");
+        EmptyFolder(shots_);
+        program_ = std::make_unique<DiagDriver>(e2e::ProgramFolder{e2e::BinaryFolder(), true, true},
+                                                WindowsPathFromEnvironment("TARVEX_DOCS_SCENARIO"));
+        program_->WaitForWindow();
+        ASSERT_TRUE(program_->TakeMessages().empty());
+    }
+
+    void TearDown() override {
+        if (program_ && IsWindow(program_->MainWindow())) {
+            program_->Close();
+        }
+    }
+
+    DWORD ProcessId() const { return GetProcessId(program_->Process()); }
+
+    // The main window as the guide's picture name.bmp.
+    void Shot(const std::wstring& name) const { program_->SaveScreenshot(shots_ + L"\\" + name + L".bmp"); }
+
+    // The main window's picture, to be cut down to the window shown on top of it.
+    void ShotOf(HWND window, const std::wstring& name) const {
+        Shot(name);
+        RECT main{}, part{};
+        GetWindowRect(program_->MainWindow(), &main);
+        GetWindowRect(window, &part);
+        e2e::WriteTextFile(shots_ + L"\\" + name + L".crop",
+                           std::to_string(part.right - part.left) + "x" + std::to_string(part.bottom - part.top) +
+                               "+" + std::to_string(part.left - main.left) + "+" + std::to_string(part.top - main.top) +
+                               "\n");
+    }
+
+    // Selects the node and right-clicks the tree: the program opens what fits the selected
+    // node, wherever in the tree the click is.
+    void RightClick(const std::wstring& text) const {
+        program_->SelectNode(text);
+        HWND tree = program_->Control(IDC_TREEVIEW1);
+        PostMessageW(tree, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(10, 10));
+        PostMessageW(tree, WM_RBUTTONUP, 0, MAKELPARAM(10, 10));
+    }
+
+    // Drags a splitter of the panes, as the user does, from one point of the main
+    // window's client area to another.
+    void DragSplitter(POINT from, POINT to) const {
+        HWND main = program_->MainWindow();
+        PostMessageW(main, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+        PostMessageW(main, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+        PostMessageW(main, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &ignored);
+    }
+
+    // The popup menu once it shows (the driver's own waits would close it first).
+    HWND WaitForPopupMenu() const {
+        const auto end = std::chrono::steady_clock::now() + 10s;
+        for (;;) {
+            HWND menu = FindWindowW(L"#32768", nullptr);
+            if (menu != nullptr && IsWindowVisible(menu)) {
+                return menu;
+            }
+            if (std::chrono::steady_clock::now() > end) {
+                throw std::runtime_error("no popup menu");
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+    }
+
+    std::vector<int> EnabledCommands() const {
+        std::vector<int> enabled;
+        for (const e2e::ToolbarButton& button : program_->ReadToolbar()) {
+            if (button.id != 0 && button.enabled) {
+                enabled.push_back(button.id);
+            }
+        }
+        return enabled;
+    }
+
+    std::wstring shots_;
+    std::unique_ptr<DiagDriver> program_;
+};
+
+TEST_F(GuideScreenshots, TheWorkflowOfTheGuide) {
+    // Right after the start: the buses, nothing brought up, only "Scan" and "Exit".
+    EXPECT_EQ(program_->StatusPaneText(0), L" State: Bus Started");
+    EXPECT_EQ(EnabledCommands(), (std::vector<int>{diag::CMD_SCAN, diag::CMD_EXIT}));
+    Shot(L"main-started");
+
+    program_->SelectNode(L"Bus: 0");
+    program_->Click(diag::CMD_SCAN);
+    std::this_thread::sleep_for(700ms);
+    Shot(L"main-scanning");
+    program_->WaitForStateText(kReady);
+    EXPECT_TRUE(program_->TakeMessages().empty());
+    EXPECT_EQ(EnabledCommands(), (std::vector<int>{diag::CMD_SCAN, diag::CMD_SAMPLERATE, diag::CMD_SETUP_MODULE,
+                                                   diag::CMD_SETUP_CHANNEL, diag::CMD_MEASURE_ON, diag::CMD_EXIT}));
+    program_->ExpandNode(L"Channel: 0");
+    program_->SelectNode(L"Channel: 0");
+    Shot(L"main-bus-up");
+
+    program_->Click(diag::CMD_SAMPLERATE);
+    {
+        ConfigDialog dialog(ProcessId(), L"Bus: 0");
+        dialog.Choose(control::CBMeasureRate, L"50 Hz");
+        ShotOf(dialog.Window(), L"dialog-bus");
+        dialog.ClickButton(control::cmdCancel);
+        dialog.WaitClosed();
+    }
+    program_->WaitForStateText(kReady);
+
+    program_->SelectNode(L"Module: 2");
+    program_->Click(diag::CMD_SETUP_MODULE);
+    {
+        ConfigDialog dialog(ProcessId(), L"Module: 2");
+        ShotOf(dialog.Window(), L"dialog-module");
+        dialog.ClickButton(control::cmdCancel);
+        dialog.WaitClosed();
+    }
+    program_->WaitForStateText(kReady);
+
+    // Channel 1 of module 2, an RM-230, whose sensor type can be chosen; SelectNode would
+    // take the first "Channel: 1" of the tree, module 0's. A k-factor of 500 is a number
+    // that the module refuses.
+    program_->SelectNode(L"Module: 2");
+    HWND treeView = program_->Control(IDC_TREEVIEW1);
+    auto node = SendMessageW(treeView, TVM_GETNEXTITEM, TVGN_CARET, 0);
+    node = SendMessageW(treeView, TVM_GETNEXTITEM, TVGN_CHILD, node);  // "Information"
+    for (int channel = 0; channel <= 1; ++channel) {
+        node = SendMessageW(treeView, TVM_GETNEXTITEM, TVGN_NEXT, node);
+    }
+    SendMessageW(treeView, TVM_SELECTITEM, TVGN_CARET, node);
+    program_->Click(diag::CMD_SETUP_CHANNEL);
+    {
+        ConfigDialog dialog(ProcessId(), L"Module: 2 - Channel: 1");
+        EXPECT_TRUE(dialog.IsEnabled(control::CBSensorType));
+        ShotOf(dialog.Window(), L"dialog-channel");
+        dialog.SetText(control::txtKFactor, L"500");
+        dialog.ClickButton(control::cmdOK);
+        // The message box is a dialog window with the program's title.
+        ShotOf(ConfigDialog(ProcessId(), L"Ostrel DIVODUrudadu System-Check").Window(), L"message-refused");
+        EXPECT_NE(dialog.CloseMessageBox().find(L"Function: Value Out Of Range"), std::wstring::npos);
+        dialog.WaitClosed();
+    }
+    program_->WaitForStateText(kReady);
+
+    RightClick(L"Channel: 0");
+    ShotOf(WaitForPopupMenu(), L"popup-channel");
+    e2e::ChooseFromPopup(ProcessId(), 0);  // "Activate": the channel takes part already
+    program_->WaitForStateText(kReady);
+
+    // Wider values and a taller chart, as a user drags the panes' edges.
+    const RECT values = program_->ClientRectOf(IDC_DOCK_PANE_BASE + 2);
+    DragSplitter({values.right + 2, (values.top + values.bottom) / 2}, {values.right + 260, (values.top + values.bottom) / 2});
+    const RECT chart = program_->ClientRectOf(IDC_DOCK_PANE_BASE + 3);
+    DragSplitter({(chart.left + chart.right) / 2, chart.top - 2}, {(chart.left + chart.right) / 2, chart.top - 240});
+    EXPECT_GT(program_->ClientRectOf(IDC_DOCK_PANE_BASE + 3).bottom - program_->ClientRectOf(IDC_DOCK_PANE_BASE + 3).top,
+              chart.bottom - chart.top + 200);
+
+    e2e::MeasureProbe probe(*program_);
+    program_->Click(diag::CMD_MEASURE_ON);
+    program_->WaitForStateText(kRunning);
+    EXPECT_EQ(EnabledCommands(), (std::vector<int>{diag::CMD_MEASURE_OFF, diag::CMD_EXIT}));
+    program_->SelectNode(L"Channel: 1");
+    probe.DoubleClickSelectedNode();
+    program_->WaitUntil([&] { return probe.ChartPointCount() > 150; }, 20s, "the chart's points");
+    EXPECT_EQ(probe.ChartCaption(), L"Channel: 1");
+    EXPECT_FALSE(e2e::MeasureProbe::ParseValueList(probe.ValueListText()).empty());
+    Shot(L"main-measuring");
+
+    program_->Click(diag::CMD_MEASURE_OFF);
+    program_->WaitForStateText(kReady);
+    EXPECT_TRUE(program_->TakeMessages().empty());
+    program_->Click(diag::CMD_EXIT);
+    program_->WaitUntil([&] { return !IsWindow(program_->MainWindow()); }, 20s, "the exit");
+}
+
+}  // namespace
