@@ -17,7 +17,7 @@ for name in $names; do
   fresh="$shots/$name.bmp"
   committed="$docs/images/$name.png"
   if [ ! -f "$fresh" ]; then
-    echo "docs/images/$name.png: no screenshot $name was taken in this run (does a test still take it?)" >&2
+    echo "docs/images/$name.png: no screenshot $name was taken in this run; take it in tests/docs/GuideScreenshotsTest.cpp, then run $refresh" >&2
     status=1
     continue
   fi
