@@ -105,29 +105,34 @@ protected:
     }
 
     // Drags a splitter of the panes, as the user does, from one point of the main
-    // window's client area to another.
+    // window's client area to another; one message at a time, each handled before the next.
     void DragSplitter(POINT from, POINT to) const {
         HWND main = program_->MainWindow();
-        PostMessageW(main, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
-        PostMessageW(main, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
-        PostMessageW(main, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
         DWORD_PTR ignored = 0;
-        SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &ignored);
+        SendMessageTimeoutW(main, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y), SMTO_BLOCK, 5000, &ignored);
+        SendMessageTimeoutW(main, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y), SMTO_BLOCK, 5000, &ignored);
+        SendMessageTimeoutW(main, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y), SMTO_BLOCK, 5000, &ignored);
+    }
+
+    static int Width(const RECT& rect) { return rect.right - rect.left; }
+    static int Height(const RECT& rect) { return rect.bottom - rect.top; }
+
+    static HWND ShownPopupMenu() {
+        HWND menu = FindWindowW(L"#32768", nullptr);
+        return menu != nullptr && IsWindowVisible(menu) ? menu : nullptr;
     }
 
     // The popup menu once it shows (the driver's own waits would close it first).
     HWND WaitForPopupMenu() const {
-        const auto end = std::chrono::steady_clock::now() + 10s;
-        for (;;) {
-            HWND menu = FindWindowW(L"#32768", nullptr);
-            if (menu != nullptr && IsWindowVisible(menu)) {
-                return menu;
-            }
-            if (std::chrono::steady_clock::now() > end) {
-                throw std::runtime_error("no popup menu");
-            }
-            std::this_thread::sleep_for(50ms);
-        }
+        program_->WaitUntil([] { return ShownPopupMenu() != nullptr; }, 10s, "the popup menu");
+        return ShownPopupMenu();
+    }
+
+    // Until the menu has gone: while it shows, its own loop takes the mouse messages.
+    void WaitUntilThePopupMenuHasGone() const {
+        program_->WaitUntil([] { return ShownPopupMenu() == nullptr; }, 10s, "the popup menu's end");
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(program_->MainWindow(), WM_NULL, 0, 0, SMTO_BLOCK, 5000, &ignored);
     }
 
     std::vector<int> EnabledCommands() const {
@@ -210,15 +215,18 @@ TEST_F(GuideScreenshots, TheWorkflowOfTheGuide) {
     RightClick(L"Channel: 0");
     ShotOf(WaitForPopupMenu(), L"popup-channel");
     e2e::ChooseFromPopup(ProcessId(), 0);  // "Activate": the channel takes part already
+    WaitUntilThePopupMenuHasGone();
     program_->WaitForStateText(kReady);
 
     // Wider values and a taller chart, as a user drags the panes' edges.
     const RECT values = program_->ClientRectOf(IDC_DOCK_PANE_BASE + 2);
-    DragSplitter({values.right + 2, (values.top + values.bottom) / 2}, {values.right + 260, (values.top + values.bottom) / 2});
+    const int middle = (values.top + values.bottom) / 2;
+    DragSplitter({values.right + 2, middle}, {values.right + 260, middle});
     const RECT chart = program_->ClientRectOf(IDC_DOCK_PANE_BASE + 3);
-    DragSplitter({(chart.left + chart.right) / 2, chart.top - 2}, {(chart.left + chart.right) / 2, chart.top - 240});
-    EXPECT_GT(program_->ClientRectOf(IDC_DOCK_PANE_BASE + 3).bottom - program_->ClientRectOf(IDC_DOCK_PANE_BASE + 3).top,
-              chart.bottom - chart.top + 200);
+    const int centre = (chart.left + chart.right) / 2;
+    DragSplitter({centre, chart.top - 2}, {centre, chart.top - 240});
+    EXPECT_EQ(Width(program_->ClientRectOf(IDC_DOCK_PANE_BASE + 2)), Width(values) + 258);
+    EXPECT_EQ(Height(program_->ClientRectOf(IDC_DOCK_PANE_BASE + 3)), Height(chart) + 238);
 
     e2e::MeasureProbe probe(*program_);
     program_->Click(diag::CMD_MEASURE_ON);
