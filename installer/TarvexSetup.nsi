@@ -19,7 +19,7 @@ SetCompressor /SOLID lzma
 !define OWN_LIBRARY_VALUE "SimulatedLibrary"
 !define START_MENU_FOLDER "$SMPROGRAMS\${PRODUCT}"
 ; Exit code when TarvexAuto could not be registered.
-!define EXIT_NOT_REGISTERED 2
+!define EXIT_NOT_REGISTERED 3
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUT_FILE}"

@@ -4,7 +4,7 @@
 #  1. install; the files, the uninstall entry, the start-menu entry and the registration are
 #     there, tarvexdiag shows its window from the installed folder and Measure.vbs runs there;
 #  2. install again over it; 3. /NOSIM over it: the simulated library goes, registration fails
-#     with exit code 2; 4. uninstall: no file and no registry entry is left;
+#     with exit code 3; 4. uninstall: no file and no registry entry is left;
 #  5. with someone else's Tarvex.dll in the folder: install keeps it, /NOSIM registers against
 #     it, and uninstalling leaves it byte for byte.
 # BIN_DIR holds the built binaries and the test programs version_check and window_probe.
@@ -161,7 +161,7 @@ check_measure_sample
 step "3. /NOSIM over it, no other Tarvex.dll anywhere"
 run_setup /NOSIM
 code=$?
-[ $code -eq 2 ] || fail "a setup that cannot register TarvexAuto answered $code, expected 2"
+[ $code -eq 3 ] || fail "a setup that cannot register TarvexAuto answered $code, expected 3"
 [ -e "$install_unix/Tarvex.dll" ] && fail "the simulated library of the earlier setup is still there"
 check_files without-library
 [ "$(reg_value "$uninstall_key" SimulatedLibrary)" = 0x0 ] || fail "the setup still counts Tarvex.dll as its own"
