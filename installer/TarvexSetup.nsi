@@ -28,6 +28,7 @@ InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
 RequestExecutionLevel admin
 ShowInstDetails show
 ShowUninstDetails show
+BrandingText "${COMPANY} ${PRODUCT} ${VERSION}"
 
 !define MUI_ICON "${BIN_DIR}\Icons\di_darare.ico"
 !define MUI_COMPONENTSPAGE_NODESC
@@ -52,7 +53,7 @@ VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "${COMPANY}"
 ; 1 when Tarvex.dll in the folder is the one this setup installed.
 Var OwnLibrary
 
-Section "tarvexdiag, TarvexAuto, samples and documentation" SecMain
+Section "Tarvex programs (required)" SecMain
   SectionIn RO
   SetOutPath "$INSTDIR"
   File "${BIN_DIR}\tarvexdiag.exe"

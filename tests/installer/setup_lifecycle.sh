@@ -6,8 +6,9 @@
 #  2. install again over it; 3. /NOSIM over it: the simulated library goes, registration fails
 #     with exit code 3; 4. uninstall: no file and no registry entry is left;
 #  5. with someone else's Tarvex.dll in the folder: install keeps it, /NOSIM registers against
-#     it, and uninstalling leaves it byte for byte.
-# BIN_DIR holds the built binaries and the test programs version_check and window_probe.
+#     it, and uninstalling leaves it byte for byte; 6. the setup with its pages asks before it
+#     replaces that library and keeps it when told no.
+# BIN_DIR holds the built binaries and the test programs version_check, window_probe and setup_driver.
 set -uo pipefail
 setup=$1 bin=$2 samples=$3 docs=$4 work=$5
 wine_tools=$(cd "$(dirname "$0")/../../tools/wine" && pwd)
@@ -187,6 +188,18 @@ run_uninstall
 cmp -s "$work/maker-Tarvex.dll" "$install_unix/Tarvex.dll" || fail "the uninstaller removed or changed the existing Tarvex.dll"
 [ "$(cd "$install_unix" && find . -mindepth 1)" = ./Tarvex.dll ] ||
   { find "$install_unix" >&2; fail "files of the setup are left beside the existing Tarvex.dll"; }
+check_nothing_left
+
+step "6. the setup with its pages, beside someone else's Tarvex.dll"
+wine "$bin/setup_driver.exe" "$(winepath -w "$setup")" no || fail "the setup with its pages, answering no"
+cmp -s "$work/maker-Tarvex.dll" "$install_unix/Tarvex.dll" || fail "answering no replaced the existing Tarvex.dll"
+wine "$bin/setup_driver.exe" "$(winepath -w "$setup")" yes || fail "the setup with its pages, answering yes"
+cmp -s "$bin/Tarvex.dll" "$install_unix/Tarvex.dll" || fail "answering yes did not install the simulated library"
+wine "$bin/setup_driver.exe" "$(winepath -w "$setup")" none || fail "the setup asked again about its own Tarvex.dll"
+check_files with-library
+check_measure_sample
+run_uninstall
+[ -e "$install_unix" ] && { find "$install_unix" >&2; fail "the install folder is still there"; }
 check_nothing_left
 
 echo "PASS"
