@@ -30,22 +30,24 @@ std::vector<BYTE> readVersionBlock(const std::wstring& file) {
     return block;
 }
 
-// The string block of the first translation the file lists, e.g. "\\StringFileInfo\\040904B0\\".
+// The string block of the first translation the file lists, e.g. "\\StringFileInfo\\040904B0\\";
+// empty when it lists none.
 std::wstring stringBlockPath(const std::vector<BYTE>& block) {
     const WORD* translation = nullptr;
     UINT length = 0;
     if (!VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(
                         const_cast<WORD**>(&translation)), &length) || length < 2 * sizeof(WORD))
-        return L"(no translation listed) ";
+        return L"";
     wchar_t path[64];
     swprintf(path, 64, L"\\StringFileInfo\\%04X%04X\\", translation[0], translation[1]);
     return path;
 }
 
-void checkString(const std::vector<BYTE>& block, const std::wstring& name, const std::wstring& expected) {
+void checkString(const std::vector<BYTE>& block, const std::wstring& stringBlock, const std::wstring& name,
+                 const std::wstring& expected) {
     wchar_t* value = nullptr;
     UINT length = 0;
-    const std::wstring path = stringBlockPath(block) + name;
+    const std::wstring path = stringBlock + name;
     if (!VerQueryValueW(block.data(), path.c_str(), reinterpret_cast<void**>(&value), &length))
         return fail(name + L": missing");
     if (expected != value) fail(name + L": \"" + value + L"\", expected \"" + expected + L"\"");
@@ -94,6 +96,11 @@ int wmain(int argc, wchar_t** argv) {
         std::fwprintf(stderr, L"%ls: no version resource\n", file.c_str());
         return 1;
     }
+    const std::wstring stringBlock = stringBlockPath(block);
+    if (stringBlock.empty()) {
+        std::fwprintf(stderr, L"%ls: the version resource lists no translation\n", file.c_str());
+        return 1;
+    }
     std::wstring fileVersion, productVersion;
     for (int i = 2; i < argc; ++i) {
         const std::wstring argument = argv[i];
@@ -109,7 +116,7 @@ int wmain(int argc, wchar_t** argv) {
         const std::wstring name = argument.substr(0, equals), value = argument.substr(equals + 1);
         if (name == L"FileVersion") fileVersion = value;
         if (name == L"ProductVersion") productVersion = value;
-        checkString(block, name, value);
+        checkString(block, stringBlock, name, value);
     }
     checkFixed(block, fileVersion, productVersion);
     if (g_failures == 0) std::wprintf(L"%ls: version information as expected\n", file.c_str());
