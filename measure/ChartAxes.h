@@ -13,6 +13,7 @@ struct Axis {
     double low = 0;
     double high = 1;
     double step = 0.2;  // distance between two ticks (grid lines)
+    bool operator==(const Axis&) const = default;
 };
 
 // A range from about min to max with at most maxTicks steps; an empty or
@@ -25,6 +26,7 @@ std::vector<double> Ticks(const Axis& axis);
 struct ChartScales {
     Axis time;   // seconds, the held points from oldest to newest
     Axis value;  // the held values
+    bool operator==(const ChartScales&) const = default;
 };
 
 ChartScales ScalesOf(const std::deque<ChartPoint>& points, int maxTimeTicks, int maxValueTicks);

@@ -18,10 +18,24 @@ int wmain() {
     HWND graph = diag::FrmGraph::Create(frame);
     MoveWindow(valueList, 0, 0, 400, 600, FALSE);
     MoveWindow(graph, 400, 0, 600, 600, FALSE);
+    ShowWindow(frame, SW_SHOWNORMAL);
     bench::SetUpLargePoll();
-    bench::PrintTimings("poll of 64 x 10 channels at 300 Hz, into the windows", 100, [] { diag::Main_UpdateValues(); });
+    const auto poll = [] { diag::Main_UpdateValues(); };
+    // Between two ticks the windows paint what the poll changed.
+    const auto pollAndPaint = [frame] {
+        diag::Main_UpdateValues();
+        RedrawWindow(frame, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    };
+    pollAndPaint();
+    bench::PrintTimings("poll of 64 x 10 channels at 300 Hz, into the shown windows", 100, poll);
+    bench::PrintTimings("  the same with the repaint that follows", 100, pollAndPaint);
+    ShowWindow(frame, SW_MINIMIZE);
+    diag::PumpPendingMessages();
+    bench::PrintTimings("  the same with the program minimised", 100, poll);
+    ShowWindow(frame, SW_RESTORE);
+    diag::PumpPendingMessages();
     diag::Main_SetValueListView(nullptr);
-    bench::PrintTimings("the same poll without writing the value list", 100, [] { diag::Main_UpdateValues(); });
+    bench::PrintTimings("the same poll without writing the value list", 100, poll);
     diag::PumpPendingMessages();
     DestroyWindow(frame);
     return 0;

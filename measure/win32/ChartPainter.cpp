@@ -6,6 +6,7 @@
 #include "measure/win32/Twips.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cwchar>
 #include <string>
@@ -28,8 +29,8 @@ constexpr int kPixelsPerValueTick = 36;
 constexpr COLORREF kBackground = RGB(255, 255, 255);
 constexpr COLORREF kGrid = RGB(215, 215, 215);
 constexpr COLORREF kFrame = RGB(96, 96, 96);
-constexpr COLORREF kCurve = RGB(0, 70, 200);
 constexpr COLORREF kText = RGB(0, 0, 0);
+constexpr std::uint32_t kCurve = PixelOf(0, 70, 200);
 
 // A tick label with as many decimals as the step needs.
 std::wstring TickLabel(double value, double step) {
@@ -68,22 +69,6 @@ void DrawGridAndLabels(HDC dc, const RECT& plot, const ChartScales& scales, bool
     DeleteObject(grid);
 }
 
-void DrawCurve(HDC dc, const RECT& plot, const ChartModel& chart, const ChartScales& scales) {
-    const PlotArea area{plot.left, plot.top, plot.right - plot.left, plot.bottom - plot.top};
-    const std::vector<PixelPoint> line = ChartPolyline(chart.Points(), scales, area);
-    std::vector<POINT> points(line.size());
-    std::transform(line.begin(), line.end(), points.begin(), [](const PixelPoint& p) { return POINT{p.x, p.y}; });
-    HPEN pen = CreatePen(PS_SOLID, 1, kCurve);
-    HGDIOBJ old = SelectObject(dc, pen);
-    if (points.size() == 1) {
-        SetPixel(dc, points[0].x, points[0].y, kCurve);
-    } else if (!points.empty()) {
-        Polyline(dc, points.data(), static_cast<int>(points.size()));
-    }
-    SelectObject(dc, old);
-    DeleteObject(pen);
-}
-
 void DrawFrame(HDC dc, const RECT& plot) {
     HPEN pen = CreatePen(PS_SOLID, 1, kFrame);
     HGDIOBJ oldPen = SelectObject(dc, pen);
@@ -113,8 +98,27 @@ void DeleteChartFonts(ChartFonts& fonts) {
     }
 }
 
-void PaintChart(HDC dc, const RECT& bounds, const ChartModel& chart, const ChartFonts& fonts) {
+ChartLayout LayOutChart(const RECT& bounds) {
     const Margins& margins = bounds.bottom - bounds.top < kLowChartHeight ? kLowMargins : kMargins;
+    ChartLayout layout;
+    layout.bounds = bounds;
+    layout.plot = {bounds.left + margins.left, bounds.top + margins.top, bounds.right - margins.right,
+                   bounds.bottom - margins.bottom};
+    layout.timeLabels = margins.timeLabels;
+    layout.hasPlot = layout.plot.right - layout.plot.left >= 8 && layout.plot.bottom - layout.plot.top >= 4;
+    return layout;
+}
+
+ChartScales ChartScalesOf(const ChartModel& chart, const ChartLayout& layout) {
+    const RECT& plot = layout.plot;
+    return ScalesOf(chart.Points(), std::max<int>((plot.right - plot.left) / kPixelsPerTimeTick, 2),
+                    std::max<int>((plot.bottom - plot.top) / kPixelsPerValueTick, 2));
+}
+
+void PaintChartBackground(HDC dc, const ChartLayout& layout, const ChartModel& chart, const ChartScales& scales,
+                          const ChartFonts& fonts) {
+    const RECT& bounds = layout.bounds;
+    const RECT& plot = layout.plot;
     HBRUSH background = CreateSolidBrush(kBackground);
     FillRect(dc, &bounds, background);
     DeleteObject(background);
@@ -122,30 +126,35 @@ void PaintChart(HDC dc, const RECT& bounds, const ChartModel& chart, const Chart
     SetTextColor(dc, kText);
 
     HGDIOBJ oldFont = SelectObject(dc, fonts.caption);
-    DrawText(dc, WideFromAnsi(chart.Caption()), {bounds.left, bounds.top + 4, bounds.right, bounds.top + margins.top},
+    DrawText(dc, WideFromAnsi(chart.Caption()), {bounds.left, bounds.top + 4, bounds.right, plot.top},
              DT_CENTER | DT_TOP | DT_SINGLELINE);
     SelectObject(dc, fonts.labels);
-    DrawText(dc, WideFromAnsi(chart.Unit()), {bounds.left + 4, bounds.top + 8, bounds.left + margins.left + 200,
-                                         bounds.top + margins.top}, DT_LEFT | DT_TOP | DT_SINGLELINE);
-
-    const RECT plot{bounds.left + margins.left, bounds.top + margins.top, bounds.right - margins.right,
-                    bounds.bottom - margins.bottom};
-    if (plot.right - plot.left >= 8 && plot.bottom - plot.top >= 4) {
+    DrawText(dc, WideFromAnsi(chart.Unit()), {bounds.left + 4, bounds.top + 8, plot.left + 200, plot.top},
+             DT_LEFT | DT_TOP | DT_SINGLELINE);
+    if (layout.hasPlot) {
         if (chart.Points().empty()) {
             DrawText(dc, WideFromAnsi(kChartHintText), plot, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         } else {
-            const ChartScales scales = ScalesOf(chart.Points(), std::max<int>((plot.right - plot.left) / kPixelsPerTimeTick, 2),
-                                                std::max<int>((plot.bottom - plot.top) / kPixelsPerValueTick, 2));
-            DrawGridAndLabels(dc, plot, scales, margins.timeLabels);
-            DrawCurve(dc, plot, chart, scales);
+            DrawGridAndLabels(dc, plot, scales, layout.timeLabels);
         }
         DrawFrame(dc, plot);
-        if (margins.timeLabels) {
+        if (layout.timeLabels) {
             DrawText(dc, L"Time (s)", {plot.left, plot.bottom + 17, plot.right, bounds.bottom},
                      DT_CENTER | DT_TOP | DT_SINGLELINE);
         }
     }
     SelectObject(dc, oldFont);
+}
+
+void PaintChartCurve(const PixelImage& image, const ChartLayout& layout, const ChartModel& chart,
+                     const ChartScales& scales) {
+    if (!layout.hasPlot || chart.Points().empty()) {
+        return;
+    }
+    // The curve stays inside the frame, so it goes over the background in any order.
+    const RECT& plot = layout.plot;
+    const PlotArea area{plot.left, plot.top, plot.right - plot.left, plot.bottom - plot.top};
+    DrawPolyline(image, ChartPolyline(chart.Points(), scales, area), kCurve);
 }
 
 }  // namespace diag

@@ -1,8 +1,11 @@
 // Draws the chart: caption, unit, grid with axis labels, the curve, or the hint
-// text while the chart holds no points.
+// text while the chart holds no points. The curve is drawn apart from the rest,
+// which changes far less often (see ChartBackground).
 #pragma once
 
+#include "measure/ChartAxes.h"
 #include "measure/ChartModel.h"
+#include "measure/win32/CurvePixels.h"
 
 #include <windows.h>
 
@@ -17,6 +20,25 @@ struct ChartFonts {
 ChartFonts CreateChartFonts(const wchar_t* face);
 void DeleteChartFonts(ChartFonts& fonts);
 
-void PaintChart(HDC dc, const RECT& bounds, const ChartModel& chart, const ChartFonts& fonts);
+// Where the parts of a chart of the given bounds go.
+struct ChartLayout {
+    RECT bounds{};
+    RECT plot{};              // the curve's area, inside the frame
+    bool timeLabels = false;  // a low chart drops them
+    bool hasPlot = false;     // false: too small for a plot area
+};
+
+ChartLayout LayOutChart(const RECT& bounds);
+
+// The axes of the chart's points for the plot area's size.
+ChartScales ChartScalesOf(const ChartModel& chart, const ChartLayout& layout);
+
+// Everything but the curve: background, caption, unit, grid, labels and frame, or the hint.
+void PaintChartBackground(HDC dc, const ChartLayout& layout, const ChartModel& chart, const ChartScales& scales,
+                          const ChartFonts& fonts);
+
+// The curve into the pixels of a background painted with the same layout and scales.
+void PaintChartCurve(const PixelImage& image, const ChartLayout& layout, const ChartModel& chart,
+                     const ChartScales& scales);
 
 }  // namespace diag

@@ -4,7 +4,9 @@
 #include "measure/win32/ChartMessages.h"
 #include "ui/win32/WindowClass.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 namespace diag {
@@ -51,23 +53,6 @@ void ChartWindow::Form_Load(HWND window) {
     TheChart.SetView(this);
 }
 
-void ChartWindow::KeepBackBuffer(int width, int height) {
-    if (backDc_ != nullptr && backSize_.cx == width && backSize_.cy == height) {
-        return;
-    }
-    HDC screen = GetDC(window_);
-    if (backDc_ == nullptr) {
-        backDc_ = CreateCompatibleDC(screen);
-    } else {
-        SelectObject(backDc_, oldBitmap_);
-        DeleteObject(backBitmap_);
-    }
-    backBitmap_ = CreateCompatibleBitmap(screen, width, height);
-    oldBitmap_ = SelectObject(backDc_, backBitmap_);
-    backSize_ = {width, height};
-    ReleaseDC(window_, screen);
-}
-
 void ChartWindow::KeepFonts() {
     const std::string face = TheChart.FontFace().empty() ? "Verdana" : TheChart.FontFace();
     if (fonts_.caption != nullptr && face == fontFace_) {
@@ -76,6 +61,7 @@ void ChartWindow::KeepFonts() {
     DeleteChartFonts(fonts_);
     fonts_ = CreateChartFonts(WideFromAnsi(face).c_str());
     fontFace_ = face;
+    background_.Forget();
 }
 
 void ChartWindow::Form_Paint() {
@@ -84,23 +70,27 @@ void ChartWindow::Form_Paint() {
     RECT client{};
     GetClientRect(window_, &client);
     if (client.right > 0 && client.bottom > 0) {
-        // Drawn off screen and copied in one go: no flicker.
-        KeepBackBuffer(client.right, client.bottom);
         KeepFonts();
-        PaintChart(backDc_, client, TheChart, fonts_);
-        BitBlt(dc, 0, 0, client.right, client.bottom, backDc_, 0, 0, SRCCOPY);
+        const ChartLayout layout = LayOutChart(client);
+        const ChartScales scales = ChartScalesOf(TheChart, layout);
+        const PixelBitmap* background = background_.Keep(dc, layout, TheChart, scales, fonts_);
+        if (background != nullptr && frame_.Keep(dc, {client.right, client.bottom})) {
+            // Drawn off screen and copied in one go: no flicker.
+            const PixelImage from = background->Image();
+            const PixelImage to = frame_.Image();
+            std::copy_n(from.pixels, static_cast<std::size_t>(from.width) * static_cast<std::size_t>(from.height),
+                        to.pixels);
+            PaintChartCurve(to, layout, TheChart, scales);
+            BitBlt(dc, 0, 0, client.right, client.bottom, frame_.Dc(), 0, 0, SRCCOPY);
+        }
     }
     EndPaint(window_, &paint);
 }
 
 void ChartWindow::Form_Unload() {
     TheChart.SetView(nullptr);
-    if (backDc_ != nullptr) {
-        SelectObject(backDc_, oldBitmap_);
-        DeleteObject(backBitmap_);
-        DeleteDC(backDc_);
-        backDc_ = nullptr;
-    }
+    background_.Release();
+    frame_.Release();
     DeleteChartFonts(fonts_);
     window_ = nullptr;
 }

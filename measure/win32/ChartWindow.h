@@ -1,9 +1,11 @@
-// Pesgo1, the chart window: paints TheChart double-buffered and answers the
-// messages of ChartMessages.h.
+// Pesgo1, the chart window: paints TheChart over its kept background and
+// answers the messages of ChartMessages.h.
 #pragma once
 
 #include "measure/ChartModel.h"
+#include "measure/win32/ChartBackground.h"
 #include "measure/win32/ChartPainter.h"
+#include "measure/win32/PixelBitmap.h"
 
 #include <windows.h>
 
@@ -23,14 +25,11 @@ private:
     void Form_Paint();
     void Form_Unload();
     bool AnswerReader(UINT message, LRESULT& answer) const;
-    void KeepBackBuffer(int width, int height);
     void KeepFonts();
 
     HWND window_ = nullptr;
-    HDC backDc_ = nullptr;
-    HBITMAP backBitmap_ = nullptr;
-    HGDIOBJ oldBitmap_ = nullptr;
-    SIZE backSize_{};
+    ChartBackground background_;
+    PixelBitmap frame_;  // the background with the curve, copied to the window
     ChartFonts fonts_;
     std::string fontFace_;
     std::string shownCaption_;

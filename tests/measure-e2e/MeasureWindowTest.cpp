@@ -2,6 +2,7 @@
 // from this process as the technician works it.
 #include "MeasureProbe.h"
 
+#include "measure/win32/MeasureWindowIds.h"
 #include "ui/CommandTable.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +100,42 @@ TEST_F(MeasureWindow, ValueListShowsEveryChannelTwiceASecond) {
         }
     }
     RecordProperty("ValueCounts", ::testing::PrintToString(counts));
+    EXPECT_TRUE(program.TakeMessages().empty());
+}
+
+TEST_F(MeasureWindow, PollsKeepTheUsersScrollPositionAndSelection) {
+    HWND valueList = program.Control(diag::kFlatEdit1Id);
+    program.Click(diag::CMD_MEASURE_ON);
+    program.WaitForStateText(L" State: Bus Measurement Running");
+    NextPolls(1);
+    // A low value list, as in a small pane: it shows a few of its 20 lines and scrolls.
+    SetWindowPos(valueList, nullptr, 0, 0, 400, 80, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(valueList, EM_SETSEL, 70, 130);  // brings its end into view
+    SendMessageW(valueList, EM_LINESCROLL, 0, 6);
+    const LRESULT selection = SendMessageW(valueList, EM_GETSEL, 0, 0);
+    const LRESULT firstLine = SendMessageW(valueList, EM_GETFIRSTVISIBLELINE, 0, 0);
+    ASSERT_GT(firstLine, 0);
+
+    const std::vector<std::string> polls = NextPolls(2);
+    EXPECT_EQ(SendMessageW(valueList, EM_GETFIRSTVISIBLELINE, 0, 0), firstLine);
+    EXPECT_EQ(SendMessageW(valueList, EM_GETSEL, 0, 0), selection);
+    EXPECT_EQ(MeasureProbe::ParseValueList(polls.back()).size(), 20u);
+    EXPECT_TRUE(program.TakeMessages().empty());
+}
+
+TEST_F(MeasureWindow, ValueListAnswersTheNewestPollWhileMinimised) {
+    program.Click(diag::CMD_MEASURE_ON);
+    program.WaitForStateText(L" State: Bus Measurement Running");
+    NextPolls(1);
+    SendMessageW(program.MainWindow(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    ASSERT_TRUE(IsIconic(program.MainWindow()));
+    // Every poll's lines, though the minimised program lays them out only when asked.
+    for (const std::string& text : NextPolls(3)) {
+        EXPECT_EQ(MeasureProbe::ParseValueList(text).size(), 20u) << text;
+    }
+    SendMessageW(program.MainWindow(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_FALSE(IsIconic(program.MainWindow()));
+    EXPECT_EQ(MeasureProbe::ParseValueList(NextPolls(1).back()).size(), 20u);
     EXPECT_TRUE(program.TakeMessages().empty());
 }
 
