@@ -153,6 +153,10 @@ int FrmChannels::ImageOf(NodeId node) const {
 void FrmChannels::BeginUpdate() {
     bulk_ = true;
     SendMessageW(tree_, WM_SETREDRAW, FALSE, 0);
+    // The control keeps its scroll bars and scrolled area up to date on the screen at every
+    // step even with its redraw off; hidden from drawing (the default handling, which the
+    // control skips) it does all that once when it is shown again.
+    DefWindowProcW(tree_, WM_SETREDRAW, FALSE, 0);
     Applying applying(applying_);
     for (HTREEITEM item = FirstTopLevelItem(); item != nullptr; item = NextSibling(item)) {
         SendMessageW(tree_, TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(item));
@@ -200,7 +204,8 @@ void FrmChannels::EndUpdate() {
     if (HTREEITEM selected = Item(TheSystemTree.SelectedItem())) {
         SendMessageW(tree_, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(selected));
     }
-    InvalidateRect(tree_, nullptr, TRUE);
+    DefWindowProcW(tree_, WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(tree_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
 }
 
 HTREEITEM FrmChannels::FirstTopLevelItem() const {
