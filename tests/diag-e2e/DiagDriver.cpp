@@ -78,6 +78,23 @@ BOOL CALLBACK FindControl(HWND window, LPARAM context) {
     return TRUE;
 }
 
+struct WindowSearch {
+    DWORD processId;
+    const wchar_t* className;
+    const std::wstring& caption;  // empty: any
+    HWND found;
+};
+
+BOOL CALLBACK FindProgramWindow(HWND window, LPARAM context) {
+    auto* search = reinterpret_cast<WindowSearch*>(context);
+    if (ProcessOf(window) == search->processId && IsWindowVisible(window) && ClassOf(window) == search->className &&
+        (search->caption.empty() || WindowText(window) == search->caption)) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 void CopyOrFail(const std::wstring& from, const std::wstring& to) {
     if (!CopyFileW(from.c_str(), to.c_str(), FALSE)) {
         throw std::runtime_error("cannot copy " + Narrow(from));
@@ -171,10 +188,12 @@ std::vector<std::wstring> DiagDriver::TakeMessages() {
 }
 
 void DiagDriver::WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout,
-                           const char* what) {
+                           const char* what, Boxes boxes) {
     const auto end = Clock::now() + timeout;
     while (true) {
-        CloseMessageBoxes();
+        if (boxes == Boxes::Close) {
+            CloseMessageBoxes();
+        }
         if (condition()) {
             return;
         }
@@ -214,6 +233,12 @@ void DiagDriver::WaitForStateText(const std::wstring& text) {
 HWND DiagDriver::Control(int id) const {
     ControlSearch search{id, nullptr};
     EnumChildWindows(main_, FindControl, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND DiagDriver::ProgramWindow(const wchar_t* className, const std::wstring& caption) const {
+    WindowSearch search{process_.dwProcessId, className, caption, nullptr};
+    EnumWindows(FindProgramWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
@@ -317,6 +342,18 @@ void DiagDriver::ExpandAll() {
 void DiagDriver::ExpandNode(const std::wstring& text) {
     HWND tree = Control(IDC_TREEVIEW1);
     SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(FindNode(tree, text)));
+}
+
+RECT DiagDriver::NodeScreenRect(const std::wstring& text) const {
+    HWND tree = Control(IDC_TREEVIEW1);
+    const HTREEITEM item = FindNode(tree, text);
+    SendMessageW(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
+    RemoteBuffer buffer(tree, sizeof(RECT));
+    buffer.Write(&item, sizeof(item));  // the item goes in where the rectangle comes out
+    SendMessageW(tree, TVM_GETITEMRECT, TRUE, buffer.Address());
+    auto bounds = buffer.ReadAs<RECT>();
+    MapWindowPoints(tree, nullptr, reinterpret_cast<POINT*>(&bounds), 2);
+    return bounds;
 }
 
 std::vector<ToolbarButton> DiagDriver::ReadToolbar() const {

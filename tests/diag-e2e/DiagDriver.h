@@ -55,8 +55,11 @@ public:
     void WaitForWindow();
     // Waits until the state pane reads text, closing message boxes on the way.
     void WaitForStateText(const std::wstring& text);
-    // Waits for condition, closing message boxes; throws after the time-out.
-    void WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout, const char* what);
+    // Waits for condition, closing message boxes unless told to leave them (a dialog of the
+    // program is a window of the same class); throws after the time-out.
+    enum class Boxes { Close, Leave };
+    void WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout, const char* what,
+                   Boxes boxes = Boxes::Close);
 
     // Every message box text seen so far (each box is closed with OK), and forgets them.
     std::vector<std::wstring> TakeMessages();
@@ -64,6 +67,9 @@ public:
     HWND MainWindow() const { return main_; }
     HANDLE Process() const { return process_.hProcess; }
     HWND Control(int id) const;  // a descendant of the main window by control id
+    // A visible top-level window of the program: a dialog (#32770), the popup menu (#32768);
+    // caption empty for any. Null when there is none.
+    HWND ProgramWindow(const wchar_t* className, const std::wstring& caption = L"") const;
     std::wstring Caption() const;
 
     std::vector<TreeNode> ReadTree() const;
@@ -72,6 +78,8 @@ public:
     // As a click on the node's "+": a folded node's children join the control then.
     void ExpandNode(const std::wstring& text);
     void ExpandAll();
+    // Where the node's text shows on the screen, scrolled into view first.
+    RECT NodeScreenRect(const std::wstring& text) const;
     std::vector<ToolbarButton> ReadToolbar() const;
     std::vector<int> StatusPaneEdges() const;
     std::wstring StatusPaneText(int pane) const;

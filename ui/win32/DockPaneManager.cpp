@@ -14,6 +14,7 @@ namespace {
 constexpr int kSplitterWidth = 5;
 constexpr int kMinimumPaneSize = 60;
 
+// A size that leaves the minimum of the room to what lies beyond the splitter.
 int Clamp(int value, int room) { return std::max(kMinimumPaneSize, std::min(value, room - kMinimumPaneSize)); }
 
 }  // namespace
@@ -32,20 +33,23 @@ void DockPaneManager::Layout(const RECT& freeRectangle) {
     free_ = freeRectangle;
     const int width = static_cast<int>(free_.right - free_.left);
     const int height = static_cast<int>(free_.bottom - free_.top);
-    DockPaneRow& system = sizes_[DOCK_PANE_SYSTEM - 1];
-    DockPaneRow& values = sizes_[DOCK_PANE_VALUES - 1];
-    DockPaneRow& chart = sizes_[DOCK_PANE_CHART - 1];
+    // The sizes the user gave stay as they are; a smaller frame only squeezes what is shown.
+    shown_ = sizes_;
+    DockPaneRow& system = shown_[DOCK_PANE_SYSTEM - 1];
+    DockPaneRow& values = shown_[DOCK_PANE_VALUES - 1];
+    DockPaneRow& chart = shown_[DOCK_PANE_CHART - 1];
 
     int upperBottom = free_.bottom;
     if (HWND pane = Pane(DOCK_PANE_CHART)) {
-        chart.height = Clamp(chart.height, height);
+        chart.height = Clamp(chart.height, height - kSplitterWidth);
         MoveWindow(pane, free_.left, free_.bottom - chart.height, width, chart.height, TRUE);
         upperBottom = free_.bottom - chart.height - kSplitterWidth;
     }
     const int upperHeight = std::max(0, upperBottom - static_cast<int>(free_.top));
     int left = free_.left;
     if (HWND pane = Pane(DOCK_PANE_SYSTEM)) {
-        system.width = Clamp(system.width, width - kMinimumPaneSize);
+        // The values pane right of it keeps its own minimum and the one beyond it.
+        system.width = Clamp(system.width, width - kSplitterWidth - kMinimumPaneSize);
         MoveWindow(pane, left, free_.top, system.width, upperHeight, TRUE);
         left += system.width + kSplitterWidth;
     }
@@ -56,9 +60,9 @@ void DockPaneManager::Layout(const RECT& freeRectangle) {
 }
 
 DockPaneManager::Splitter DockPaneManager::SplitterAt(POINT point) const {
-    const DockPaneRow& system = sizes_[DOCK_PANE_SYSTEM - 1];
-    const DockPaneRow& values = sizes_[DOCK_PANE_VALUES - 1];
-    const DockPaneRow& chart = sizes_[DOCK_PANE_CHART - 1];
+    const DockPaneRow& system = shown_[DOCK_PANE_SYSTEM - 1];
+    const DockPaneRow& values = shown_[DOCK_PANE_VALUES - 1];
+    const DockPaneRow& chart = shown_[DOCK_PANE_CHART - 1];
     const int chartTop = Pane(DOCK_PANE_CHART) ? free_.bottom - chart.height : free_.bottom + kSplitterWidth;
     if (point.y >= chartTop - kSplitterWidth && point.y < chartTop && point.y >= free_.top) {
         return Splitter::ChartTop;
@@ -86,14 +90,14 @@ bool DockPaneManager::CursorAt(POINT point) const {
     return true;
 }
 
-std::int32_t& DockPaneManager::SizeMovedBy(Splitter splitter) {
+std::int32_t& DockPaneManager::SizeMovedBy(Splitter splitter, std::array<DockPaneRow, 3>& sizes) {
     switch (splitter) {
     case Splitter::ValuesRight:
-        return sizes_[DOCK_PANE_VALUES - 1].width;
+        return sizes[DOCK_PANE_VALUES - 1].width;
     case Splitter::ChartTop:
-        return sizes_[DOCK_PANE_CHART - 1].height;
+        return sizes[DOCK_PANE_CHART - 1].height;
     default:
-        return sizes_[DOCK_PANE_SYSTEM - 1].width;
+        return sizes[DOCK_PANE_SYSTEM - 1].width;
     }
 }
 
@@ -103,7 +107,7 @@ bool DockPaneManager::BeginDrag(HWND parent, POINT point) {
         return false;
     }
     grab_ = point;
-    grabSize_ = SizeMovedBy(dragging_);
+    grabSize_ = SizeMovedBy(dragging_, shown_);  // the splitter is where it shows
     SetCapture(parent);
     return true;
 }
@@ -114,8 +118,10 @@ void DockPaneManager::Drag(POINT point) {
     }
     // The chart grows upwards, the others to the right.
     const int moved = dragging_ == Splitter::ChartTop ? grab_.y - point.y : point.x - grab_.x;
-    SizeMovedBy(dragging_) = grabSize_ + moved;
+    SizeMovedBy(dragging_, sizes_) = grabSize_ + moved;
     Layout(free_);
+    // Past the limits the pane keeps the size it shows, not the mouse's distance.
+    SizeMovedBy(dragging_, sizes_) = SizeMovedBy(dragging_, shown_);
 }
 
 bool DockPaneManager::EndDrag() {

@@ -28,10 +28,11 @@ public:
 private:
     enum class Splitter { None, SystemRight, ValuesRight, ChartTop };
     Splitter SplitterAt(POINT point) const;
-    std::int32_t& SizeMovedBy(Splitter splitter);
+    static std::int32_t& SizeMovedBy(Splitter splitter, std::array<DockPaneRow, 3>& sizes);
 
     std::array<HWND, 3> panes_{};  // by pane id - 1
-    std::array<DockPaneRow, 3> sizes_ = kDockPanes;
+    std::array<DockPaneRow, 3> sizes_ = kDockPanes;  // as the user wants them
+    std::array<DockPaneRow, 3> shown_ = kDockPanes;  // as the free rectangle allows them
     RECT free_{};
     Splitter dragging_ = Splitter::None;
     POINT grab_{};             // where the drag began

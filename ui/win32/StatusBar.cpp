@@ -67,7 +67,9 @@ void StatusBar::Layout() {
 
 int StatusBar::Height() const {
     RECT bounds{};
-    if (bar_ == nullptr || !IsWindowVisible(bar_) || !GetWindowRect(bar_, &bounds)) {
+    // Its own visibility: the first layout runs before the frame is shown.
+    const bool shown = bar_ != nullptr && (GetWindowLongW(bar_, GWL_STYLE) & WS_VISIBLE) != 0;
+    if (!shown || !GetWindowRect(bar_, &bounds)) {
         return 0;
     }
     return bounds.bottom - bounds.top;

@@ -148,15 +148,15 @@ int FrmChannels::ImageOf(NodeId node) const {
 
 // A bulk update (scan, bring-up, pruning: thousands of nodes) reaches the control as
 // one picture at its end: the new nodes are inserted then, with their final text,
-// picture and expanded state, under folded top-level items, so that the control lays
-// its list out once instead of once for every node.
+// picture and expanded state, while the control neither draws nor lays out; it lays
+// its list out once, when its redraw comes back on, instead of once for every node.
 void FrmChannels::BeginUpdate() {
     bulk_ = true;
     SendMessageW(tree_, WM_SETREDRAW, FALSE, 0);
-    Applying applying(applying_);
-    for (HTREEITEM item = FirstTopLevelItem(); item != nullptr; item = NextSibling(item)) {
-        SendMessageW(tree_, TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(item));
-    }
+    // The control keeps its scroll bars and scrolled area up to date on the screen at every
+    // step even with its redraw off; hidden from drawing (the default handling, which the
+    // control skips) it does all that once when it is shown again.
+    DefWindowProcW(tree_, WM_SETREDRAW, FALSE, 0);
 }
 
 void FrmChannels::EndUpdate() {
@@ -186,13 +186,6 @@ void FrmChannels::EndUpdate() {
                 SetExpandedFlag(item, expanded);
             }
         }
-        for (HTREEITEM item = FirstTopLevelItem(); item != nullptr; item = NextSibling(item)) {
-            // Folding and unfolding makes the control lay the whole list out anew.
-            SendMessageW(tree_, TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(item));
-            if (TheSystemTree.Expanded(NodeOf(item))) {
-                SendMessageW(tree_, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
-            }
-        }
     }
     SelectionChanged(TheSystemTree.SelectedItem());
     SendMessageW(tree_, WM_SETREDRAW, TRUE, 0);
@@ -200,23 +193,8 @@ void FrmChannels::EndUpdate() {
     if (HTREEITEM selected = Item(TheSystemTree.SelectedItem())) {
         SendMessageW(tree_, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(selected));
     }
-    InvalidateRect(tree_, nullptr, TRUE);
-}
-
-HTREEITEM FrmChannels::FirstTopLevelItem() const {
-    return reinterpret_cast<HTREEITEM>(SendMessageW(tree_, TVM_GETNEXTITEM, TVGN_ROOT, 0));
-}
-
-HTREEITEM FrmChannels::NextSibling(HTREEITEM item) const {
-    return reinterpret_cast<HTREEITEM>(SendMessageW(tree_, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)));
-}
-
-NodeId FrmChannels::NodeOf(HTREEITEM item) const {
-    TVITEMW read{};
-    read.mask = TVIF_PARAM;
-    read.hItem = item;
-    SendMessageW(tree_, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&read));
-    return static_cast<NodeId>(read.lParam);
+    DefWindowProcW(tree_, WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(tree_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
 }
 
 void FrmChannels::SetExpandedFlag(HTREEITEM item, bool expanded) {

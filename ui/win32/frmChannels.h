@@ -52,9 +52,6 @@ private:
     void DeletePendingBranches();
     void ApplyExpanded(NodeId node);
     void SetExpandedFlag(HTREEITEM item, bool expanded);
-    HTREEITEM FirstTopLevelItem() const;
-    HTREEITEM NextSibling(HTREEITEM item) const;
-    NodeId NodeOf(HTREEITEM item) const;
     void Forget(NodeId node);
 
     HWND window_ = nullptr;

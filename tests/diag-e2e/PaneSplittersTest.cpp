@@ -1,0 +1,242 @@
+// The splitters between the three panes of tarvexdiag.exe under Wine, dragged
+// with real mouse input, and the panes' places after the frame changes size.
+#include "DiagDriver.h"
+#include "RealMouse.h"
+
+#include "ui/win32/ControlIds.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <stdexcept>
+#include <ostream>
+
+namespace {
+
+using e2e::DiagDriver;
+using namespace std::chrono_literals;
+
+constexpr int kSystemPane = IDC_DOCK_PANE_BASE + 1;
+constexpr int kValuesPane = IDC_DOCK_PANE_BASE + 2;
+constexpr int kChartPane = IDC_DOCK_PANE_BASE + 3;
+constexpr int kSplitter = 5;        // the gap between two panes
+constexpr int kMinimumPane = 60;    // no pane gets smaller
+
+struct PaneSizes {
+    int systemWidth;
+    int valuesWidth;
+    int chartHeight;
+    bool operator==(const PaneSizes&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const PaneSizes& sizes) {
+    return out << "{system " << sizes.systemWidth << ", values " << sizes.valuesWidth << ", chart "
+               << sizes.chartHeight << "}";
+}
+
+int Width(const RECT& rect) { return rect.right - rect.left; }
+int Height(const RECT& rect) { return rect.bottom - rect.top; }
+POINT Middle(const RECT& rect) { return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
+
+RECT ScreenRectOf(HWND window) {
+    RECT bounds{};
+    GetWindowRect(window, &bounds);
+    return bounds;
+}
+
+class PaneSplitters : public ::testing::Test {
+protected:
+    void SetUp() override {
+        program_.WaitForWindow();
+        e2e::BringToFront(program_.MainWindow());
+    }
+
+    void TearDown() override { EXPECT_EQ(program_.Close(), 0u); }
+
+    RECT Pane(int id) const { return ScreenRectOf(program_.Control(id)); }
+
+    PaneSizes Sizes() const {
+        return {Width(Pane(kSystemPane)), Width(Pane(kValuesPane)), Height(Pane(kChartPane))};
+    }
+
+    // What the command bar and the status bar leave of the client area, on the screen.
+    RECT FreeRectangle() const {
+        RECT free{};
+        GetClientRect(program_.MainWindow(), &free);
+        MapWindowPoints(program_.MainWindow(), nullptr, reinterpret_cast<POINT*>(&free), 2);
+        free.top = ScreenRectOf(program_.Control(IDC_COMMANDBAR)).bottom;
+        free.bottom = ScreenRectOf(program_.Control(IDC_STATUSBAR)).top;
+        return free;
+    }
+
+    enum class Splitter { SystemRight, ValuesRight, ChartTop };
+
+    // The middle of the splitter's gap, from the panes' places now.
+    POINT Grip(Splitter splitter) const {
+        if (splitter == Splitter::ChartTop) {
+            const RECT chart = Pane(kChartPane);
+            return {Middle(chart).x, chart.top - kSplitter / 2 - 1};
+        }
+        const RECT left = Pane(splitter == Splitter::SystemRight ? kSystemPane : kValuesPane);
+        return {left.right + kSplitter / 2, Middle(left).y};
+    }
+
+    // Whether the condition comes true within the time-out.
+    bool Eventually(const std::function<bool()>& condition) {
+        try {
+            program_.WaitUntil(condition, 5s, "a condition");
+            return true;
+        } catch (const std::runtime_error&) {
+            return false;
+        }
+    }
+
+    // A drag as the user makes it, with a wait for the program at each part: it takes the
+    // mouse at the press and shows what arrived expects before the release. The caller's
+    // checks tell what went wrong; the button is let go in any case.
+    void Drag(POINT from, POINT to, const std::function<bool()>& arrived) {
+        e2e::PressLeft(from);
+        const bool taken = Eventually([&] { return MouseCaptured(); });
+        EXPECT_TRUE(taken) << "the program did not take the mouse at " << from.x << "," << from.y;
+        if (taken) {
+            e2e::MoveInSteps(from, to);
+            Eventually(arrived);
+        }
+        e2e::ReleaseLeft(taken ? to : from);
+        EXPECT_TRUE(Eventually([&] { return !MouseCaptured(); })) << "the program kept the mouse";
+    }
+
+    // Drags a splitter; the sizes of the panes afterwards.
+    PaneSizes DragSplitter(Splitter splitter, POINT to, const PaneSizes& expected) {
+        Drag(Grip(splitter), to, [&] { return Sizes() == expected; });
+        return Sizes();
+    }
+
+    PaneSizes DragSplitterBy(Splitter splitter, POINT by, const PaneSizes& expected) {
+        const POINT from = Grip(splitter);
+        return DragSplitter(splitter, {from.x + by.x, from.y + by.y}, expected);
+    }
+
+    // The frame's lower right corner, dragged as the user sizes the window; its new size.
+    SIZE DragFrameCorner(POINT by) {
+        const RECT before = ScreenRectOf(program_.MainWindow());
+        const SIZE expected{Width(before) + by.x, Height(before) + by.y};
+        const auto size = [this] {
+            const RECT now = ScreenRectOf(program_.MainWindow());
+            return SIZE{Width(now), Height(now)};
+        };
+        const POINT corner{before.right - 2, before.bottom - 2};
+        Drag(corner, {corner.x + by.x, corner.y + by.y},
+             [&] { return size().cx == expected.cx && size().cy == expected.cy; });
+        return size();
+    }
+
+    // The panes fill the free rectangle as the layout places them, whatever their sizes.
+    void ExpectPanesPlaced() const {
+        const RECT free = FreeRectangle();
+        const RECT system = Pane(kSystemPane);
+        const RECT values = Pane(kValuesPane);
+        const RECT chart = Pane(kChartPane);
+        EXPECT_EQ(chart.left, free.left);
+        EXPECT_EQ(chart.right, free.right);
+        EXPECT_EQ(chart.bottom, free.bottom);
+        EXPECT_EQ(system.left, free.left);
+        EXPECT_EQ(system.top, free.top);
+        EXPECT_EQ(system.bottom, chart.top - kSplitter);
+        EXPECT_EQ(values.left, system.right + kSplitter);
+        EXPECT_EQ(values.top, free.top);
+        EXPECT_EQ(values.bottom, system.bottom);
+        EXPECT_LE(values.right, free.right - kMinimumPane);
+        for (const RECT& pane : {system, values}) {
+            EXPECT_GE(Width(pane), kMinimumPane);
+        }
+        EXPECT_GE(Height(chart), kMinimumPane);
+        EXPECT_GE(Height(system), kMinimumPane);
+    }
+
+    bool MouseCaptured() const {
+        GUITHREADINFO thread{};
+        thread.cbSize = sizeof(thread);
+        GetGUIThreadInfo(GetWindowThreadProcessId(program_.MainWindow(), nullptr), &thread);
+        return thread.hwndCapture != nullptr;
+    }
+
+    e2e::ProgramFolder folder_ = e2e::MakeProgramFolder(L"splitters", true, true);
+    DiagDriver program_{folder_, L""};
+};
+
+TEST_F(PaneSplitters, DraggingASplitterResizesItsPane) {
+    ASSERT_EQ(Sizes(), (PaneSizes{300, 300, 120}));
+    struct Case {
+        const char* what;
+        Splitter splitter;
+        POINT by;
+        PaneSizes expected;
+    };
+    const Case cases[] = {
+        {"system wider", Splitter::SystemRight, {100, 0}, {400, 300, 120}},
+        {"values narrower", Splitter::ValuesRight, {-50, 0}, {400, 250, 120}},
+        {"chart higher", Splitter::ChartTop, {0, -80}, {400, 250, 200}},
+        {"system narrower, along with a sideways wobble", Splitter::SystemRight, {-150, 40}, {250, 250, 200}},
+        {"chart lower", Splitter::ChartTop, {30, 50}, {250, 250, 150}},
+    };
+    for (const Case& step : cases) {
+        SCOPED_TRACE(step.what);
+        EXPECT_EQ(DragSplitterBy(step.splitter, step.by, step.expected), step.expected);
+        ExpectPanesPlaced();
+    }
+}
+
+TEST_F(PaneSplitters, PanesKeepTheirMinimumSize) {
+    const RECT free = FreeRectangle();
+    const RECT window = ScreenRectOf(program_.MainWindow());
+    const int valuesRoom = Width(free) - kMinimumPane - kSplitter - kMinimumPane;
+    const int chartRoom = Height(free) - kSplitter - kMinimumPane;
+    struct Case {
+        const char* what;
+        Splitter splitter;
+        POINT to;  // far past the frame's edges: the mouse stays with the splitter
+        PaneSizes expected;
+    };
+    const Case cases[] = {
+        {"system to the left edge", Splitter::SystemRight, {window.left - 40, Middle(window).y},
+         {kMinimumPane, 300, 120}},
+        {"values to the right edge", Splitter::ValuesRight, {window.right + 40, Middle(window).y},
+         {kMinimumPane, valuesRoom, 120}},
+        {"chart to the bottom", Splitter::ChartTop, {Middle(window).x, window.bottom + 40},
+         {kMinimumPane, valuesRoom, kMinimumPane}},
+        {"chart to the top", Splitter::ChartTop, {Middle(window).x, window.top - 40},
+         {kMinimumPane, valuesRoom, chartRoom}},
+        {"system to the right edge", Splitter::SystemRight, {window.right + 40, Middle(window).y},
+         {Width(free) - kSplitter - 2 * kMinimumPane, kMinimumPane, chartRoom}},
+    };
+    for (const Case& step : cases) {
+        SCOPED_TRACE(step.what);
+        EXPECT_EQ(DragSplitter(step.splitter, step.to, step.expected), step.expected);
+        ExpectPanesPlaced();
+    }
+}
+
+TEST_F(PaneSplitters, FrameResizeKeepsTheLayoutRules) {
+    ASSERT_EQ(DragSplitterBy(Splitter::SystemRight, {200, 0}, {500, 300, 120}), (PaneSizes{500, 300, 120}));
+    ASSERT_EQ(DragSplitterBy(Splitter::ChartTop, {0, -100}, {500, 300, 220}), (PaneSizes{500, 300, 220}));
+
+    const RECT before = ScreenRectOf(program_.MainWindow());
+    const SIZE smaller = DragFrameCorner({-300, -150});
+    ASSERT_EQ(smaller.cx, Width(before) - 300);
+    ASSERT_EQ(smaller.cy, Height(before) - 150);
+    // The system pane and the chart keep their sizes; the values pane gives way.
+    const int valuesRoom = Width(FreeRectangle()) - 500 - kSplitter - kMinimumPane;
+    ASSERT_LT(valuesRoom, 300);
+    EXPECT_EQ(Sizes(), (PaneSizes{500, valuesRoom, 220}));
+    ExpectPanesPlaced();
+
+    // Back to the first size: the panes have the sizes the user gave them again.
+    const SIZE larger = DragFrameCorner({300, 150});
+    ASSERT_EQ(larger.cx, Width(before));
+    EXPECT_EQ(Sizes(), (PaneSizes{500, 300, 220}));
+    ExpectPanesPlaced();
+}
+
+}  // namespace
