@@ -14,6 +14,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -74,12 +75,39 @@ protected:
         throw std::runtime_error("no node " + e2e::Narrow(text));
     }
 
+    // A left click on the node until it is selected. Now and then the X server hands Wine a
+    // late pointer position between the button's press and release, the tree control takes
+    // the click for the start of a drag and selects nothing; a user would click again.
+    void SelectByClick(const std::wstring& text) {
+        constexpr int kAttempts = 3;
+        for (int attempt = 1;; ++attempt) {
+            e2e::Click(Middle(program_->NodeScreenRect(text)), e2e::MouseButton::Left);
+            try {
+                program_->WaitUntil([&] { return Node(text).selected; }, 2s, "the node to be selected");
+                return;
+            } catch (const std::runtime_error&) {
+                if (attempt == kAttempts) {
+                    throw;
+                }
+            }
+        }
+    }
+
+    bool AWindowOpensWithin(std::chrono::milliseconds time) const {
+        const auto end = std::chrono::steady_clock::now() + time;
+        while (std::chrono::steady_clock::now() < end) {
+            if (program_->ProgramWindow(L"#32768") != nullptr || program_->ProgramWindow(L"#32770") != nullptr) {
+                return true;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        return false;
+    }
+
     // As the user does it: a left click selects the node, the right click goes to the selection.
     void RightClickOn(const std::wstring& text) {
-        const POINT where = Middle(program_->NodeScreenRect(text));
-        e2e::Click(where, e2e::MouseButton::Left);
-        program_->WaitUntil([&] { return Node(text).selected; }, 5s, "the node to be selected");
-        e2e::Click(where, e2e::MouseButton::Right);
+        SelectByClick(text);
+        e2e::Click(Middle(program_->NodeScreenRect(text)), e2e::MouseButton::Right);
     }
 
     // Opens the popup on the channel and chooses an item with a click.
@@ -176,11 +204,12 @@ TEST_F(RightClick, OnOtherNodesDoesNothing) {
     for (const wchar_t* node : {L"Bus: 0", L"Information", L"Max Values in Buffer: 1000"}) {
         SCOPED_TRACE(e2e::Narrow(node));
         RightClickOn(node);
+        // A popup or a dialog opens at once; one would also take the next click, which may have
+        // to be repeated, so look for it before that click.
+        EXPECT_FALSE(AWindowOpensWithin(1s));
         // Input is taken in order: once the next click has selected its node, the right click
-        // has had its effect. A popup or a dialog would have taken that click.
-        const POINT next = Middle(program_->NodeScreenRect(L"Channel: 0"));
-        e2e::Click(next, e2e::MouseButton::Left);
-        program_->WaitUntil([&] { return Node(L"Channel: 0").selected; }, 5s, "the next click's selection");
+        // has had its effect.
+        SelectByClick(L"Channel: 0");
         EXPECT_EQ(program_->ProgramWindow(L"#32768"), nullptr);
         EXPECT_EQ(program_->ProgramWindow(L"#32770"), nullptr);
     }
