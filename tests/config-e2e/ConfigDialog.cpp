@@ -1,5 +1,7 @@
 #include "ConfigDialog.h"
 
+#include "DiagDriver.h"
+
 #include <chrono>
 #include <stdexcept>
 #include <thread>
@@ -14,38 +16,11 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kTimeout = 20s;
 constexpr auto kPoll = 50ms;
 
-struct WindowSearch {
-    DWORD processId;
-    const wchar_t* className;
-    const std::wstring* caption;  // null: any
-    HWND found;
-    HWND except = nullptr;
-};
-
-BOOL CALLBACK FindProgramWindow(HWND window, LPARAM context) {
-    auto* search = reinterpret_cast<WindowSearch*>(context);
-    DWORD processId = 0;
-    GetWindowThreadProcessId(window, &processId);
-    wchar_t name[64] = L"";
-    GetClassNameW(window, name, 64);
-    wchar_t caption[256] = L"";
-    GetWindowTextW(window, caption, 256);
-    if (window != search->except && processId == search->processId && IsWindowVisible(window) &&
-        std::wstring(name) == search->className &&
-        (search->caption == nullptr || *search->caption == caption)) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND WaitForWindow(DWORD processId, const wchar_t* className, const std::wstring* caption) {
+HWND WaitForWindow(DWORD processId, const wchar_t* className, const std::wstring& caption) {
     const auto end = Clock::now() + kTimeout;
     while (Clock::now() < end) {
-        WindowSearch search{processId, className, caption, nullptr};
-        EnumWindows(FindProgramWindow, reinterpret_cast<LPARAM>(&search));
-        if (search.found != nullptr) {
-            return search.found;
+        if (HWND found = VisibleWindowOf(processId, className, caption)) {
+            return found;
         }
         std::this_thread::sleep_for(kPoll);
     }
@@ -62,7 +37,7 @@ HWND FocusOf(HWND dialog) {
 }  // namespace
 
 ConfigDialog::ConfigDialog(DWORD processId, const std::wstring& caption)
-    : processId_(processId), dialog_(WaitForWindow(processId, L"#32770", &caption)) {
+    : processId_(processId), dialog_(WaitForWindow(processId, L"#32770", caption)) {
     // Let it finish its set-up before we look at it.
     DWORD_PTR ignored = 0;
     SendMessageTimeoutW(dialog_, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &ignored);
@@ -169,13 +144,12 @@ void ConfigDialog::PressKey(WORD virtualKey) const {
 std::wstring ConfigDialog::CloseMessageBox() const {
     const auto end = Clock::now() + kTimeout;
     while (Clock::now() < end) {
-        WindowSearch search{processId_, L"#32770", nullptr, nullptr, dialog_};
-        EnumWindows(FindProgramWindow, reinterpret_cast<LPARAM>(&search));
+        HWND box = VisibleWindowOf(processId_, L"#32770", L"", dialog_);
         // A message box holds its text in a static control with id 0xFFFF.
-        if (search.found != nullptr && GetDlgItem(search.found, 0xFFFF) != nullptr) {
+        if (box != nullptr && GetDlgItem(box, 0xFFFF) != nullptr) {
             wchar_t text[1024] = L"";
-            SendDlgItemMessageW(search.found, 0xFFFF, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text));
-            PostMessageW(search.found, WM_COMMAND, IDOK, 0);
+            SendDlgItemMessageW(box, 0xFFFF, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text));
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
             return text;
         }
         std::this_thread::sleep_for(kPoll);
@@ -184,7 +158,7 @@ std::wstring ConfigDialog::CloseMessageBox() const {
 }
 
 void ChooseFromPopup(DWORD processId, int position) {
-    HWND menu = WaitForWindow(processId, L"#32768", nullptr);
+    HWND menu = WaitForWindow(processId, L"#32768", L"");
     for (int step = 0; step <= position; ++step) {
         PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 1);
     }

@@ -82,13 +82,14 @@ struct WindowSearch {
     DWORD processId;
     const wchar_t* className;
     const std::wstring& caption;  // empty: any
+    HWND except;
     HWND found;
 };
 
 BOOL CALLBACK FindProgramWindow(HWND window, LPARAM context) {
     auto* search = reinterpret_cast<WindowSearch*>(context);
-    if (ProcessOf(window) == search->processId && IsWindowVisible(window) && ClassOf(window) == search->className &&
-        (search->caption.empty() || WindowText(window) == search->caption)) {
+    if (window != search->except && ProcessOf(window) == search->processId && IsWindowVisible(window) &&
+        ClassOf(window) == search->className && (search->caption.empty() || WindowText(window) == search->caption)) {
         search->found = window;
         return FALSE;
     }
@@ -236,10 +237,14 @@ HWND DiagDriver::Control(int id) const {
     return search.found;
 }
 
-HWND DiagDriver::ProgramWindow(const wchar_t* className, const std::wstring& caption) const {
-    WindowSearch search{process_.dwProcessId, className, caption, nullptr};
+HWND VisibleWindowOf(DWORD processId, const wchar_t* className, const std::wstring& caption, HWND except) {
+    WindowSearch search{processId, className, caption, except, nullptr};
     EnumWindows(FindProgramWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+HWND DiagDriver::ProgramWindow(const wchar_t* className, const std::wstring& caption) const {
+    return VisibleWindowOf(process_.dwProcessId, className, caption);
 }
 
 std::wstring DiagDriver::Caption() const { return WindowText(main_); }

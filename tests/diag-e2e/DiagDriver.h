@@ -40,6 +40,10 @@ std::wstring BinaryFolder();
 // Makes folder \ name beside the binaries, with the program and what is asked for.
 ProgramFolder MakeProgramFolder(const std::wstring& name, bool withLibrary, bool withIcons);
 void WriteTextFile(const std::wstring& path, const std::string& text);
+// A visible top-level window of the process of the class (a dialog #32770, the popup menu
+// #32768), with the caption (empty: any), other than except. Null when there is none.
+HWND VisibleWindowOf(DWORD processId, const wchar_t* className, const std::wstring& caption = L"",
+                     HWND except = nullptr);
 
 class DiagDriver {
 public:
@@ -67,8 +71,7 @@ public:
     HWND MainWindow() const { return main_; }
     HANDLE Process() const { return process_.hProcess; }
     HWND Control(int id) const;  // a descendant of the main window by control id
-    // A visible top-level window of the program: a dialog (#32770), the popup menu (#32768);
-    // caption empty for any. Null when there is none.
+    // VisibleWindowOf the program.
     HWND ProgramWindow(const wchar_t* className, const std::wstring& caption = L"") const;
     std::wstring Caption() const;
 
