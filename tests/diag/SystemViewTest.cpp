@@ -1,9 +1,17 @@
 // The system view's right click and double click on every kind of node.
 #include "DiagFixture.h"
 
+#include "config/ConfigDialogView.h"
+#include "config/frmBusConfig.h"
+#include "config/frmChannelConfig.h"
+#include "config/frmModuleConfig.h"
 #include "core/Globals.h"
 #include "core/NodeLookup.h"
 #include "ui/SystemView.h"
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -12,11 +20,21 @@ struct CountingPopup : diag::PopupView {
     void ShowChannelPopup() override { ++shown; }
 };
 
+// Which set-up dialog a command opened: "bus", or "module" or "channel" and the caption.
+struct OpenedDialogs : diag::ConfigDialogView {
+    std::vector<std::string> opened;
+    void ShowModal(diag::frmBusConfig&) override { opened.push_back("bus"); }
+    void ShowModal(diag::frmModuleConfig& form) override { opened.push_back("module " + form.caption); }
+    void ShowModal(diag::frmChannelConfig& form) override { opened.push_back("channel " + form.caption); }
+    std::vector<std::string> Take() { return std::exchange(opened, {}); }
+};
+
 class SystemViewTest : public DiagTest {
 protected:
     SystemViewTest() {
         AddBuses(1);
         diag::CXSetPopupView(&popup);
+        diag::Main_SetConfigDialogView(&dialogs);
         diag::ChartModuleIdx = 0;
         diag::ChartChannelIdx = 0;
         diag::ChartUnit = "before";
@@ -43,41 +61,47 @@ protected:
         tree.AddChild(fourth, "Measure Unit: V");  // after the sibling whose text ends the walk
         tree.AddChild(fourth, "End Scale: 10");
     }
-    ~SystemViewTest() override { diag::CXSetPopupView(nullptr); }
+    ~SystemViewTest() override {
+        diag::CXSetPopupView(nullptr);
+        diag::Main_SetConfigDialogView(nullptr);
+    }
 
     void SelectText(const std::string& text) { Select(diag::Main_FindNodeIndex(text)); }
     // The dispatcher ran a command: its state rule asked for the bus state.
     bool CommandRan() { return !library.TakeCalls().empty(); }
 
     CountingPopup popup;
+    OpenedDialogs dialogs;
 };
 
 struct RightClickCase {
     const char* node;
     bool popup;
-    bool command;
+    const char* dialog;  // the set-up dialog the command opened, nullptr for none
 };
 
 TEST_F(SystemViewTest, RightClickActsByTheSelectedNodesKind) {
     const RightClickCase cases[] = {
-        {"Channel: 7", true, false},
-        {"Shunt Channel: 0", true, false},  // carries the channel marker
-        {"Measure Rate: 50 Hz", false, true},
-        {"Module: 3", false, true},
-        {"Bus: 0", false, false},
-        {"Information", false, false},
-        {"Buffer Size: 1000", false, false},
-        {"Serial No: RM210-00042", false, false},
-        {"Measure Unit: mV/V", false, false},
+        {"Channel: 7", true, nullptr},
+        {"Shunt Channel: 0", true, nullptr},  // carries the channel marker
+        {"Measure Rate: 50 Hz", false, "bus"},
+        {"Module: 3", false, "module Module: 3"},
+        {"Bus: 0", false, nullptr},
+        {"Information", false, nullptr},
+        {"Buffer Size: 1000", false, nullptr},
+        {"Serial No: RM210-00042", false, nullptr},
+        {"Measure Unit: mV/V", false, nullptr},
     };
     for (const RightClickCase& click : cases) {
         SCOPED_TRACE(click.node);
         SelectText(click.node);
         library.TakeCalls();
+        dialogs.Take();
         popup.shown = 0;
         diag::frmChannels_TreeView1_MouseDown(diag::kRightButton);
         EXPECT_EQ(popup.shown, click.popup ? 1 : 0);
-        EXPECT_EQ(CommandRan(), click.command);
+        EXPECT_EQ(dialogs.Take(), click.dialog ? std::vector<std::string>{click.dialog} : std::vector<std::string>{});
+        EXPECT_EQ(CommandRan(), click.dialog != nullptr);
     }
 }
 
@@ -91,20 +115,25 @@ TEST_F(SystemViewTest, OtherButtonsAndNoSelectionDoNothing) {
     diag::frmChannels_TreeView1_MouseDown(diag::kRightButton);
     EXPECT_EQ(popup.shown, 0);
     EXPECT_FALSE(CommandRan());
+    EXPECT_TRUE(dialogs.Take().empty());
 }
 
 TEST_F(SystemViewTest, RightClickDispatchesWhileTheCommandIsDisabled) {
     library.buses[0].states = {tarvex::BS_MeasurementRunning};
     diag::ActiveBus = 0;
-    for (const char* node : {"Module: 3", "Measure Rate: 50 Hz"}) {
+    const std::pair<const char*, const char*> cases[] = {{"Module: 3", "module Module: 3"},
+                                                         {"Measure Rate: 50 Hz", "bus"}};
+    for (const auto& [node, dialog] : cases) {
         SCOPED_TRACE(node);
         SelectText(node);
         diag::frmChannels_TreeView1_MouseDown(diag::kRightButton);
         ASSERT_FALSE(commandBar.enabled[diag::CMD_SETUP_MODULE]);
         ASSERT_FALSE(commandBar.enabled[diag::CMD_SAMPLERATE]);
         library.TakeCalls();
+        dialogs.Take();
         diag::frmChannels_TreeView1_MouseDown(diag::kRightButton);
         EXPECT_TRUE(CommandRan());
+        EXPECT_EQ(dialogs.Take(), std::vector<std::string>{dialog});
     }
 }
 
