@@ -37,7 +37,34 @@ INSTANTIATE_TEST_SUITE_P(
                       Reading{".", "+2", 2.0f}, Reading{".", "+", std::nullopt},
                       Reading{".", "+-2", std::nullopt}));
 
-TEST(KFactorShown, EveryShownTextReadsBackAsItsNumber) {
+struct Shown {
+    const char* separator;
+    float value;
+    const char* text;
+};
+
+class KFactorShown : public ::testing::TestWithParam<Shown> {
+protected:
+    ~KFactorShown() override { diag::SetDecimalSeparator("."); }
+};
+
+// At most 7 significant digits, no trailing zeros, the user's separator, and the
+// exponent form below 0.0001 and from 10000000 on.
+TEST_P(KFactorShown, InTheGeneralTextForm) {
+    diag::SetDecimalSeparator(GetParam().separator);
+    EXPECT_EQ(diag::KFactorText(GetParam().value), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, KFactorShown,
+    ::testing::Values(Shown{".", 2.05f, "2.05"}, Shown{",", 2.05f, "2,05"}, Shown{".", 2.0f, "2"},
+                      Shown{".", 0.5f, "0.5"}, Shown{".", -3.25f, "-3.25"}, Shown{".", 0.0f, "0"},
+                      Shown{".", 0.0001f, "0.0001"}, Shown{".", 1e-05f, "1E-05"}, Shown{",", 1.5e-05f, "1,5E-05"},
+                      Shown{".", 9999999.0f, "9999999"}, Shown{".", 10000000.0f, "1E+07"},
+                      Shown{".", 12345678.0f, "1.234568E+07"}, Shown{".", 1.0f / 3.0f, "0.3333333"},
+                      Shown{".", 100.0f, "100"}));
+
+TEST(KFactorRoundTrip, EveryShownTextReadsBackAsItsNumber) {
     for (const char* separator : {".", ","}) {
         diag::SetDecimalSeparator(separator);
         for (const float value : {2.05f, 0.5f, 1e-05f, 12345678.0f, -3.25f, 0.0f}) {

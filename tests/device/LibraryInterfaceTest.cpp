@@ -4,26 +4,25 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace {
 
-TEST(LibraryInterface, ExportNamesAreDecoratedStdcallNames) {
-    EXPECT_STREQ(tarvex::ExportName::FindBusSystems, "_FindBusSystems@4");
-    EXPECT_STREQ(tarvex::ExportName::Init, "_Init@8");
-    EXPECT_STREQ(tarvex::ExportName::GetChannelInformation, "_GetChannelInformation@16");
-    EXPECT_STREQ(tarvex::ExportName::GetValues, "_GetValues@24");
-}
+using namespace std::string_view_literals;
+
+// Fixed by the library's binary interface: checked where they are compiled.
+static_assert(tarvex::ExportName::FindBusSystems == "_FindBusSystems@4"sv);
+static_assert(tarvex::ExportName::Init == "_Init@8"sv);
+static_assert(tarvex::ExportName::GetChannelInformation == "_GetChannelInformation@16"sv);
+static_assert(tarvex::ExportName::GetValues == "_GetValues@24"sv);
+static_assert(tarvex::ER_Can == 10u);
+static_assert(tarvex::BS_Error == 5u);
+static_assert(tarvex::MR_HERTZ_1 == 14u);
+static_assert(tarvex::MR_HERTZ_COUNT_ENTRIES == 15u);
 
 TEST(LibraryInterface, EveryEntryPointHasItsOwnName) {
     std::set<std::string> names(std::begin(tarvex::kExportNames), std::end(tarvex::kExportNames));
     EXPECT_EQ(names.size(), tarvex::kEntryPointCount);
-}
-
-TEST(LibraryInterface, CodesKeepTheLibraryValues) {
-    EXPECT_EQ(tarvex::ER_Can, 10u);
-    EXPECT_EQ(tarvex::BS_Error, 5u);
-    EXPECT_EQ(tarvex::MR_HERTZ_1, 14u);
-    EXPECT_EQ(tarvex::MR_HERTZ_COUNT_ENTRIES, 15u);
 }
 
 }  // namespace

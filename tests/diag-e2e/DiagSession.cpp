@@ -3,12 +3,14 @@
 // screenshot of each step in the folder given.
 //
 // usage: tarvexdiag_session.exe SCREENSHOT_FOLDER [SCENARIO]
+// Exits 1 when a step fails, a message box showed or the program's own exit code is not 0.
 #include "DiagDriver.h"
 
 #include "ui/CommandTable.h"
 
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -17,17 +19,20 @@ using namespace std::chrono_literals;
 
 void Step(const char* what) { std::printf("tarvexdiag: %s\n", what); }
 
-void ReportMessages(e2e::DiagDriver& program) {
-    for (const std::wstring& message : program.TakeMessages()) {
+// A box is a fault of the session: the demo's hardware refuses nothing.
+int ReportMessages(e2e::DiagDriver& program) {
+    const std::vector<std::wstring> messages = program.TakeMessages();
+    for (const std::wstring& message : messages) {
         std::printf("  message box closed: %s\n", e2e::Narrow(message).c_str());
     }
+    return static_cast<int>(messages.size());
 }
 
 void Session(const std::wstring& shots, const std::wstring& scenario) {
     CreateDirectoryW(shots.c_str(), nullptr);
     e2e::DiagDriver program({e2e::BinaryFolder(), true, true}, scenario);
     program.WaitForWindow();
-    ReportMessages(program);
+    int boxes = ReportMessages(program);
     Step(("started, " + e2e::Narrow(program.StatusPaneText(0))).c_str());
     program.SaveScreenshot(shots + L"\\1-started.bmp");
 
@@ -38,13 +43,21 @@ void Session(const std::wstring& shots, const std::wstring& scenario) {
     program.SaveScreenshot(shots + L"\\2-bringing-up.bmp");
 
     program.WaitForStateText(L" State: Bus Ready For Measurement");
-    ReportMessages(program);
+    boxes += ReportMessages(program);
     Step(("bus 0 is up, " + e2e::Narrow(program.StatusPaneText(0))).c_str());
     program.SaveScreenshot(shots + L"\\3-bus0-up.bmp");
 
     program.Click(diag::CMD_EXIT);
-    program.WaitUntil([&] { return !IsWindow(program.MainWindow()); }, 20s, "the exit");
-    Step("closed with Exit");
+    program.WaitUntil([&] { return WaitForSingleObject(program.Process(), 0) == WAIT_OBJECT_0; }, 20s, "the exit");
+    DWORD exitCode = 0;
+    GetExitCodeProcess(program.Process(), &exitCode);
+    Step(("closed with Exit, exit code " + std::to_string(exitCode)).c_str());
+    if (boxes > 0) {
+        throw std::runtime_error(std::to_string(boxes) + " message box(es) showed");
+    }
+    if (exitCode != 0) {
+        throw std::runtime_error("tarvexdiag ended with exit code " + std::to_string(exitCode));
+    }
 }
 
 }  // namespace

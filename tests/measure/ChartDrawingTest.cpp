@@ -51,6 +51,16 @@ TEST(ChartScales, FollowTheHeldPoints) {
     EXPECT_LE(scales.value.low, -1);
     EXPECT_GE(scales.value.high, 1);
     EXPECT_LT(scales.value.high - scales.value.low, 3);
+    // Ten seconds in steps of 2 s; the sine's -1..1 in steps of 0.5.
+    EXPECT_EQ(scales, (diag::ChartScales{{0, 10, 2}, {-1, 1, 0.5}}));
+}
+
+TEST(AxisPixel, MapsAPositionLinearlyFromTheAxisLow) {
+    EXPECT_DOUBLE_EQ(diag::AxisPixel({0, 10, 2}, 2.5, 200), 50);
+    EXPECT_DOUBLE_EQ(diag::AxisPixel({-2, 2, 1}, 1, 99), 74.25);
+    EXPECT_DOUBLE_EQ(diag::AxisPixel({-2, 2, 1}, -2, 99), 0);
+    EXPECT_DOUBLE_EQ(diag::AxisPixel({-2, 2, 1}, 4, 99), 148.5);  // beyond the axis: the caller clamps
+    EXPECT_DOUBLE_EQ(diag::AxisPixel({1, 1, 0}, 1, 99), 0);       // an empty axis
 }
 
 TEST(ChartPolyline, FewPointsAreDrawnOneByOne) {
@@ -62,14 +72,18 @@ TEST(ChartPolyline, FewPointsAreDrawnOneByOne) {
 
 TEST(ChartPolyline, ManyPointsShrinkToAFewPerColumnAndKeepTheExtremes) {
     const std::deque<diag::ChartPoint> points = Sine(3000);
-    const diag::ChartScales scales = diag::ScalesOf(points, 8, 6);
+    const diag::ChartScales scales{{0, 10, 2}, {-2, 2, 1}};
     const diag::PlotArea area{0, 0, 200, 100};
     const std::vector<diag::PixelPoint> line = diag::ChartPolyline(points, scales, area);
     EXPECT_LE(line.size(), 4u * 200u);
     const auto [lowest, highest] = std::minmax_element(
         line.begin(), line.end(), [](const diag::PixelPoint& a, const diag::PixelPoint& b) { return a.y < b.y; });
-    EXPECT_EQ(highest->y, std::lround(99 - diag::AxisPixel(scales.value, -1, 99)));
-    EXPECT_EQ(lowest->y, std::lround(99 - diag::AxisPixel(scales.value, 1, 99)));
+    // Rows 0..99 for -2..2 upwards: the sine's 1 on row 99 - 74.25, its -1 on row 99 - 24.75.
+    EXPECT_EQ(lowest->y, 25);
+    EXPECT_EQ(highest->y, 74);
+    // 2999 / 300 s of the 10 s axis: from column 0 to 199 * 2999 / 3000, rounded.
+    EXPECT_EQ(line.front().x, 0);
+    EXPECT_EQ(line.back().x, 199);
     EXPECT_TRUE(std::is_sorted(line.begin(), line.end(),
                                [](const diag::PixelPoint& a, const diag::PixelPoint& b) { return a.x < b.x; }));
 }

@@ -47,16 +47,20 @@ TEST(EntryPoints, ScenarioFromTheEnvironmentMeasuresAndIsTraced) {
     EXPECT_EQ(GetChannelInformation(0, 1, 2, &channel), ER_Can);
     EXPECT_EQ(GetChannelInformation(0, 1, 1, &channel), ER_Ok);
 
+    const auto switchedOn = std::chrono::steady_clock::now();
     ASSERT_EQ(Measure(0, 1), ER_Ok);
     EXPECT_EQ(waitWhileState(0, BS_ReadyForMeasurement), BS_MeasurementRunning);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_EQ(Measure(0, 0), ER_Ok);
+    const double secondsOn = std::chrono::duration<double>(std::chrono::steady_clock::now() - switchedOn).count();
     EXPECT_EQ(waitWhileState(0, BS_MeasurementRunning), BS_ReadyForMeasurement);
 
     u32 count = 0;
     ASSERT_EQ(GetValueCount(0, 0, 1, &count), ER_Ok);
+    // 100 Hz for the 300 ms slept at least; at most for all the time measurement was on,
+    // however long a loaded machine made it.
     EXPECT_GE(count, 30u);
-    EXPECT_LE(count, 80u);
+    EXPECT_LE(count, static_cast<u32>(100 * secondsOn) + 1);
     std::vector<float> values(count);
     std::vector<u8> statuses(count);
     ASSERT_EQ(GetValues(0, 0, 1, values.data(), statuses.data(), count), ER_Ok);

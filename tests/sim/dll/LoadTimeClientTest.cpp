@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 #include <vector>
 
@@ -42,12 +43,19 @@ TEST(LoadTimeClient, BringsBusZeroUpAndReadsValues) {
     u32 count = 0;
     ASSERT_EQ(GetValueCount(0, 3, 0, &count), ER_Ok);
     EXPECT_GE(count, 20u);
+    ChannelInf channel{};
+    ASSERT_EQ(GetChannelInformation(0, 3, 0, &channel), ER_Ok);
     std::vector<float> values(count);
     std::vector<u8> statuses(count);
     ASSERT_EQ(GetValues(0, 3, 0, values.data(), statuses.data(), count), ER_Ok);
-    for (u32 i = 0; i < count; ++i) EXPECT_EQ(statuses[i], i);
-    EXPECT_GE(values.front(), -0.1f);
-    EXPECT_LE(values.back(), 8.1f);
+    // Channel 0 of a DC 10 V module: a saw tooth from 0 to 8 over 5 s, times the k-factor,
+    // with at most 0.1 % of the end scale of noise; sample n is taken n / 50 s after the start.
+    const double noise = 0.001 * channel.EndScale;
+    for (u32 n = 0; n < count; ++n) {
+        const double ramp = 8 * std::fmod(n / 50.0 / 5.0, 1.0);
+        EXPECT_NEAR(values[n], channel.KFactor * ramp - channel.ZeroValue, noise + 1e-5) << "sample " << n;
+        EXPECT_EQ(statuses[n], n % 128) << "sample " << n;
+    }
     ASSERT_EQ(Measure(0, 0), ER_Ok);
     EXPECT_EQ(waitWhileState(BS_MeasurementRunning), BS_ReadyForMeasurement);
     EXPECT_EQ(Exit(0), ER_Ok);
