@@ -150,6 +150,18 @@ void WriteTextFile(const std::wstring& path, const std::string& text) {
     }
 }
 
+std::vector<std::string> ReadTextLines(const std::wstring& path) {
+    std::ifstream file(path.c_str(), std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 DiagDriver::DiagDriver(const ProgramFolder& folder, const std::wstring& scenario) {
     SetEnvironmentVariableW(L"TARVEX_SIM_SCENARIO", scenario.empty() ? nullptr : scenario.c_str());
     std::wstring commandLine = L"\"" + folder.path + L"\\tarvexdiag.exe\"";

@@ -40,6 +40,8 @@ std::wstring BinaryFolder();
 // Makes folder \ name beside the binaries, with the program and what is asked for.
 ProgramFolder MakeProgramFolder(const std::wstring& name, bool withLibrary, bool withIcons);
 void WriteTextFile(const std::wstring& path, const std::string& text);
+// The file's lines without their ends (none when it is missing), e.g. the simulated library's trace.
+std::vector<std::string> ReadTextLines(const std::wstring& path);
 // A visible top-level window of the process of the class (a dialog #32770, the popup menu
 // #32768), with the caption (empty: any), other than except. Null when there is none.
 HWND VisibleWindowOf(DWORD processId, const wchar_t* className, const std::wstring& caption = L"",

@@ -217,21 +217,53 @@ TEST(DiagWindow, ScanBringsTheSelectedBusUp) {
     program.WaitUntil([&] { return !IsWindow(program.MainWindow()); }, std::chrono::seconds(20), "the exit");
 }
 
-TEST(DiagWindow, CloseDuringTheBringUpWaitsForIt) {
+std::size_t PositionOf(const std::vector<std::string>& lines, const std::string& line) {
+    return static_cast<std::size_t>(std::find(lines.begin(), lines.end(), line) - lines.begin());
+}
+
+TEST(DiagWindow, CloseDuringTheBringUpWaitsForItThenShutsBusZeroDown) {
+    using namespace std::chrono_literals;
     const auto folder = e2e::MakeProgramFolder(L"closewait", true, true);
+    const std::wstring trace = folder.path + L"\\trace.txt";
+    DeleteFileW(trace.c_str());
+    SetEnvironmentVariableW(L"TARVEX_SIM_TRACE", trace.c_str());
     DiagDriver program(folder, ScenarioIn(folder, "[bus]\ninit-time-ms = 1500\n[module]\ntype = RM-240\n"));
+    SetEnvironmentVariableW(L"TARVEX_SIM_TRACE", nullptr);
     program.WaitForWindow();
     program.Click(diag::CMD_SCAN);  // bus 0 is selected at start
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // The close comes while the program waits for the bus: the bus is still initialising.
+    program.WaitUntil([&] { return PositionOf(e2e::ReadTextLines(trace), "GetBusState(0, &1) = 0") <
+                                   e2e::ReadTextLines(trace).size(); },
+                      10s, "the wait for the bus");
+    const auto closed = std::chrono::steady_clock::now();
     PostMessageW(program.MainWindow(), WM_CLOSE, 0, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ASSERT_TRUE(IsWindow(program.MainWindow()));  // the wait goes on, the window stays
     // It answers while it waits: the progress pane repaints and messages get through.
     DWORD_PTR answer = 0;
     EXPECT_NE(SendMessageTimeoutW(program.MainWindow(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer), 0);
-    program.WaitUntil([&] { return WaitForSingleObject(program.Process(), 0) == WAIT_OBJECT_0; },
-                      std::chrono::seconds(30), "the close after the bring-up");
+    EXPECT_TRUE(IsWindow(program.MainWindow()));
+    program.WaitUntil([&] { return WaitForSingleObject(program.Process(), 0) == WAIT_OBJECT_0; }, 30s,
+                      "the close after the bring-up");
+    // The rest of the 1.5 s of initialisation, then the bring-up to its end.
+    EXPECT_GE(std::chrono::steady_clock::now() - closed, 1000ms);
+    DWORD exitCode = 1;
+    GetExitCodeProcess(program.Process(), &exitCode);
+    EXPECT_EQ(exitCode, 0u);
     EXPECT_TRUE(program.TakeMessages().empty());
+
+    // The bring-up ran to its last channel, and only then was bus 0 shut down, once.
+    const std::vector<std::string> calls = e2e::ReadTextLines(trace);
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back(), "Exit(0) = 0");
+    const std::size_t init = PositionOf(calls, "Init(0, \"CAN1\") = 0");
+    ASSERT_LT(init, calls.size());
+    EXPECT_EQ(std::count(calls.begin() + static_cast<std::ptrdiff_t>(init), calls.end(), "Exit(0) = 0"), 1);
+    const std::size_t initialised = PositionOf(calls, "GetBusState(0, &2) = 0");
+    const auto lastChannel = std::find_if(calls.rbegin(), calls.rend(), [](const std::string& line) {
+        return line.starts_with("GetChannelInformation(0, 0, 9, ");
+    });
+    ASSERT_LT(initialised, calls.size());
+    ASSERT_NE(lastChannel, calls.rend());
+    EXPECT_LT(initialised, static_cast<std::size_t>(calls.rend() - lastChannel - 1));
 }
 
 TEST(DiagWindow, StartsWithoutTheLibraryAndReportsIt) {

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -28,13 +27,8 @@ constexpr wchar_t kReadyText[] = L" State: Bus Ready For Measurement";
 POINT Middle(const RECT& rect) { return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
 
 std::vector<std::string> TraceLinesOf(const std::wstring& path, const std::string& call) {
-    std::ifstream trace(path.c_str());
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(trace, line);) {
-        if (line.starts_with(call + "(")) {
-            lines.push_back(line);
-        }
-    }
+    std::vector<std::string> lines = e2e::ReadTextLines(path);
+    std::erase_if(lines, [&](const std::string& line) { return !line.starts_with(call + "("); });
     return lines;
 }
 
@@ -178,7 +172,7 @@ TEST_F(RightClick, DeactivateAndActivateChangeTheChannelsPicture) {
     program_->WaitUntil([&] { return Node(L"Channel: 5").imageId == 206; }, 10s, "the active picture");
 
     const std::vector<std::string> calls = writes();
-    ASSERT_GE(calls.size(), before);
+    ASSERT_EQ(calls.size(), before + 2);
     EXPECT_EQ(std::vector<std::string>(calls.begin() + static_cast<std::ptrdiff_t>(before), calls.end()),
               (std::vector<std::string>{"SetActiveForMeasurement(0, 0, 5, 0) = 0",
                                         "SetActiveForMeasurement(0, 0, 5, 1) = 0"}));
