@@ -1,8 +1,12 @@
 #include "RealMouse.h"
 
+#include <algorithm>
 #include <chrono>
+#include <future>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace e2e {
 
@@ -47,6 +51,65 @@ void SendAndWait(DWORD flags, POINT at) {
     WaitForCursor(at);
 }
 
+// The mouse input the window system takes, as a low-level hook sees it, on a thread of its
+// own: the hook runs in the thread that set it, which must take messages meanwhile.
+class PointerWatch {
+public:
+    PointerWatch() {
+        std::promise<void> ready;
+        thread_ = std::thread([this, &ready] {
+            MSG message;
+            PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue, for WM_QUIT
+            hook_ = SetWindowsHookExW(WH_MOUSE_LL, &PointerWatch::Record, GetModuleHandleW(nullptr), 0);
+            threadId_ = GetCurrentThreadId();
+            ready.set_value();
+            while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+            }
+            if (hook_ != nullptr) {
+                UnhookWindowsHookEx(hook_);
+            }
+        });
+        ready.get_future().wait();
+        if (hook_ == nullptr) {
+            Stop();
+            throw std::runtime_error("cannot watch the mouse input");
+        }
+    }
+    ~PointerWatch() { Stop(); }
+
+    struct Event {
+        WPARAM message;
+        POINT at;
+    };
+    std::vector<Event> Events() const {
+        std::lock_guard lock(mutex);
+        return events;
+    }
+
+private:
+    static LRESULT CALLBACK Record(int code, WPARAM message, LPARAM data) {
+        if (code == HC_ACTION) {
+            std::lock_guard lock(mutex);
+            events.push_back({message, reinterpret_cast<const MSLLHOOKSTRUCT*>(data)->pt});
+        }
+        return CallNextHookEx(nullptr, code, message, data);
+    }
+    void Stop() {
+        if (thread_.joinable()) {
+            PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
+            thread_.join();
+        }
+        std::lock_guard lock(mutex);
+        events.clear();
+    }
+
+    static inline std::mutex mutex;
+    static inline std::vector<Event> events;
+    std::thread thread_;
+    DWORD threadId_ = 0;
+    HHOOK hook_ = nullptr;
+};
+
 }  // namespace
 
 void BringToFront(HWND window) {
@@ -67,6 +130,21 @@ void Click(POINT at, MouseButton button) {
     MoveMouse(at);
     SendAndWait(left ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN, at);
     SendAndWait(left ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP, at);
+}
+
+bool ClickStrayed(POINT at, MouseButton button) {
+    const WPARAM down = button == MouseButton::Left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN;
+    const WPARAM up = button == MouseButton::Left ? WM_LBUTTONUP : WM_RBUTTONUP;
+    MoveMouse(at);
+    const PointerWatch watch;
+    Click(at, button);
+    const std::vector<PointerWatch::Event> events = watch.Events();
+    const auto pressed = std::find_if(events.begin(), events.end(), [&](const auto& e) { return e.message == down; });
+    const auto released = std::find_if(pressed, events.end(), [&](const auto& e) { return e.message == up; });
+    if (released == events.end()) {
+        throw std::runtime_error("the window system did not take the click");
+    }
+    return std::any_of(pressed, released, [&](const PointerWatch::Event& e) { return e.at.x != at.x || e.at.y != at.y; });
 }
 
 void PressLeft(POINT at) {

@@ -14,6 +14,10 @@ void BringToFront(HWND window);
 
 void MoveMouse(POINT to);
 void Click(POINT at, MouseButton button);
+// Clicks and tells whether the pointer stood anywhere else while the button was down: now and
+// then the X server hands Wine a late pointer position between press and release, and a
+// control may take the click for the start of a drag. Throws when the click itself went amiss.
+bool ClickStrayed(POINT at, MouseButton button);
 // A drag in its three parts, so that the caller can wait for the program between them
 // (a program may look at the button's state as it is now, not as it was then).
 void PressLeft(POINT at);

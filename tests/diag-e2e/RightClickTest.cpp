@@ -69,32 +69,46 @@ protected:
         throw std::runtime_error("no node " + e2e::Narrow(text));
     }
 
-    // A left click on the node until it is selected. Now and then the X server hands Wine a
-    // late pointer position between the button's press and release, the tree control takes
-    // the click for the start of a drag and selects nothing; a user would click again.
+    // A left click that selects the node. When the pointer strayed during the click (see
+    // ClickStrayed) and the tree control took it for a drag, a user would click again; any
+    // other click that selects nothing, a slow selection included, fails the test.
     void SelectByClick(const std::wstring& text) {
         constexpr int kAttempts = 3;
         for (int attempt = 1;; ++attempt) {
-            e2e::Click(Middle(program_->NodeScreenRect(text)), e2e::MouseButton::Left);
-            try {
-                program_->WaitUntil([&] { return Node(text).selected; }, 2s, "the node to be selected");
+            const bool strayed = e2e::ClickStrayed(Middle(program_->NodeScreenRect(text)), e2e::MouseButton::Left);
+            if (!strayed || attempt == kAttempts) {
+                program_->WaitUntil([&] { return Node(text).selected; }, 5s, "the node to be selected");
                 return;
-            } catch (const std::runtime_error&) {
-                if (attempt == kAttempts) {
-                    throw;
-                }
+            }
+            if (SelectedWithin(text, 1s)) {
+                return;
+            }
+            // The next click would go to a popup or dialog that opened late: that is a fault.
+            if (AWindowOpensWithin(0ms)) {
+                throw std::runtime_error("a window of the program opened late and would take the repeated click");
             }
         }
     }
 
+    bool SelectedWithin(const std::wstring& text, std::chrono::milliseconds time) const {
+        const auto end = std::chrono::steady_clock::now() + time;
+        do {
+            if (Node(text).selected) {
+                return true;
+            }
+            std::this_thread::sleep_for(10ms);
+        } while (std::chrono::steady_clock::now() < end);
+        return false;
+    }
+
     bool AWindowOpensWithin(std::chrono::milliseconds time) const {
         const auto end = std::chrono::steady_clock::now() + time;
-        while (std::chrono::steady_clock::now() < end) {
+        do {
             if (program_->ProgramWindow(L"#32768") != nullptr || program_->ProgramWindow(L"#32770") != nullptr) {
                 return true;
             }
             std::this_thread::sleep_for(10ms);
-        }
+        } while (std::chrono::steady_clock::now() < end);
         return false;
     }
 
@@ -206,6 +220,42 @@ TEST_F(RightClick, OnOtherNodesDoesNothing) {
         SelectByClick(L"Channel: 0");
         EXPECT_EQ(program_->ProgramWindow(L"#32768"), nullptr);
         EXPECT_EQ(program_->ProgramWindow(L"#32770"), nullptr);
+    }
+}
+
+// The guide: the right click works on the selected node, wherever in the tree it lands.
+TEST_F(RightClick, GoesToTheSelectedNodeNotTheOneUnderThePointer) {
+    struct Case {
+        const wchar_t* selected;
+        const wchar_t* clicked;
+        const wchar_t* windowClass;  // what opens: the popup, a dialog, nullptr for nothing
+        const wchar_t* caption;
+    };
+    const Case cases[] = {
+        {L"Module: 0", L"Channel: 2", L"#32770", L"Module: 0"},
+        {L"Channel: 2", L"Module: 0", L"#32768", L""},
+        {L"Bus: 0", L"Channel: 3", nullptr, L""},
+    };
+    for (const Case& step : cases) {
+        SCOPED_TRACE(e2e::Narrow(step.selected) + " selected, " + e2e::Narrow(step.clicked) + " clicked");
+        SelectByClick(step.selected);
+        e2e::Click(Middle(program_->NodeScreenRect(step.clicked)), e2e::MouseButton::Right);
+        if (step.windowClass == nullptr) {
+            EXPECT_FALSE(AWindowOpensWithin(1s));
+        } else {
+            HWND window = WaitForWindowOf(step.windowClass, step.caption);
+            if (std::wstring(step.windowClass) == L"#32768") {
+                EXPECT_EQ(e2e::ReadPopupMenu(program_->Process(), window), kChannelPopup);
+                PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0);
+            } else {
+                PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+            }
+            program_->WaitUntil([&] { return !AWindowOpensWithin(0ms); }, 10s, "the window to close",
+                                DiagDriver::Boxes::Leave);
+            program_->WaitForStateText(kReadyText);
+        }
+        EXPECT_TRUE(Node(step.selected).selected);
+        EXPECT_FALSE(Node(step.clicked).selected);
     }
 }
 
