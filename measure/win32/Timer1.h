@@ -9,15 +9,20 @@
 namespace diag {
 
 inline constexpr UINT_PTR kTimer1Id = 1;
+// Sent to the value list window by another process (a test driver): answers the interval in
+// ms that Timer1 was last started with, 0 while it is off.
+inline constexpr wchar_t kTimer1IntervalMessage[] = L"TarvexDiag.Timer1.Interval";
 
 class Timer1 : public PollTimerView {
 public:
     explicit Timer1(HWND owner) : owner_(owner) {}
     void SetEnabled(bool enabled) override;
     void PumpMessages() override;
+    UINT IntervalMs() const { return intervalMs_; }
 
 private:
     HWND owner_;
+    UINT intervalMs_ = 0;
 };
 
 }  // namespace diag

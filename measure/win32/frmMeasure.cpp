@@ -60,6 +60,10 @@ void FrmMeasure::Form_Unload() {
 }
 
 LRESULT CALLBACK FrmMeasure::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    static const UINT timerInterval = RegisterWindowMessageW(kTimer1IntervalMessage);
+    if (message == timerInterval) {
+        return theWindow.timer_ ? theWindow.timer_->IntervalMs() : 0;
+    }
     switch (message) {
         case WM_CREATE:
             theWindow.Form_Load(window);

@@ -3,15 +3,18 @@
 #include "RemoteBuffer.h"
 #include "measure/win32/ChartMessages.h"
 #include "measure/win32/MeasureWindowIds.h"
+#include "measure/win32/Timer1.h"
 #include "ui/win32/ControlIds.h"
 
 #include <commctrl.h>
 #include <psapi.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <regex>
 #include <stdexcept>
+#include <thread>
 
 namespace e2e {
 
@@ -34,6 +37,37 @@ std::wstring TextOf(HWND window) {
 
 std::string MeasureProbe::ValueListText() const { return Narrow(TextOf(program_.Control(diag::kFlatEdit1Id))); }
 
+std::vector<Poll> MeasureProbe::NextPolls(int count, std::chrono::milliseconds timeout) const {
+    using namespace std::chrono_literals;
+    std::vector<Poll> polls;
+    std::string last = ValueListText();
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (static_cast<int>(polls.size()) < count) {
+        if (std::chrono::steady_clock::now() > end) {
+            throw std::runtime_error("timed out waiting for the polls");
+        }
+        std::string text = ValueListText();
+        if (!text.empty() && text != last) {
+            last = text;
+            polls.push_back({std::move(text), std::chrono::steady_clock::now()});
+        }
+        std::this_thread::sleep_for(2ms);
+    }
+    return polls;
+}
+
+double MedianSpacingMs(const std::vector<Poll>& polls) {
+    std::vector<double> spacings;
+    for (std::size_t i = 1; i < polls.size(); ++i) {
+        spacings.push_back(std::chrono::duration<double, std::milli>(polls[i].seen - polls[i - 1].seen).count());
+    }
+    if (spacings.empty()) {
+        throw std::invalid_argument("the spacing of fewer than two polls");
+    }
+    std::sort(spacings.begin(), spacings.end());
+    return spacings[spacings.size() / 2];
+}
+
 std::vector<ValueLine> MeasureProbe::ParseValueList(const std::string& text) {
     static const std::regex line(R"(Module: (\d+) Channel: (\d+) Value Count: (\d+) Last Value: (-?\d+\.\d{4}))");
     std::vector<ValueLine> lines;
@@ -54,6 +88,13 @@ std::vector<ValueLine> MeasureProbe::ParseValueList(const std::string& text) {
         }
         start = end + 2;
     }
+}
+
+unsigned MeasureProbe::PollIntervalMs() const {
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(GetParent(program_.Control(diag::kFlatEdit1Id)),
+                        RegisterWindowMessageW(diag::kTimer1IntervalMessage), 0, 0, SMTO_BLOCK, 5000, &answer);
+    return static_cast<unsigned>(answer);
 }
 
 HWND MeasureProbe::Chart() const { return program_.Control(diag::kPesgo1Id); }

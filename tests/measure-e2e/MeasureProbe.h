@@ -4,6 +4,7 @@
 
 #include "DiagDriver.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,24 @@ struct ValueLine {
     std::string lastValue;  // as shown
 };
 
+struct Poll {
+    std::string text;  // of the value list after it
+    std::chrono::steady_clock::time_point seen;
+};
+
+// The middle of the times between the polls, in ms.
+double MedianSpacingMs(const std::vector<Poll>& polls);
+
 class MeasureProbe {
 public:
     explicit MeasureProbe(const DiagDriver& program) : program_(program) {}
 
     std::string ValueListText() const;
+    // The next count polls, each seen within a few ms of its end (each poll writes new
+    // values); throws after the time-out.
+    std::vector<Poll> NextPolls(int count, std::chrono::milliseconds timeout) const;
+    // The interval in ms that the program last started its poll timer with, 0 while it is off.
+    unsigned PollIntervalMs() const;
     // The lines of the text; throws when a line does not read as a value line.
     static std::vector<ValueLine> ParseValueList(const std::string& text);
 

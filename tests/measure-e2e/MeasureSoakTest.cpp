@@ -54,13 +54,22 @@ TEST(MeasureSoak, MinuteAt300HzLosesAndDoublesNothing) {
 
         program.Click(diag::CMD_MEASURE_ON);
         program.WaitForStateText(L" State: Bus Measurement Running");
+        EXPECT_EQ(probe.PollIntervalMs(), 500u);
         std::this_thread::sleep_for(kWarmUp);
         const std::size_t before = probe.WorkingSet();
         std::size_t highest = before;
+        // The real timer through the soak: ten polls every 5 s, 500 ms apart.
+        std::vector<e2e::Poll> polls;
         for (auto waited = 0s; waited < kSoak; waited += 5s) {
-            std::this_thread::sleep_for(5s);
+            const std::vector<e2e::Poll> next = probe.NextPolls(10, 10s);
+            polls.insert(polls.end(), next.begin(), next.end());
             highest = std::max(highest, probe.WorkingSet());
         }
+        const double spacing = e2e::MedianSpacingMs(polls);
+        RecordProperty("MedianPollSpacingMs", std::to_string(spacing));
+        EXPECT_NEAR(spacing, 500, 25);
+        EXPECT_LT(std::chrono::duration<double>(polls.back().seen - polls.front().seen).count(),
+                  std::chrono::duration<double>(kSoak).count() * 1.05);
         EXPECT_LT(highest - before, kAllowedGrowth) << "working set " << before << " -> " << highest;
         RecordProperty("WorkingSetBefore", static_cast<int>(before));
         RecordProperty("WorkingSetHighest", static_cast<int>(highest));

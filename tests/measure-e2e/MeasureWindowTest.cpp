@@ -52,22 +52,7 @@ protected:
         return path;
     }
 
-    // The value list texts of the next count polls (each poll writes new values).
-    std::vector<std::string> NextPolls(int count) {
-        std::vector<std::string> texts;
-        std::string last = probe.ValueListText();
-        program.WaitUntil(
-            [&] {
-                const std::string text = probe.ValueListText();
-                if (!text.empty() && text != last) {
-                    texts.push_back(text);
-                    last = text;
-                }
-                return static_cast<int>(texts.size()) >= count;
-            },
-            20s, "the polls");
-        return texts;
-    }
+    std::vector<e2e::Poll> NextPolls(int count) { return probe.NextPolls(count, 20s); }
 
     e2e::ProgramFolder folder;
     DiagDriver program;
@@ -76,16 +61,19 @@ protected:
 
 TEST_F(MeasureWindow, ValueListShowsEveryChannelTwiceASecond) {
     EXPECT_EQ(probe.ValueListText(), "");
+    EXPECT_EQ(probe.PollIntervalMs(), 0u);
     program.Click(diag::CMD_MEASURE_ON);
     program.WaitForStateText(L" State: Bus Measurement Running");
-    const auto start = std::chrono::steady_clock::now();
-    const std::vector<std::string> polls = NextPolls(4);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_GT(seconds, 4 * 0.5 - 0.3);  // one poll every 500 ms at least, counted from the end of the last
-    EXPECT_LT(seconds, 4 * 1.0 + 1.0);
+    EXPECT_EQ(probe.PollIntervalMs(), 500u);
+    // Twice a second: the polls follow each other by 500 ms, give or take a few.
+    const std::vector<e2e::Poll> polls = NextPolls(11);
+    const double spacing = e2e::MedianSpacingMs(polls);
+    RecordProperty("MedianPollSpacingMs", std::to_string(spacing));
+    EXPECT_NEAR(spacing, 500, 25);  // 5 %
 
     std::set<int> counts;
-    for (const std::string& text : polls) {
+    for (const e2e::Poll& poll : polls) {
+        const std::string& text = poll.text;
         EXPECT_EQ(text.find("\r\n\r\n"), std::string::npos);
         EXPECT_FALSE(text.ends_with("\r\n"));
         const std::vector<ValueLine> lines = MeasureProbe::ParseValueList(text);
@@ -116,10 +104,10 @@ TEST_F(MeasureWindow, PollsKeepTheUsersScrollPositionAndSelection) {
     const LRESULT firstLine = SendMessageW(valueList, EM_GETFIRSTVISIBLELINE, 0, 0);
     ASSERT_GT(firstLine, 0);
 
-    const std::vector<std::string> polls = NextPolls(2);
+    const std::vector<e2e::Poll> polls = NextPolls(2);
     EXPECT_EQ(SendMessageW(valueList, EM_GETFIRSTVISIBLELINE, 0, 0), firstLine);
     EXPECT_EQ(SendMessageW(valueList, EM_GETSEL, 0, 0), selection);
-    EXPECT_EQ(MeasureProbe::ParseValueList(polls.back()).size(), 20u);
+    EXPECT_EQ(MeasureProbe::ParseValueList(polls.back().text).size(), 20u);
     EXPECT_TRUE(program.TakeMessages().empty());
 }
 
@@ -130,12 +118,12 @@ TEST_F(MeasureWindow, ValueListAnswersTheNewestPollWhileMinimised) {
     SendMessageW(program.MainWindow(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
     ASSERT_TRUE(IsIconic(program.MainWindow()));
     // Every poll's lines, though the minimised program lays them out only when asked.
-    for (const std::string& text : NextPolls(3)) {
-        EXPECT_EQ(MeasureProbe::ParseValueList(text).size(), 20u) << text;
+    for (const e2e::Poll& poll : NextPolls(3)) {
+        EXPECT_EQ(MeasureProbe::ParseValueList(poll.text).size(), 20u) << poll.text;
     }
     SendMessageW(program.MainWindow(), WM_SYSCOMMAND, SC_RESTORE, 0);
     EXPECT_FALSE(IsIconic(program.MainWindow()));
-    EXPECT_EQ(MeasureProbe::ParseValueList(NextPolls(1).back()).size(), 20u);
+    EXPECT_EQ(MeasureProbe::ParseValueList(NextPolls(1).back().text).size(), 20u);
     EXPECT_TRUE(program.TakeMessages().empty());
 }
 
@@ -152,18 +140,18 @@ TEST_F(MeasureWindow, ChosenChannelRunsThroughTheChart) {
     program.WaitUntil([&] { return probe.ChartCaption() == L"Channel: 2"; }, 5s, "the chart set-up");
     EXPECT_EQ(probe.ChartMaxPoints(), 10 * kRateHz);
 
-    const std::vector<std::string> polls = NextPolls(3);
+    NextPolls(3);
     const int points = probe.ChartPointCount();
     EXPECT_GE(points, 2 * (kValuesPerPoll - 3));
     EXPECT_LE(points, 4 * 2 * kValuesPerPoll);
-    // The chart's newest point is the newest value of module 0, channel 2 in the list.
-    const std::string text = probe.ValueListText();
+    // The chart's newest point is the newest value of module 0, channel 2 in the list, read
+    // right after a poll: the next is half a second away.
+    const std::string text = NextPolls(1).back().text;
     const float chartLast = probe.ChartLastValue();
-    if (text == probe.ValueListText()) {
-        const ValueLine line = MeasureProbe::ParseValueList(text)[2];
-        ASSERT_EQ(line.channel, 2);
-        EXPECT_NEAR(std::stod(line.lastValue), chartLast, 0.00006);
-    }
+    ASSERT_EQ(probe.ValueListText(), text) << "a poll came in between";
+    const ValueLine line = MeasureProbe::ParseValueList(text)[2];
+    ASSERT_EQ(line.channel, 2);
+    EXPECT_NEAR(std::stod(line.lastValue), chartLast, 0.00006);
     program.SaveScreenshot(e2e::ArtifactFolder() + L"\\measure-chart.bmp");
 
     // A shorter time window, entered while measuring: the chart starts again with fewer points.
@@ -174,6 +162,7 @@ TEST_F(MeasureWindow, ChosenChannelRunsThroughTheChart) {
 
     program.Click(diag::CMD_MEASURE_OFF);
     program.WaitForStateText(L" State: Bus Ready For Measurement");
+    EXPECT_EQ(probe.PollIntervalMs(), 0u);
     const std::string lastPoll = probe.ValueListText();
     const int lastPoints = probe.ChartPointCount();
     std::this_thread::sleep_for(1500ms);

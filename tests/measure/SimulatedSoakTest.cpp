@@ -24,6 +24,9 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int kRateCode300Hz = 0;
+// The polls' pace as the user sees it, not the program's own constant: the real timer is
+// the Wine soak's (tests/measure-e2e).
+constexpr auto kTwiceASecond = 500ms;
 constexpr int kIndexModulo = 128;  // status bits 0-6: sample index modulo 128
 constexpr int kGapFlag = 128;      // status bit 7: the library dropped values before this one
 
@@ -87,7 +90,7 @@ TEST_F(SimulatedSoak, MinuteAt300HzLosesAndDoublesNothing) {
     const auto end = std::chrono::steady_clock::now() + 60s;
     int polls = 0;
     while (std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(diag::kPollIntervalMs));
+        std::this_thread::sleep_for(kTwiceASecond);
         diag::Timer1_Timer();
         ++polls;
     }
