@@ -1,5 +1,8 @@
-// A full repaint of the chart window holding 3,000 points (10 s at 300 Hz):
-// the whole client area invalidated, painted and handed to the display.
+// A full repaint of the chart window holding 3,000 points (10 s at 300 Hz), the whole
+// client area invalidated: drawn into the window's off-screen surface, and drawn until
+// the display shows it. Each run adds a point, so that every frame differs from the last;
+// after each run to the display, the screen is read back and held against the window's
+// surface. Exits 1 when the display did not show a frame.
 #include "TimingFigures.h"
 
 #include "measure/ChartModel.h"
@@ -11,12 +14,16 @@
 #include <windows.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
 
 namespace {
 
 constexpr int kRateHz = 300;
 constexpr int kPoints = 10 * kRateHz;
 constexpr int kPointsPerPoll = kRateHz / 2;
+constexpr int kRuns = 300;
 
 int appended = 0;
 
@@ -28,19 +35,93 @@ void AppendPoints(int count) {
     }
 }
 
-void RepaintToScreen(HWND chart) {
+// Every pending message runs (the paints of the frame and its other children too). Wine hands
+// a thread's window surfaces to X when its queue is found empty, and at the end of a paint only
+// when the thread has not found it empty for 50 ms.
+void RunPendingMessages() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+// What the program's own paint costs: into the window's surface, not yet on the display
+// (run just after the queue was found empty).
+void RepaintOffScreen(HWND chart) {
     InvalidateRect(chart, nullptr, FALSE);
     UpdateWindow(chart);
-    // A thread that finds its queue empty hands its painted windows to the display (X under Wine).
-    MSG message;
-    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
+    GdiFlush();
 }
+
+// Painted, handed to X as the program's message loop does it, and one pixel read back from
+// the screen, which waits until the X server has put the surface on the display.
+void RepaintToScreen(HWND chart) {
+    InvalidateRect(chart, nullptr, FALSE);
+    RunPendingMessages();
+    POINT origin{};
+    ClientToScreen(chart, &origin);
+    HDC screen = GetDC(nullptr);
+    GetPixel(screen, origin.x, origin.y);
+    ReleaseDC(nullptr, screen);
+}
+
+// The pixels of a rectangle of the device context, as 32-bit values.
+std::vector<std::uint32_t> Capture(HDC source, POINT from, SIZE size) {
+    diag::PixelBitmap copy;
+    std::vector<std::uint32_t> pixels;
+    if (copy.Keep(source, size) && BitBlt(copy.Dc(), 0, 0, size.cx, size.cy, source, from.x, from.y, SRCCOPY)) {
+        GdiFlush();
+        const diag::PixelImage image = copy.Image();
+        pixels.assign(image.pixels, image.pixels + static_cast<std::size_t>(size.cx) * static_cast<std::size_t>(size.cy));
+    }
+    copy.Release();
+    return pixels;
+}
+
+// Holds each frame on the display against the window's surface and the frame before.
+class DisplayCheck {
+public:
+    explicit DisplayCheck(HWND chart) : chart_(chart) {}
+
+    void operator()() {
+        RECT client{};
+        GetClientRect(chart_, &client);
+        POINT origin{};
+        ClientToScreen(chart_, &origin);
+        const SIZE size{client.right, client.bottom};
+        HDC window = GetDC(chart_);
+        const std::vector<std::uint32_t> painted = Capture(window, {0, 0}, size);
+        ReleaseDC(chart_, window);
+        HDC screen = GetDC(nullptr);
+        std::vector<std::uint32_t> shown = Capture(screen, origin, size);
+        ReleaseDC(nullptr, screen);
+        ++frames_;
+        matched_ += !shown.empty() && shown == painted;
+        changed_ += shown != last_;
+        last_ = std::move(shown);
+    }
+
+    bool Report() const {
+        std::printf("  the display showed the painted frame after %d of %d runs, a changed one after %d\n", matched_,
+                    frames_, changed_);
+        return matched_ == frames_ && changed_ == frames_;
+    }
+
+private:
+    HWND chart_;
+    std::vector<std::uint32_t> last_;
+    int frames_ = 0;
+    int matched_ = 0;
+    int changed_ = 0;
+};
 
 }  // namespace
 
 int wmain() {
     HWND frame = CreateWindowExW(0, L"STATIC", L"chart timing", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 1100, 460,
                                  nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetForegroundWindow(frame);
     HWND graph = diag::FrmGraph::Create(frame);
     MoveWindow(graph, 0, 0, 1080, 420, TRUE);
     HWND chart = GetDlgItem(graph, diag::kPesgo1Id);
@@ -49,13 +130,45 @@ int wmain() {
     diag::TheChart.SetFontFace("Verdana");
     diag::TheChart.SetMaxPoints(kPoints);
     AppendPoints(kPoints);
-    UpdateWindow(chart);
-    bench::PrintTimings("repaint of the chart with 3,000 points", 300, [chart] { RepaintToScreen(chart); });
+    RepaintToScreen(chart);
+    RunPendingMessages();
+
+    bench::PrintTimings("repaint of the chart with 3,000 points, into the window's surface", kRuns,
+                        [chart] {
+                            AppendPoints(1);
+                            RepaintOffScreen(chart);
+                        },
+                        RunPendingMessages);
+    DisplayCheck shownWhole(chart);
+    bench::PrintTimings("repaint of the chart with 3,000 points, until the display shows it", kRuns,
+                        [chart] {
+                            AppendPoints(1);
+                            RepaintToScreen(chart);
+                        },
+                        [&shownWhole] {
+                            shownWhole();
+                            RunPendingMessages();  // so that no paint of the next run hands itself to X
+                        });
+    bool shown = shownWhole.Report();
+
     // At 300 Hz every poll brings new points and now and then moves the axes.
-    bench::PrintTimings("  after each poll's 150 new points", 300, [chart] {
-        AppendPoints(kPointsPerPoll);
-        RepaintToScreen(chart);
-    });
+    bench::PrintTimings("  after each poll's 150 new points, into the window's surface", kRuns,
+                        [chart] {
+                            AppendPoints(kPointsPerPoll);
+                            RepaintOffScreen(chart);
+                        },
+                        RunPendingMessages);
+    DisplayCheck shownAfterPolls(chart);
+    bench::PrintTimings("  after each poll's 150 new points, until the display shows it", kRuns,
+                        [chart] {
+                            AppendPoints(kPointsPerPoll);
+                            RepaintToScreen(chart);
+                        },
+                        [&shownAfterPolls] {
+                            shownAfterPolls();
+                            RunPendingMessages();
+                        });
+    shown = shownAfterPolls.Report() && shown;
 
     // The shares of the two off-screen parts.
     RECT client{};
@@ -66,15 +179,15 @@ int wmain() {
     diag::ChartFonts fonts = diag::CreateChartFonts(L"Verdana");
     const diag::ChartLayout layout = diag::LayOutChart(client);
     const diag::ChartScales scales = diag::ChartScalesOf(diag::TheChart, layout);
-    bench::PrintTimings("  of which the background, when drawn anew", 300, [&] {
+    bench::PrintTimings("  of which the background, when drawn anew", kRuns, [&] {
         diag::PaintChartBackground(bitmap.Dc(), layout, diag::TheChart, scales, fonts);
         GdiFlush();
     });
-    bench::PrintTimings("  of which the curve", 300,
+    bench::PrintTimings("  of which the curve", kRuns,
                         [&] { diag::PaintChartCurve(bitmap.Image(), layout, diag::TheChart, scales); });
     diag::DeleteChartFonts(fonts);
     bitmap.Release();
     ReleaseDC(chart, screen);
     DestroyWindow(frame);
-    return 0;
+    return shown ? 0 : 1;
 }

@@ -7,12 +7,16 @@
 
 namespace bench {
 
-void PrintTimings(const char* what, int runs, const std::function<void()>& step) {
+void PrintTimings(const char* what, int runs, const std::function<void()>& step,
+                  const std::function<void()>& afterEach) {
     std::vector<double> milliseconds;
     for (int run = 0; run < runs; ++run) {
         const auto start = std::chrono::steady_clock::now();
         step();
         milliseconds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (afterEach) {
+            afterEach();
+        }
     }
     std::sort(milliseconds.begin(), milliseconds.end());
     const auto at = [&](double share) { return milliseconds[static_cast<std::size_t>(share * (runs - 1))]; };

@@ -5,6 +5,8 @@
 
 namespace bench {
 
-void PrintTimings(const char* what, int runs, const std::function<void()>& step);
+// afterEach runs after each timed step, outside the time (a check of what the step did).
+void PrintTimings(const char* what, int runs, const std::function<void()>& step,
+                  const std::function<void()>& afterEach = {});
 
 }  // namespace bench
