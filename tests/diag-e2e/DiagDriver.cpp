@@ -150,6 +150,33 @@ void WriteTextFile(const std::wstring& path, const std::string& text) {
     }
 }
 
+ScreenPixels CaptureScreen(const RECT& rect) {
+    ScreenPixels shot{rect.right - rect.left, rect.bottom - rect.top, {}};
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, shot.width, shot.height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, shot.width, shot.height, screen, rect.left, rect.top, SRCCOPY);
+    SelectObject(memory, old);
+    BITMAPINFOHEADER info{};
+    info.biSize = sizeof(info);
+    info.biWidth = shot.width;
+    info.biHeight = -shot.height;  // top-down
+    info.biPlanes = 1;
+    info.biBitCount = 32;
+    info.biCompression = BI_RGB;
+    shot.pixels.resize(static_cast<std::size_t>(shot.width) * static_cast<std::size_t>(shot.height));
+    GetDIBits(memory, bitmap, 0, static_cast<UINT>(shot.height), shot.pixels.data(),
+              reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
+    for (std::uint32_t& pixel : shot.pixels) {
+        pixel &= 0xffffff;
+    }
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return shot;
+}
+
 std::vector<std::string> ReadTextLines(const std::wstring& path) {
     std::ifstream file(path.c_str(), std::ios::binary);
     std::vector<std::string> lines;
@@ -449,29 +476,26 @@ void DiagDriver::SaveScreenshot(const std::wstring& path) const {
     std::this_thread::sleep_for(200ms);
     RECT bounds{};
     GetWindowRect(main_, &bounds);
-    const int width = bounds.right - bounds.left;
-    const int height = bounds.bottom - bounds.top;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, bounds.left, bounds.top, SRCCOPY);
-    SelectObject(memory, old);
-
+    const ScreenPixels shot = CaptureScreen(bounds);
+    // A 24-bit bottom-up BMP, its rows padded to four bytes.
     BITMAPINFOHEADER info{};
     info.biSize = sizeof(info);
-    info.biWidth = width;
-    info.biHeight = height;
+    info.biWidth = shot.width;
+    info.biHeight = shot.height;
     info.biPlanes = 1;
     info.biBitCount = 24;
     info.biCompression = BI_RGB;
-    const int stride = (width * 3 + 3) & ~3;
-    std::string pixels(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height), '\0');
-    GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), pixels.data(), reinterpret_cast<BITMAPINFO*>(&info),
-              DIB_RGB_COLORS);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+    const int stride = (shot.width * 3 + 3) & ~3;
+    std::string pixels(static_cast<std::size_t>(stride) * static_cast<std::size_t>(shot.height), '\0');
+    for (int y = 0; y < shot.height; ++y) {
+        char* row = pixels.data() + static_cast<std::size_t>(shot.height - 1 - y) * static_cast<std::size_t>(stride);
+        for (int x = 0; x < shot.width; ++x) {
+            const std::uint32_t pixel = shot.At(x, y);
+            row[3 * x] = static_cast<char>(pixel & 0xff);
+            row[3 * x + 1] = static_cast<char>((pixel >> 8) & 0xff);
+            row[3 * x + 2] = static_cast<char>((pixel >> 16) & 0xff);
+        }
+    }
 
     BITMAPFILEHEADER file{};
     file.bfType = 0x4D42;

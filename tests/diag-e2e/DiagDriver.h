@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -42,6 +43,15 @@ ProgramFolder MakeProgramFolder(const std::wstring& name, bool withLibrary, bool
 void WriteTextFile(const std::wstring& path, const std::string& text);
 // The file's lines without their ends (none when it is missing), e.g. the simulated library's trace.
 std::vector<std::string> ReadTextLines(const std::wstring& path);
+// What the display shows in a rectangle of the screen, as 0xRRGGBB values, row by row from the top.
+struct ScreenPixels {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+ScreenPixels CaptureScreen(const RECT& rect);
+
 // A visible top-level window of the process of the class (a dialog #32770, the popup menu
 // #32768), with the caption (empty: any), other than except. Null when there is none.
 HWND VisibleWindowOf(DWORD processId, const wchar_t* className, const std::wstring& caption = L"",

@@ -1,6 +1,7 @@
 // Measurement under Wine: tarvexdiag.exe beside the simulated Tarvex.dll, worked
 // from this process as the technician works it.
 #include "MeasureProbe.h"
+#include "RealMouse.h"
 
 #include "measure/win32/MeasureWindowIds.h"
 #include "ui/CommandTable.h"
@@ -9,6 +10,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <set>
 #include <thread>
 
@@ -168,6 +170,58 @@ TEST_F(MeasureWindow, ChosenChannelRunsThroughTheChart) {
     std::this_thread::sleep_for(1500ms);
     EXPECT_EQ(probe.ValueListText(), lastPoll);  // no poll after "Measure Off"; the list keeps its lines
     EXPECT_EQ(probe.ChartPointCount(), lastPoints);
+    EXPECT_TRUE(program.TakeMessages().empty());
+}
+
+// The chart's curve colour, as the display shows it.
+constexpr std::uint32_t kCurveColour = 0x0046c8;
+
+// The positions of the curve's pixels in the chart, as the display shows it a moment after a
+// poll (the chart repaints when the program's queue runs empty).
+std::set<std::pair<int, int>> CurveOnTheScreen(const DiagDriver& program) {
+    std::this_thread::sleep_for(150ms);
+    RECT chart{};
+    GetWindowRect(program.Control(diag::kPesgo1Id), &chart);
+    const e2e::ScreenPixels shot = e2e::CaptureScreen(chart);
+    std::set<std::pair<int, int>> curve;
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            if (shot.At(x, y) == kCurveColour) {
+                curve.insert({x, y});
+            }
+        }
+    }
+    return curve;
+}
+
+std::size_t ColumnsOf(const std::set<std::pair<int, int>>& pixels) {
+    std::set<int> columns;
+    for (const auto& [x, y] : pixels) {
+        columns.insert(x);
+    }
+    return columns.size();
+}
+
+TEST_F(MeasureWindow, TheLiveCurveIsOnTheScreenAndMoves) {
+    e2e::BringToFront(program.MainWindow());
+    program.Click(diag::CMD_MEASURE_ON);
+    program.WaitForStateText(L" State: Bus Measurement Running");
+    program.SelectNode(L"Channel: 2");
+    probe.DoubleClickSelectedNode();
+    program.WaitUntil([&] { return probe.ChartCaption() == L"Channel: 2"; }, 5s, "the chart set-up");
+    NextPolls(2);
+    RECT chart{};
+    GetWindowRect(program.Control(diag::kPesgo1Id), &chart);
+    const std::size_t width = static_cast<std::size_t>(chart.right - chart.left);
+
+    NextPolls(1);
+    const std::set<std::pair<int, int>> before = CurveOnTheScreen(program);
+    NextPolls(1);
+    const std::set<std::pair<int, int>> after = CurveOnTheScreen(program);
+    // The held points run from the plot's left to its right edge: a line across most of the chart.
+    EXPECT_GT(ColumnsOf(before), width / 2) << "of " << width;
+    EXPECT_GT(ColumnsOf(after), width / 2) << "of " << width;
+    EXPECT_NE(before, after);  // the newest half second came in, the oldest moved on
     EXPECT_TRUE(program.TakeMessages().empty());
 }
 
