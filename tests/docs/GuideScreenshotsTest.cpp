@@ -5,11 +5,14 @@
 // Environment: TARVEX_DOCS_SHOTS, the folder for the pictures (emptied first);
 // TARVEX_DOCS_SCENARIO, the simulator scenario. A picture of a dialog or message
 // box gets a file <name>.crop beside it with the geometry (WxH+X+Y) of that
-// window within the main window's picture.
+// window within the main window's picture. A picture with live content (values, the curve)
+// gets a file <name>.live: one line per area whose pixels may differ from run to run, its
+// geometry and the colour of what must show there ("WxH+X+Y #RRGGBB").
 #include "ConfigDialog.h"
 #include "MeasureProbe.h"
 
 #include "config/win32/ConfigDialogIds.h"
+#include "measure/win32/MeasureWindowIds.h"
 #include "ui/CommandTable.h"
 #include "ui/win32/ControlIds.h"
 
@@ -93,6 +96,30 @@ protected:
                            std::to_string(part.right - part.left) + "x" + std::to_string(part.bottom - part.top) +
                                "+" + std::to_string(part.left - main.left) + "+" + std::to_string(part.top - main.top) +
                                "\n");
+    }
+
+    // The area of the main window's picture that a window's client area covers, from the left
+    // edge of the client area or from x within it.
+    std::string AreaOf(HWND window, int fromX = 0) const {
+        RECT main{}, client{};
+        GetWindowRect(program_->MainWindow(), &main);
+        GetClientRect(window, &client);
+        POINT origin{fromX, 0};
+        ClientToScreen(window, &origin);
+        return std::to_string(client.right - fromX) + "x" + std::to_string(client.bottom) + "+" +
+               std::to_string(origin.x - main.left) + "+" + std::to_string(origin.y - main.top);
+    }
+
+    // The live areas of the measuring picture: the value list from its first value count on,
+    // where black text must show, and the chart, where the curve must.
+    void LiveAreasOfTheMeasurement(const std::wstring& name, const std::string& valueList) const {
+        HWND list = program_->Control(diag::kFlatEdit1Id);
+        const std::string counts = "Value Count: ";
+        const auto first = static_cast<WPARAM>(valueList.find(counts) + counts.size());
+        const int countsX = static_cast<short>(LOWORD(SendMessageW(list, EM_POSFROMCHAR, first, 0)));
+        e2e::WriteTextFile(shots_ + L"\\" + name + L".live",
+                           AreaOf(list, countsX) + " #000000\n" + AreaOf(program_->Control(diag::kPesgo1Id)) +
+                               " #0046C8\n");
     }
 
     // Selects the node and right-clicks the tree: the program opens what fits the selected
@@ -236,8 +263,10 @@ TEST_F(GuideScreenshots, TheWorkflowOfTheGuide) {
     probe.DoubleClickSelectedNode();
     program_->WaitUntil([&] { return probe.ChartPointCount() > 150; }, 20s, "the chart's points");
     EXPECT_EQ(probe.ChartCaption(), L"Channel: 1");
-    EXPECT_FALSE(e2e::MeasureProbe::ParseValueList(probe.ValueListText()).empty());
+    const std::string valueList = probe.ValueListText();
+    EXPECT_FALSE(e2e::MeasureProbe::ParseValueList(valueList).empty());
     Shot(L"main-measuring");
+    LiveAreasOfTheMeasurement(L"main-measuring", valueList);
 
     program_->Click(diag::CMD_MEASURE_OFF);
     program_->WaitForStateText(kReady);
