@@ -176,13 +176,20 @@ TEST_F(MeasureWindow, ChosenChannelRunsThroughTheChart) {
 // The chart's curve colour, as the display shows it.
 constexpr std::uint32_t kCurveColour = 0x0046c8;
 
-// The positions of the curve's pixels in the chart, as the display shows it a moment after a
-// poll (the chart repaints when the program's queue runs empty).
+// The positions of the curve's pixels in the chart, as the display shows it once it has settled
+// after a poll (the chart repaints when the program's queue runs empty).
 std::set<std::pair<int, int>> CurveOnTheScreen(const DiagDriver& program) {
-    std::this_thread::sleep_for(150ms);
     RECT chart{};
     GetWindowRect(program.Control(diag::kPesgo1Id), &chart);
-    const e2e::ScreenPixels shot = e2e::CaptureScreen(chart);
+    e2e::ScreenPixels shot = e2e::CaptureScreen(chart);
+    for (const auto end = std::chrono::steady_clock::now() + 2s; std::chrono::steady_clock::now() < end;) {
+        std::this_thread::sleep_for(30ms);
+        e2e::ScreenPixels again = e2e::CaptureScreen(chart);
+        if (again.pixels == shot.pixels) {
+            break;
+        }
+        shot = std::move(again);
+    }
     std::set<std::pair<int, int>> curve;
     for (int y = 0; y < shot.height; ++y) {
         for (int x = 0; x < shot.width; ++x) {
