@@ -1,9 +1,5 @@
 #include "CrossingClient.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
-
 namespace {
 
 // The apartment and the one object of the run.
@@ -33,35 +29,6 @@ ITarvex* CrossingEnvironment::object = nullptr;
 [[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment(new CrossingEnvironment);
 
 }  // namespace
-
-CallTrace::CallTrace()
-{
-    const char* path = std::getenv("TARVEX_SIM_TRACE");
-    // A Unix path, as the test passes it, is the same path on drive Z:.
-    const std::string unixPath = path ? path : "";
-    path_.assign(L"Z:");
-    path_.append(unixPath.begin(), unixPath.end());
-    newCalls();
-}
-
-std::vector<std::string> CallTrace::newCalls()
-{
-    std::vector<std::string> lines;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(_wfopen(path_.c_str(), L"rb"), std::fclose);
-    if (!file)
-        return lines;
-    std::string content;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;)
-        content.append(buffer, n);
-    for (std::size_t end; (end = content.find('\n', seen_)) != std::string::npos; seen_ = end + 1) {
-        std::string line = content.substr(seen_, end - seen_);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 void CrossingTest::SetUp()
 {

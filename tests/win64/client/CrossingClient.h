@@ -3,40 +3,13 @@
 // and the call trace that the simulated library writes in the surrogate (TARVEX_SIM_TRACE).
 #pragma once
 
+// CallTrace and Text of the in-process client tests serve here unchanged.
+#include "ClientFixture.h"
 #include "TarvexAuto.h"
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
-
-// The lines that the library's trace gained since the last look.
-class CallTrace {
-public:
-    CallTrace();
-    std::vector<std::string> newCalls();
-
-private:
-    std::wstring path_;
-    std::size_t seen_ = 0;
-};
-
-// Owns a BSTR that crossed.
-class Text {
-public:
-    Text() = default;
-    explicit Text(const wchar_t* text) : bstr_(SysAllocString(text)) {}
-    ~Text() { SysFreeString(bstr_); }
-    Text(const Text&) = delete;
-    Text& operator=(const Text&) = delete;
-
-    BSTR* out() { return &bstr_; }
-    BSTR get() const { return bstr_; }
-    std::wstring str() const { return bstr_ ? std::wstring(bstr_, SysStringLen(bstr_)) : L"<null>"; }
-
-private:
-    BSTR bstr_ = nullptr;
-};
 
 // A VARIANT that frees what it holds.
 struct Var : VARIANT {
