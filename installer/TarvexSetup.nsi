@@ -1,6 +1,7 @@
-; The setup program of Tarvex: tarvexdiag with its icons, TarvexAuto, the samples, the
-; documentation and, as a component that is on by default, the simulated Tarvex.dll.
-; The build passes VERSION, BIN_DIR, LISTS_DIR and OUT_FILE (makensis -D...).
+; The setup program of Tarvex: tarvexdiag with its icons, TarvexAuto with what C++ authors
+; need, the samples, the documentation and, as components that are on by default, the
+; simulated Tarvex.dll and the registry entries of 64-bit clients.
+; The build passes VERSION, BIN_DIR, INCLUDE_DIR, LISTS_DIR and OUT_FILE (makensis -D...).
 Unicode true
 SetCompressor /SOLID lzma
 
@@ -8,6 +9,7 @@ SetCompressor /SOLID lzma
 !include "FileFunc.nsh"
 !include "LogicLib.nsh"
 !include "Sections.nsh"
+!include "x64.nsh"
 !include "${LISTS_DIR}\Icons.nsh"
 !include "${LISTS_DIR}\samples.nsh"
 !include "${LISTS_DIR}\docs.nsh"
@@ -18,6 +20,15 @@ SetCompressor /SOLID lzma
 ; Set to 1 in the uninstall key when this setup put Tarvex.dll into the folder.
 !define OWN_LIBRARY_VALUE "SimulatedLibrary"
 !define START_MENU_FOLDER "$SMPROGRAMS\${PRODUCT}"
+; Set to 1 in the uninstall key when this setup wrote the entries of 64-bit clients.
+!define CLIENTS64_VALUE "Clients64"
+; The identifiers of TarvexAuto (docs/automation.md) and the universal marshaler.
+!define APPID "{CEE520BE-7C21-43B7-9541-C55C5FCC32A8}"
+!define IID_ITARVEX "{DECCC673-E4D0-4D49-843A-B9CEB0507DD9}"
+!define LIBID "{E01EFB81-EBEA-4A9B-9AED-95BEAF552467}"
+!define UNIVERSAL_MARSHALER "{00020424-0000-0000-C000-000000000046}"
+!define APPID_KEY "Software\Classes\AppID\${APPID}"
+!define INTERFACE_KEY "Software\Classes\Interface\${IID_ITARVEX}"
 ; Exit code when TarvexAuto could not be registered.
 !define EXIT_NOT_REGISTERED 3
 
@@ -58,6 +69,11 @@ Section "Tarvex programs (required)" SecMain
   SetOutPath "$INSTDIR"
   File "${BIN_DIR}\tarvexdiag.exe"
   File "${BIN_DIR}\TarvexAuto.dll"
+  ; For early binding from C and C++, of either bitness.
+  SetOutPath "$INSTDIR\include"
+  File "${INCLUDE_DIR}\TarvexAuto.h"
+  File "${INCLUDE_DIR}\TarvexAuto_i.c"
+  File "${INCLUDE_DIR}\TarvexAuto.tlb"
   !insertmacro Install_Icons
   !insertmacro Install_samples
   !insertmacro Install_docs
@@ -143,7 +159,55 @@ Section "-Registration"
   Call RegisterAutomation
 SectionEnd
 
-; /NOSIM leaves the simulated device library out, also in a silent setup.
+; A 64-bit client (the 64-bit script host, PowerShell, 64-bit Office or Python) cannot load the
+; 32-bit TarvexAuto.dll: COM runs it in the system's DLL surrogate when its AppID has a
+; DllSurrogate value (empty: the system's dllhost.exe), and marshals ITarvex in the 64-bit
+; process by the universal marshaler from the type library, which the 32-bit RegisterTypeLib
+; enters only in the 32-bit registry view. AppID is one key for both views.
+Function Write64BitClientEntries
+  SetRegView 64
+  WriteRegStr HKLM "${APPID_KEY}" "DllSurrogate" ""
+  WriteRegStr HKLM "${INTERFACE_KEY}" "" "ITarvex"
+  WriteRegStr HKLM "${INTERFACE_KEY}\ProxyStubClsid32" "" "${UNIVERSAL_MARSHALER}"
+  WriteRegStr HKLM "${INTERFACE_KEY}\TypeLib" "" "${LIBID}"
+  WriteRegStr HKLM "${INTERFACE_KEY}\TypeLib" "Version" "1.0"
+  SetRegView 32
+FunctionEnd
+
+!macro Remove64BitClientEntries un
+; Before unregistering: without its DllSurrogate value the AppID key is TarvexAuto's own
+; again, which DllUnregisterServer removes.
+Function ${un}Remove64BitClientEntries
+  ReadRegDWORD $0 HKLM "${UNINSTALL_KEY}" "${CLIENTS64_VALUE}"
+  ${If} $0 == 1
+    SetRegView 64
+    DeleteRegValue HKLM "${APPID_KEY}" "DllSurrogate"
+    DeleteRegKey HKLM "${INTERFACE_KEY}"
+    SetRegView 32
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "${CLIENTS64_VALUE}" 0
+  ${EndIf}
+FunctionEnd
+!macroend
+!insertmacro Remove64BitClientEntries ""
+!insertmacro Remove64BitClientEntries "un."
+
+; On a 32-bit Windows there are no 64-bit clients and nothing to write.
+Section "64-bit clients (scripts and programs)" SecClients64
+  ${If} ${RunningX64}
+    Call Write64BitClientEntries
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "${CLIENTS64_VALUE}" 1
+  ${EndIf}
+SectionEnd
+
+; Left out over an earlier setup that wrote them, the entries go.
+Section "-64-bit clients left out"
+  ${IfNot} ${SectionIsSelected} ${SecClients64}
+    Call Remove64BitClientEntries
+  ${EndIf}
+SectionEnd
+
+; /NOSIM leaves the simulated device library out, /NO64 the entries of 64-bit clients, also in
+; a silent setup.
 Function .onInit
   SetShellVarContext all
   ${GetParameters} $0
@@ -151,6 +215,11 @@ Function .onInit
   ${GetOptions} $0 "/NOSIM" $1
   ${IfNot} ${Errors}
     !insertmacro UnselectSection ${SecSim}
+  ${EndIf}
+  ClearErrors
+  ${GetOptions} $0 "/NO64" $1
+  ${IfNot} ${Errors}
+    !insertmacro UnselectSection ${SecClients64}
   ${EndIf}
 FunctionEnd
 
@@ -179,6 +248,7 @@ FunctionEnd
 
 ; Unregistering goes first, while Tarvex.dll is still there.
 Section "Uninstall"
+  Call un.Remove64BitClientEntries
   Call un.UnregisterAutomation
   ReadRegDWORD $1 HKLM "${UNINSTALL_KEY}" "${OWN_LIBRARY_VALUE}"
   ${If} $1 == 1
@@ -186,6 +256,10 @@ Section "Uninstall"
   ${EndIf}
   Delete "$INSTDIR\tarvexdiag.exe"
   Delete "$INSTDIR\TarvexAuto.dll"
+  Delete "$INSTDIR\include\TarvexAuto.h"
+  Delete "$INSTDIR\include\TarvexAuto_i.c"
+  Delete "$INSTDIR\include\TarvexAuto.tlb"
+  RMDir "$INSTDIR\include"
   !insertmacro Uninstall_Icons
   !insertmacro Uninstall_samples
   !insertmacro Uninstall_docs

@@ -4,6 +4,11 @@
 '   regsvr32 TarvexAuto.dll          (once, beside Tarvex.dll)
 '   cscript //nologo Measure.vbs
 '
+' The 64-bit script host (C:\Windows\System32\cscript.exe, and wscript.exe for a double-clicked
+' file) reaches the 32-bit TarvexAuto.dll out of process, through the system's DLL surrogate, when
+' the setup's component "64-bit clients" is installed (docs\installer.html gives its registry
+' entries for a registration by hand). The first creation then takes about a second.
+'
 ' Every method answers an eErrors code (0 = ER_Ok); outputs come back in the variables
 ' passed for them.
 Option Explicit

@@ -6,6 +6,7 @@
 //
 // It registers TarvexAuto.dll of its own folder and measures on a bus of its own
 // scenario: 100 modules of 10 channels at 300 Hz.
+#include "BenchClock.h"
 #include "TarvexAuto.h"
 #include "device/TarvexLibrary.h"
 #include "tests/automation/DispatchArguments.h"
@@ -14,10 +15,8 @@
 #include <ole2.h>
 #include <wrl/client.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,26 +30,6 @@ constexpr ULONG kChannels = 10;
 constexpr ULONG kValues = 1000;
 constexpr int kRounds = 2;                 // GetValues calls per channel
 constexpr DWORD kMeasureMilliseconds = 7500;  // 2250 values per channel at 300 Hz
-
-double Now()
-{
-    static const double ticksPerMicrosecond = [] {
-        LARGE_INTEGER frequency;
-        QueryPerformanceFrequency(&frequency);
-        return frequency.QuadPart / 1e6;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return now.QuadPart / ticksPerMicrosecond;
-}
-
-double Median(std::vector<double> samples)
-{
-    if (samples.empty())
-        return 0;
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
-}
 
 bool WriteScenario(std::string* path)
 {
@@ -177,18 +156,7 @@ Figures TimeGetValues(ITarvex* tarvex, IDispatch* dispatch)
 }
 
 // Blocks of calls, as one GetBusState is close to the clock's resolution.
-double TimeBlocks(const std::function<void()>& call)
-{
-    constexpr int kBlocks = 200, kCallsPerBlock = 100;
-    std::vector<double> perCall;
-    for (int block = 0; block < kBlocks; ++block) {
-        const double start = Now();
-        for (int i = 0; i < kCallsPerBlock; ++i)
-            call();
-        perCall.push_back((Now() - start) / kCallsPerBlock);
-    }
-    return Median(perCall);
-}
+constexpr int kBlocks = 200, kCallsPerBlock = 100;
 
 struct ScalarFigures {
     double bare, vtable, invoke, invokeWithVariable;
@@ -197,22 +165,22 @@ struct ScalarFigures {
 ScalarFigures TimeGetBusState(ITarvex* tarvex, IDispatch* dispatch)
 {
     ScalarFigures figures{};
-    figures.bare = TimeBlocks([] {
+    figures.bare = TimeBlocks(kBlocks, kCallsPerBlock, [] {
         tarvex::u32 state;
         tarvex::GetBusState(kBus, &state);
     });
-    figures.vtable = TimeBlocks([&] {
+    figures.vtable = TimeBlocks(kBlocks, kCallsPerBlock, [&] {
         eBusState state;
         eErrors code;
         tarvex->GetBusState(kBus, &state, &code);
     });
-    figures.invoke = TimeBlocks([&] {
+    figures.invoke = TimeBlocks(kBlocks, kCallsPerBlock, [&] {
         LONG state = 0;
         VARIANT result;
         InvokeMethod(dispatch, 8, {ByReference(VT_I4, &state), ByValue(kBus)}, &result);
     });
     // As a script host calls it: a by-reference VARIANT for the state.
-    figures.invokeWithVariable = TimeBlocks([&] {
+    figures.invokeWithVariable = TimeBlocks(kBlocks, kCallsPerBlock, [&] {
         VARIANT state, result;
         VariantInit(&state);
         InvokeMethod(dispatch, 8, {ByReference(VT_VARIANT, &state), ByValue(kBus)}, &result);

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# setup_lifecycle.sh SETUP BIN_DIR SAMPLES_DIR DOCS_DIR WORK_DIR
+# setup_lifecycle.sh SETUP BIN_DIR SAMPLES_DIR DOCS_DIR WORK_DIR INCLUDE_DIR
 # The setup program in a fresh Wine prefix of its own under WORK_DIR, silent throughout:
 #  1. install; the files, the uninstall entry, the start-menu entry and the registration are
 #     there, tarvexdiag shows its window from the installed folder and Measure.vbs runs there;
@@ -8,9 +8,12 @@
 #  5. with someone else's Tarvex.dll in the folder: install keeps it, /NOSIM registers against
 #     it, and uninstalling leaves it byte for byte; 6. the setup with its pages asks before it
 #     replaces that library and keeps it when told no.
-# BIN_DIR holds the built binaries and the test programs version_check, window_probe and setup_driver.
+# BIN_DIR holds the built binaries and the test programs version_check, window_probe and setup_driver;
+# INCLUDE_DIR the header, identifiers and type library that the setup ships for C++ authors.
+# The prefix is a 32-bit Windows: the component "64-bit clients" writes nothing there (tests/win64
+# runs the setup in a 64-bit one).
 set -uo pipefail
-setup=$1 bin=$2 samples=$3 docs=$4 work=$5
+setup=$1 bin=$2 samples=$3 docs=$4 work=$5 include=$6
 wine_tools=$(cd "$(dirname "$0")/../../tools/wine" && pwd)
 
 export TARVEX_WINEPREFIX=$work/prefix
@@ -18,6 +21,7 @@ rm -rf "$work"
 mkdir -p "$work"
 "$wine_tools/prefix.sh" || { echo "FAIL: the Wine prefix could not be created" >&2; exit 1; }
 source "$wine_tools/env.sh"
+source "$(dirname "$0")/registry.sh"
 trap 'wineserver -k 2>/dev/null' EXIT
 
 install_dir='C:\Program Files\Ostrel\Tarvex'
@@ -32,20 +36,6 @@ start_menu_entry=$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start\ Menu/P
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 step() { echo "== $*"; }
-
-# The data of one registry value (name "(Default)" for the default one), empty when it is absent.
-reg_value() {
-  local option=(/v "$2")
-  [ "$2" = "(Default)" ] && option=(/ve)
-  local line prefix="    $2    "
-  while IFS= read -r line; do
-    line=${line%$'\r'}
-    [ "${line#"$prefix"}" != "$line" ] || continue
-    line=${line#"$prefix"}
-    echo "${line#*    }"
-  done < <(wine reg query "$1" "${option[@]}" 2>/dev/null)
-}
-key_exists() { wine reg query "$1" >/dev/null 2>&1; }
 
 # Runs the setup silently with the given options; prints the time it took; passes its exit code on.
 run_setup() {
@@ -70,7 +60,7 @@ run_uninstall() {
 # The files a full install holds, relative to the install folder.
 expected_files() {
   {
-    printf '%s\n' tarvexdiag.exe TarvexAuto.dll uninstall.exe
+    printf '%s\n' tarvexdiag.exe TarvexAuto.dll uninstall.exe include/TarvexAuto.h include/TarvexAuto_i.c include/TarvexAuto.tlb
     [ "$1" = with-library ] && echo Tarvex.dll
     (cd "$bin" && find Icons -type f)
     (cd "$samples/.." && find "$(basename "$samples")" -type f)
@@ -90,6 +80,7 @@ check_files() {
       Icons/*) cmp -s "$bin/$file" "$install_unix/$file" ;;
       docs/*) cmp -s "$docs/${file#docs/}" "$install_unix/$file" ;;
       samples/*) cmp -s "$samples/${file#samples/}" "$install_unix/$file" ;;
+      include/*) cmp -s "$include/${file#include/}" "$install_unix/$file" ;;
       *) true ;;
     esac || fail "$file differs from its source"
   done <<<"$installed"
@@ -146,6 +137,8 @@ check_files with-library
 check_uninstall_entry
 check_registered
 [ "$(reg_value "$uninstall_key" SimulatedLibrary)" = 0x1 ] || fail "the setup does not remember its Tarvex.dll"
+value_exists 'HKCR\AppID\{CEE520BE-7C21-43B7-9541-C55C5FCC32A8}' DllSurrogate &&
+  fail "a 32-bit Windows got the entries of 64-bit clients"
 [ -f "$start_menu_entry" ] || fail "no start-menu entry for tarvexdiag"
 wine "$bin/version_check.exe" "$install_dir\\uninstall.exe" CompanyName=Ostrel ProductName=Tarvex \
   FileVersion=1.0.0.1 ProductVersion=1.0.0.1 || fail "the uninstaller's version information"

@@ -13,7 +13,8 @@ flock 9
 [ "$(cat "$stamp" 2>/dev/null)" = "$version" ] && exit 0
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   rm -rf "$WINEPREFIX"
-  wineboot -i >/dev/null 2>&1
+  # A 64-bit prefix is made by the 64-bit loader, which the wineboot command does not start.
+  if [ "$WINEARCH" = win64 ]; then "$TARVEX_WINE64" wineboot -i; else wineboot -i; fi >/dev/null 2>&1
 fi
 # Wine's virtual desktop gives windows a frame and a desktop without a window manager.
 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
