@@ -146,7 +146,10 @@ TEST_F(FailingBus, TickWhileAPollsMessageBoxIsOpenDoesNotPoll) {
 }
 
 TEST_F(FailingBus, MeasureOffInAPollsMessageBoxEndsThePollAndThePolling) {
-    InFirstBox([] { diag::CXCommandBars_Execute(diag::CMD_MEASURE_OFF); });
+    InFirstBox([] {
+        diag::CXCommandBars_Execute(diag::CMD_MEASURE_ON);  // refused: it would switch the running bus off
+        diag::CXCommandBars_Execute(diag::CMD_MEASURE_OFF);
+    });
     diag::Timer1_Timer();
     EXPECT_EQ(library.CallsOf("GetValueCount"), std::vector<std::string>{"GetValueCount(0,0,0)"});
     EXPECT_EQ(Count("Measure(0,0)"), 1u);
