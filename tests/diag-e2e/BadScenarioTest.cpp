@@ -36,16 +36,14 @@ TEST(BadScenario, EveryKindGivesNotPossibleAndTheReasonInTheTrace) {
         const std::wstring trace = folder.path + L"\\trace.txt";
         DeleteFileW(scenario.c_str());
         RemoveDirectoryW(scenario.c_str());
-        DeleteFileW(trace.c_str());
         if (bad.kind == Kind::Text) {
             e2e::WriteTextFile(scenario, bad.bytes);
         } else if (bad.kind == Kind::Directory) {
             ASSERT_TRUE(CreateDirectoryW(scenario.c_str(), nullptr));
         }
 
-        SetEnvironmentVariableW(L"TARVEX_SIM_TRACE", trace.c_str());
-        DiagDriver program(folder, scenario);
-        SetEnvironmentVariableW(L"TARVEX_SIM_TRACE", nullptr);
+        const auto started = e2e::StartTraced(folder, scenario, trace);
+        DiagDriver& program = *started;
         program.WaitForWindow();
         const std::vector<std::wstring> messages = program.TakeMessages();
         ASSERT_EQ(messages.size(), 1u);

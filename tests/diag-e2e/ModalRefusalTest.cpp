@@ -36,13 +36,10 @@ constexpr diag::CommandId kOpeningCommands[] = {diag::CMD_SETUP_CHANNEL, diag::C
 
 class ModalRefusal : public ::testing::Test {
 protected:
-    ModalRefusal() : folder(e2e::MakeProgramFolder(L"modalrefusal", true, true)), trace(folder.path + L"\\trace.txt") {
-        const std::wstring scenario = folder.path + L"\\scenario.txt";
-        e2e::WriteTextFile(scenario, kScenario);
-        DeleteFileW(trace.c_str());
-        SetEnvironmentVariableW(L"TARVEX_SIM_TRACE", trace.c_str());
-        program = std::make_unique<DiagDriver>(folder, scenario);
-        SetEnvironmentVariableW(L"TARVEX_SIM_TRACE", nullptr);
+    ModalRefusal()
+        : folder(e2e::MakeProgramFolder(L"modalrefusal", true, true)),
+          trace(folder.path + L"\\trace.txt"),
+          program(e2e::StartTraced(folder, e2e::ScenarioFileIn(folder, kScenario), trace)) {
         program->WaitForWindow();
     }
 

@@ -25,6 +25,21 @@ BOOL CALLBACK CollectModalWindow(HWND window, LPARAM context) {
 
 }  // namespace
 
+std::unique_ptr<DiagDriver> StartTraced(const ProgramFolder& folder, const std::wstring& scenario,
+                                        const std::wstring& trace) {
+    DeleteFileW(trace.c_str());
+    SetEnvironmentVariableW(L"TARVEX_SIM_TRACE", trace.c_str());
+    auto program = std::make_unique<DiagDriver>(folder, scenario);
+    SetEnvironmentVariableW(L"TARVEX_SIM_TRACE", nullptr);
+    return program;
+}
+
+std::wstring ScenarioFileIn(const ProgramFolder& folder, const std::string& text) {
+    const std::wstring path = folder.path + L"\\scenario.txt";
+    WriteTextFile(path, text);
+    return path;
+}
+
 std::vector<HWND> ModalWindowsOf(const DiagDriver& program) {
     ModalSearch search{GetProcessId(program.Process()), {}};
     EnumWindows(CollectModalWindow, reinterpret_cast<LPARAM>(&search));

@@ -5,10 +5,18 @@
 
 #include "DiagDriver.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace e2e {
+
+// Starts the program in the folder on the scenario file, its library tracing into
+// trace (deleted first).
+std::unique_ptr<DiagDriver> StartTraced(const ProgramFolder& folder, const std::wstring& scenario,
+                                        const std::wstring& trace);
+// Writes folder \ scenario.txt with the text; its path.
+std::wstring ScenarioFileIn(const ProgramFolder& folder, const std::string& text);
 
 // Every visible #32770 window of the program, message boxes and dialogs.
 std::vector<HWND> ModalWindowsOf(const DiagDriver& program);

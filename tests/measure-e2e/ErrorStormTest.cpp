@@ -36,13 +36,10 @@ constexpr wchar_t kRunningText[] = L" State: Bus Measurement Running";
 
 class ErrorStorm : public ::testing::Test {
 protected:
-    ErrorStorm() : folder(e2e::MakeProgramFolder(L"errorstorm", true, true)), trace(folder.path + L"\\trace.txt") {
-        const std::wstring scenario = folder.path + L"\\scenario.txt";
-        e2e::WriteTextFile(scenario, kRefusingBus);
-        DeleteFileW(trace.c_str());
-        SetEnvironmentVariableW(L"TARVEX_SIM_TRACE", trace.c_str());
-        program = std::make_unique<DiagDriver>(folder, scenario);
-        SetEnvironmentVariableW(L"TARVEX_SIM_TRACE", nullptr);
+    ErrorStorm()
+        : folder(e2e::MakeProgramFolder(L"errorstorm", true, true)),
+          trace(folder.path + L"\\trace.txt"),
+          program(e2e::StartTraced(folder, e2e::ScenarioFileIn(folder, kRefusingBus), trace)) {
         program->WaitForWindow();
         program->SelectNode(L"Bus: 0");
         program->Click(diag::CMD_SCAN);
