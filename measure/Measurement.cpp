@@ -34,8 +34,7 @@ struct PollLines {
 };
 
 // Fetches what the channel has buffered; adds its line and hands the values of
-// the plotted channel to the chart.
-// Its reports are shown once per measurement run.
+// the plotted channel to the chart. Its reports are shown once per measurement run.
 void PollChannel(std::int16_t module, std::int16_t channel, PollLines& lines) {
     PollReports& reports = Main_PollReports();
     reports.Polling(module, channel);
