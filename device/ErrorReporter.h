@@ -15,7 +15,28 @@ void Utils_SetMessageBoxView(MessageBoxView* view);
 std::string Utils_ErrorMessage(const std::string& module, const std::string& procedure,
                                const RuntimeFailure& failure);
 
+// Decides whether a report about to be shown is shown; one kept back is built and dropped.
+class ReportFilter {
+public:
+    virtual ~ReportFilter() = default;
+    virtual bool Shows(const std::string& message) = 0;
+};
+
+// While it lives, reports pass its filter first. Reports of events that run
+// inside an open message box pass no filter.
+class ScopedReportFilter {
+public:
+    explicit ScopedReportFilter(ReportFilter& filter);
+    ~ScopedReportFilter();
+    ScopedReportFilter(const ScopedReportFilter&) = delete;
+    ScopedReportFilter& operator=(const ScopedReportFilter&) = delete;
+
+private:
+    ReportFilter* outer_;
+};
+
 // failure: the failure being handled; empty description and number 0 outside a handler.
+// The box counts as a modal window of the program while it is open.
 void Utils_ReportError(const std::string& module, const std::string& procedure, bool silent,
                        const RuntimeFailure& failure = {});
 

@@ -28,7 +28,8 @@ bool Tarvex_SetActiveForMeasurement(std::int32_t bus, std::int32_t module, std::
                                     bool active);
 bool Tarvex_MeasureOnOff();
 std::int16_t Tarvex_GetValueCount(std::int32_t bus, std::int32_t module, std::int32_t channel);
-// Fetches at most kValueBufferSize values into ValueBuffer.
+// Fetches at most kValueBufferSize values into ValueBuffer and sets ValueBufferCount
+// to what it fetched; a nonzero code is reported and leaves ValueBufferCount 0.
 void Tarvex_GetValues(std::int32_t bus, std::int32_t module, std::int32_t channel, std::int32_t count);
 std::int32_t Tarvex_GetBusState();
 std::int32_t Tarvex_SetSensorType(std::int32_t bus, std::int32_t module, std::int32_t channel,

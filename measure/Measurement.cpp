@@ -8,14 +8,18 @@
 #include "device/ValueBuffer.h"
 #include "device/modTarvex.h"
 #include "measure/Chart.h"
+#include "measure/PollReports.h"
 #include "measure/PollTimer.h"
 #include "measure/ValueList.h"
-
-#include <algorithm>
 
 namespace diag {
 
 namespace {
+
+bool pollRunning = false;
+// Counts the stops of the polling, so that a poll can see one that came while
+// one of its message boxes was open.
+unsigned stops = 0;
 
 bool IsPolledChannel(const SystemTree& tree, NodeId node) {
     return IsChannelNode(tree.Text(node)) && tree.Icon(node) == ICON_ACTIVE;
@@ -25,18 +29,26 @@ bool IsPolledChannel(const SystemTree& tree, NodeId node) {
 struct PollLines {
     std::string text;
     std::string separator = UserDecimalSeparator();
+    unsigned stopsAtStart = stops;
+    bool Stopped() const { return stops != stopsAtStart; }
 };
 
 // Fetches what the channel has buffered; adds its line and hands the values of
-// the plotted channel to the chart.
+// the plotted channel to the chart. Its reports are shown once per measurement run.
 void PollChannel(std::int16_t module, std::int16_t channel, PollLines& lines) {
+    PollReports& reports = Main_PollReports();
+    reports.Polling(module, channel);
+    const ScopedReportFilter oncePerRun(reports);
     const std::int16_t count = Tarvex_GetValueCount(ActiveBus, module, channel);
     if (count <= 0) {
         return;
     }
     Tarvex_GetValues(ActiveBus, module, channel, count);
-    // The call layer fetches no more than ValueBuffer holds, whatever the library reported.
-    const auto fetched = static_cast<std::int32_t>(std::min<std::size_t>(static_cast<std::size_t>(count), kValueBufferSize));
+    // No more than ValueBuffer holds, whatever the library reported; nothing after a failed fetch.
+    const auto fetched = static_cast<std::int32_t>(ValueBufferCount);
+    if (fetched == 0) {
+        return;
+    }
     if (!lines.text.empty()) {
         lines.text += "\r\n";
     }
@@ -56,7 +68,7 @@ void PollModule(const SystemTree& tree, NodeId moduleNode, PollLines& lines) {
         if (IsPolledChannel(tree, child)) {
             PollChannel(module, Main_NumberFromText(tree.Text(child)), lines);
         }
-        return true;
+        return !lines.Stopped();
     });
 }
 
@@ -64,24 +76,36 @@ void PollModule(const SystemTree& tree, NodeId moduleNode, PollLines& lines) {
 
 void Main_MeasureOn() {
     if (!Tarvex_MeasureOnOff()) {
+        Main_PollReports().Forget();
         Timer1_SetEnabled(true);
     }
 }
 
 void Main_MeasureOff() {
-    Timer1_SetEnabled(false);
+    Main_StopPolling();
     Timer1_PumpMessages();
     Tarvex_MeasureOnOff();
 }
 
+void Main_StopPolling() {
+    ++stops;
+    Timer1_SetEnabled(false);
+}
+
 void Timer1_Timer() {
-    // The waiting command still works on the tree; the next tick polls.
-    if (Main_WaitRunning()) {
+    // The waiting command still works on the tree; the next tick polls. A tick that
+    // comes while a poll's message box is open leaves the bus to that poll.
+    if (Main_WaitRunning() || pollRunning) {
         return;
     }
+    pollRunning = true;
+    const unsigned stopsAtStart = stops;
     Utils_RunStep("frmMain", "Timer1_Timer", [] { Timer1_SetEnabled(false); });
     Utils_RunStep("frmMain", "Timer1_Timer", [] { Main_UpdateValues(); });
-    Utils_RunStep("frmMain", "Timer1_Timer", [] { Timer1_SetEnabled(true); });
+    if (stops == stopsAtStart) {
+        Utils_RunStep("frmMain", "Timer1_Timer", [] { Timer1_SetEnabled(true); });
+    }
+    pollRunning = false;
 }
 
 void Main_UpdateValues() {
@@ -90,7 +114,7 @@ void Main_UpdateValues() {
         Main_SetValueListText("");
         const SystemTree& tree = TheSystemTree;
         const int count = tree.Count();
-        for (int position = 1; position <= count; ++position) {
+        for (int position = 1; position <= count && !lines.Stopped(); ++position) {
             const NodeId node = tree.NodeAt(position);
             if (IsModuleNode(tree.Text(node))) {
                 PollModule(tree, node, lines);

@@ -1,5 +1,7 @@
 #include "measure/PollTimer.h"
 
+#include "measure/PollReports.h"
+
 namespace diag {
 
 namespace {
@@ -8,8 +10,10 @@ bool enabled = false;
 }  // namespace
 
 void Main_SetPollTimerView(PollTimerView* view) {
+    // A new timer starts a new program's polling: off, nothing reported yet.
     timerView = view;
     enabled = false;
+    Main_PollReports().Forget();
 }
 
 bool Timer1_Enabled() { return enabled; }

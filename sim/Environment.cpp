@@ -7,6 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 namespace tarvex::sim {
 namespace {
@@ -22,22 +27,48 @@ std::unique_ptr<CallTrace> openTrace() {
     return CallTrace::open(target == "-" || target == "stderr" ? target : hostPath(target));
 }
 
-// A scenario file with a fault offers no bus at all rather than a different
-// system from the one the file describes.
-Scenario loadScenario(CallTrace* trace) {
-    const std::string path = environmentValue("TARVEX_SIM_SCENARIO");
-    if (path.empty()) return defaultScenario();
-    ScenarioResult result = readScenarioFile(hostPath(path));
-    if (auto* scenario = std::get_if<Scenario>(&result)) return std::move(*scenario);
-    const std::string message = std::get<ScenarioError>(result).message();
+// Where whoever runs a client can find it: a console, the trace, a debugger.
+void tellScenarioError(const ScenarioError& error, CallTrace* trace) {
+    const std::string message = error.message();
     std::fprintf(stderr, "%s\n", message.c_str());
     if (trace) trace->message(message);
-    return Scenario{};
+#if defined(_WIN32)
+    OutputDebugStringA((message + "\n").c_str());
+#endif
+}
+
+// A file without a single section (empty, or nothing but comments) is as
+// unusable as one that cannot be read.
+ScenarioResult readScenario(const std::string& path) {
+    ScenarioResult result = readScenarioFile(path);
+    if (const auto* scenario = std::get_if<Scenario>(&result); scenario && scenario->buses.empty() &&
+                                                               scenario->faults.empty()) {
+        return ScenarioError{path, 0, "the scenario file describes nothing (no [bus] section)"};
+    }
+    return result;
+}
+
+// The scenario named by the environment; nothing when its file could not be read.
+std::optional<Scenario> loadScenario(CallTrace* trace) {
+    const std::string path = environmentValue("TARVEX_SIM_SCENARIO");
+    if (path.empty()) return defaultScenario();
+    ScenarioResult result = readScenario(hostPath(path));
+    if (auto* scenario = std::get_if<Scenario>(&result)) return std::move(*scenario);
+    tellScenarioError(std::get<ScenarioError>(result), trace);
+    return std::nullopt;
+}
+
+// A scenario file with a fault offers no bus at all rather than a different
+// system from the one the file describes, and FindBusSystems fails.
+Simulator makeSimulator(CallTrace* trace, const Clock& clock) {
+    std::optional<Scenario> scenario = loadScenario(trace);
+    if (!scenario) return Simulator(UnreadableScenario{}, clock);
+    return Simulator(*scenario, clock);
 }
 
 class Process {
 public:
-    Process() : trace_(openTrace()), simulator_(loadScenario(trace_.get()), clock_) {}
+    Process() : trace_(openTrace()), simulator_(makeSimulator(trace_.get(), clock_)) {}
 
     Simulator& simulator() { return simulator_; }
     CallTrace* trace() { return trace_.get(); }

@@ -15,6 +15,8 @@ Simulator::Simulator(const Scenario& scenario, const Clock& clock) : clock_(cloc
     for (u32 b = 0; b < scenario.buses.size(); ++b) buses_.emplace_back(scenario.buses[b], b);
 }
 
+Simulator::Simulator(UnreadableScenario, const Clock& clock) : clock_(clock), faults_({}), scenarioRead_(false) {}
+
 template <typename Body>
 u32 Simulator::onBus(std::string_view call, const CallTarget& target, Activity activity, bool pointersValid,
                      Body&& body) {
@@ -53,7 +55,7 @@ u32 Simulator::onChannel(std::string_view call, u32 bus, u32 module, u32 channel
 u32 Simulator::FindBusSystems(u32* count) {
     std::lock_guard lock(mutex_);
     if (const auto fault = faults_.match("FindBusSystems", {})) return *fault;
-    if (!count) return ER_NotPossible;
+    if (!scenarioRead_ || !count) return ER_NotPossible;
     *count = static_cast<u32>(buses_.size());
     return ER_Ok;
 }

@@ -14,9 +14,14 @@
 
 namespace tarvex::sim {
 
+// The scenario file could not be read: the library offers no bus, and
+// FindBusSystems says so with ER_NotPossible.
+struct UnreadableScenario {};
+
 class Simulator {
 public:
     Simulator(const Scenario& scenario, const Clock& clock);
+    Simulator(UnreadableScenario, const Clock& clock);
     Simulator(const Simulator&) = delete;
     Simulator& operator=(const Simulator&) = delete;
 
@@ -38,6 +43,7 @@ private:
     const Clock& clock_;
     std::vector<BusSystem> buses_;
     FaultInjector faults_;
+    bool scenarioRead_ = true;
 };
 
 }  // namespace tarvex::sim

@@ -5,6 +5,7 @@
 #include "config/ModuleConfig.h"
 #include "core/BusInitialisation.h"
 #include "core/WaitGuard.h"
+#include "device/ModalWindowGuard.h"
 #include "device/RuntimeFailure.h"
 #include "measure/Measurement.h"
 #include "ui/ControlState.h"
@@ -21,6 +22,27 @@ void CloseMainWindow() {
     if (MainWindowShell* shell = Main_Shell()) {
         shell->CloseMainWindow();
     }
+}
+
+// A wait or a modal window whose loop the program runs in; Exit waits for them.
+bool Busy() { return Main_WaitRunning() || Main_ModalWindowOpen(); }
+
+// The Exit put off while a modal window was open follows as soon as the last one has
+// closed: posted, so that whatever opened it unwinds first.
+void ExitAfterModalWindows() {
+    if (exitPending && !Main_WaitRunning()) {
+        exitPending = false;
+        if (MainWindowShell* shell = Main_Shell()) {
+            shell->PostClose();
+        }
+    }
+}
+
+// While a modal window is open a command could open a second window over it or
+// work on what the first one shows; only "Measure Off" gets through, the way out
+// of a measurement whose failures keep a message box open.
+bool Refused(CommandId id) {
+    return Main_WaitRunning() || (Main_ModalWindowOpen() && id != CMD_MEASURE_OFF);
 }
 
 void RunOperation(CommandId id) {
@@ -73,19 +95,22 @@ void CXExecuteCommand(CommandId id) {
     }
     // A command that arrives while a device wait runs is refused, so that it
     // never works on a tree that the waiting command is still changing.
-    if (Main_WaitRunning()) {
+    if (Refused(id)) {
         return;
     }
     RunOperation(id);
     CXUpdateControlState();
-    if (exitPending && !Main_WaitRunning()) {
+    if (exitPending && !Busy()) {
         CloseMainWindow();
     }
 }
 
 void CXRequestExit() {
-    if (Main_WaitRunning()) {
+    // Closing: no further poll, whatever is open now.
+    Main_StopPolling();
+    if (Busy()) {
         exitPending = true;
+        Main_SetModalWindowsClosedHandler(ExitAfterModalWindows);
     } else {
         CloseMainWindow();
     }

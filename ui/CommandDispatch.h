@@ -12,10 +12,13 @@ namespace diag {
 void CXCommandBars_Execute(std::int32_t id);
 
 // Runs the command, then the state rule (not after "Exit"). While a device wait
-// runs, commands are refused and "Exit" is put off until the wait's command ends.
+// runs, commands are refused and "Exit" is put off until the wait's command ends;
+// while a modal window is open, every command but "Measure Off" is refused and
+// "Exit" is put off until the last one has closed.
 void CXExecuteCommand(CommandId id);
 
-// Asks for the main window to close as soon as no device wait runs.
+// Stops the polling and asks for the main window to close as soon as no device
+// wait runs and no modal window is open.
 void CXRequestExit();
 
 }  // namespace diag

@@ -21,6 +21,9 @@ public:
     virtual void SetCaption(const std::string& caption) = 0;
     // Unload the main window; its unload handler then calls Main_FormUnload.
     virtual void CloseMainWindow() = 0;
+    // Asks for the main window to close once the event that runs now has ended
+    // (as the close box does); the close then goes through Main_FormQueryUnload.
+    virtual void PostClose() = 0;
     // Unload every other loaded window, the most recently loaded first.
     virtual void UnloadOtherWindows() = 0;
 };

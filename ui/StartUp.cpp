@@ -4,8 +4,10 @@
 #include "core/SystemScan.h"
 #include "core/WaitGuard.h"
 #include "device/ErrorReporter.h"
+#include "device/ModalWindowGuard.h"
 #include "device/modTarvex.h"
 #include "measure/Chart.h"
+#include "measure/Measurement.h"
 #include "ui/CommandDispatch.h"
 #include "ui/MainWindowLayout.h"
 
@@ -47,7 +49,7 @@ void Main_FormLoad(const ProgramSeams& seams) {
 }
 
 bool Main_FormQueryUnload() {
-    if (!Main_WaitRunning()) {
+    if (!Main_WaitRunning() && !Main_ModalWindowOpen()) {
         return true;
     }
     CXRequestExit();
@@ -55,6 +57,7 @@ bool Main_FormQueryUnload() {
 }
 
 void Main_FormUnload() {
+    Main_StopPolling();
     Tarvex_Exit(0);
     try {
         Shell().UnloadOtherWindows();

@@ -3,6 +3,7 @@
 #include "config/win32/ButtonPictures.h"
 #include "device/win32/AnsiText.h"
 #include "config/win32/ConfigDialogIds.h"
+#include "device/ModalWindowGuard.h"
 #include "ui/MainWindowLayout.h"
 
 namespace diag {
@@ -130,6 +131,7 @@ HWND MainWindow() {
 
 void RunModalDialog(int templateId, const std::string& caption, const DialogHandlers& handlers) {
     OpenDialog open{&handlers, WideFromAnsi(caption)};
+    const ModalWindowGuard modal;
     DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId), MainWindow(), DialogProc,
                     reinterpret_cast<LPARAM>(&open));
 }

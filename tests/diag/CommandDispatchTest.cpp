@@ -1,7 +1,10 @@
 #include "DiagFixture.h"
 
+#include "config/ConfigDialogView.h"
 #include "core/Globals.h"
 #include "core/SystemScan.h"
+#include "device/ModalWindowGuard.h"
+#include "measure/PollTimer.h"
 #include "ui/CommandDispatch.h"
 #include "ui/StartUp.h"
 
@@ -77,6 +80,54 @@ TEST_F(CommandDispatch, ExitDuringAWaitIsCarriedOutWhenTheCommandEnds) {
 TEST_F(CommandDispatch, AClosingWindowOutsideAWaitGoesAhead) {
     EXPECT_TRUE(diag::Main_FormQueryUnload());
     EXPECT_TRUE(shell.steps.empty());
+}
+
+struct CountingDialogs : diag::ConfigDialogView {
+    int shown = 0;
+    void ShowModal(diag::frmBusConfig&) override { ++shown; }
+    void ShowModal(diag::frmModuleConfig&) override { ++shown; }
+    void ShowModal(diag::frmChannelConfig&) override { ++shown; }
+};
+
+// Posted commands still arrive while a dialog or a message box runs its own loop.
+TEST_F(CommandDispatch, WhileAModalWindowIsOpenOnlyMeasureOffRuns) {
+    CountingDialogs dialogs;
+    diag::Main_SetConfigDialogView(&dialogs);
+    {
+        const diag::ModalWindowGuard open;
+        for (diag::CommandId id : {diag::CMD_SCAN, diag::CMD_SAMPLERATE, diag::CMD_SETUP_MODULE, diag::CMD_ACTIVATE,
+                                   diag::CMD_DEACTIVATE, diag::CMD_MEASURE_ON, diag::CMD_SETUP_CHANNEL}) {
+            SCOPED_TRACE(id);
+            diag::CXCommandBars_Execute(id);
+            EXPECT_TRUE(library.TakeCalls().empty());
+            EXPECT_TRUE(commandBar.enabled.empty());
+        }
+        diag::CXCommandBars_Execute(diag::CMD_MEASURE_OFF);
+        EXPECT_EQ(library.TakeCalls(), (Strings{"GetBusState(0)", "GetBusState(0)"}));
+        EXPECT_FALSE(commandBar.enabled.empty());
+    }
+    EXPECT_EQ(dialogs.shown, 0);
+    diag::CXCommandBars_Execute(diag::CMD_SAMPLERATE);
+    EXPECT_EQ(dialogs.shown, 1);  // refused, not queued: the next command runs as usual
+    diag::Main_SetConfigDialogView(nullptr);
+}
+
+TEST_F(CommandDispatch, ExitWhileAModalWindowIsOpenFollowsWhenTheLastOneCloses) {
+    diag::Timer1_SetEnabled(true);
+    {
+        const diag::ModalWindowGuard dialog;
+        {
+            const diag::ModalWindowGuard box;
+            diag::CXCommandBars_Execute(diag::CMD_EXIT);
+            EXPECT_FALSE(diag::Timer1_Enabled());  // closing: no further poll
+            EXPECT_FALSE(diag::Main_FormQueryUnload());
+        }
+        EXPECT_TRUE(shell.steps.empty());
+    }
+    // Posted: whatever opened the window unwinds before the close goes through.
+    EXPECT_EQ(shell.steps, (Strings{"PostClose"}));
+    EXPECT_TRUE(diag::Main_FormQueryUnload());
+    EXPECT_TRUE(library.calls.empty());
 }
 
 }  // namespace

@@ -168,10 +168,29 @@ TEST_F(DeviceCallLayer, ValuesNeverGoPastTheValueBuffer) {
     EXPECT_EQ(diag::ValueBuffer[2], 2.0f);
 }
 
-TEST_F(DeviceCallLayer, ValuesIgnoreTheLibrarysCode) {
+TEST_F(DeviceCallLayer, ValuesCountWhatTheFetchWrote) {
+    diag::Tarvex_GetValues(0, 1, 2, 20000);
+    EXPECT_EQ(diag::ValueBufferCount, diag::kValueBufferSize);
+    diag::Tarvex_GetValues(0, 1, 2, 3);
+    EXPECT_EQ(diag::ValueBufferCount, 3u);
+    diag::Tarvex_GetValues(0, 1, 2, -5);
+    EXPECT_EQ(diag::ValueBufferCount, 0u);
+}
+
+// Whatever a refused fetch left in ValueBuffer, it counts nothing, and the user learns why.
+TEST_F(DeviceCallLayer, RefusedValuesAreReportedAndCountNothing) {
+    diag::Tarvex_GetValues(0, 1, 2, 3);
     library.refusals["GetValues"] = tarvex::ER_Overflow;
     diag::Tarvex_GetValues(0, 1, 2, 3);
-    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(diag::ValueBufferCount, 0u);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(FunctionLines(messages.shown), Strings{"Function: Overflow"});
+    library.missingEntryPoints = {"GetValues"};
+    diag::Tarvex_SetLibraryBinder(&library);
+    library.refusals.clear();
+    diag::Tarvex_GetValues(0, 1, 2, 3);
+    EXPECT_EQ(diag::ValueBufferCount, 0u);
+    EXPECT_EQ(FunctionLines(messages.shown), (Strings{"Function: Overflow", "Function: Tarvex_GetValues"}));
 }
 
 // Tarvex_Init

@@ -18,7 +18,13 @@ namespace fake {
 
 struct MessageBox : diag::MessageBoxView {
     std::vector<std::string> shown;
-    void ShowError(const std::string& text) override { shown.push_back(text); }
+    std::function<void()> whileOpen;  // window events that run inside the box's loop
+    void ShowError(const std::string& text) override {
+        shown.push_back(text);
+        if (whileOpen) {
+            whileOpen();
+        }
+    }
 };
 
 // Behaves like a progress bar: values beyond the range leave it unchanged.
@@ -84,6 +90,7 @@ struct Shell : diag::MainWindowShell {
     void InitDockingPaneManager() override { Step("InitDockingPaneManager"); }
     void SetCaption(const std::string& caption) override { Step("SetCaption " + caption); }
     void CloseMainWindow() override { Step("CloseMainWindow"); }
+    void PostClose() override { Step("PostClose"); }
     void UnloadOtherWindows() override { Step("UnloadOtherWindows"); }
 };
 

@@ -7,8 +7,12 @@
 #include "core/WaitGuard.h"
 #include "device/ValueBuffer.h"
 #include "measure/Measurement.h"
+#include "ui/CommandDispatch.h"
+#include "ui/StartUp.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -108,7 +112,117 @@ TEST_F(PollTimer, FailingPollIsReportedAndTheTimerRunsOn) {
     EXPECT_TRUE(diag::Timer1_Enabled());
 }
 
+// Every channel of module 0 refused at every poll, as on a bus that stopped by itself.
+class FailingBus : public MeasureTest {
+protected:
+    FailingBus() {
+        AddBus();
+        AddModule(0, {{0, diag::ICON_ACTIVE}, {1, diag::ICON_ACTIVE}, {2, diag::ICON_ACTIVE}});
+        library.refusals["GetValueCount"] = tarvex::ER_WrongState;
+        library.buses[0].states = {BS_MeasurementRunning, BS_ReadyForMeasurement};
+        diag::Timer1_SetEnabled(true);
+        library.TakeCalls();
+    }
+    // What runs inside the first message box only.
+    void InFirstBox(std::function<void()> events) {
+        messages.whileOpen = [events, done = false]() mutable {
+            if (!std::exchange(done, true)) {
+                events();
+            }
+        };
+    }
+    std::size_t Count(const std::string& call) const {
+        return static_cast<std::size_t>(std::count(library.calls.begin(), library.calls.end(), call));
+    }
+};
+
+TEST_F(FailingBus, TickWhileAPollsMessageBoxIsOpenDoesNotPoll) {
+    messages.whileOpen = [] { diag::Timer1_Timer(); };
+    diag::Timer1_Timer();
+    EXPECT_EQ(library.CallsOf("GetValueCount"),
+              (std::vector<std::string>{"GetValueCount(0,0,0)", "GetValueCount(0,0,1)", "GetValueCount(0,0,2)"}));
+    EXPECT_EQ(messages.shown.size(), 3u);
+    EXPECT_EQ(Count("timer on"), 1u);
+}
+
+TEST_F(FailingBus, MeasureOffInAPollsMessageBoxEndsThePollAndThePolling) {
+    InFirstBox([] {
+        diag::CXCommandBars_Execute(diag::CMD_MEASURE_ON);  // refused: it would switch the running bus off
+        diag::CXCommandBars_Execute(diag::CMD_MEASURE_OFF);
+    });
+    diag::Timer1_Timer();
+    EXPECT_EQ(library.CallsOf("GetValueCount"), std::vector<std::string>{"GetValueCount(0,0,0)"});
+    EXPECT_EQ(Count("Measure(0,0)"), 1u);
+    EXPECT_EQ(Count("timer on"), 0u);
+    EXPECT_FALSE(diag::Timer1_Enabled());
+    EXPECT_EQ(messages.shown.size(), 1u);
+}
+
+TEST_F(FailingBus, ExitInAPollsMessageBoxWaitsForTheBoxAndPollsNoMore) {
+    std::vector<std::string> stepsWhileOpen{"not run"};
+    InFirstBox([&] {
+        diag::CXCommandBars_Execute(diag::CMD_EXIT);
+        stepsWhileOpen = shell.steps;
+    });
+    diag::Timer1_Timer();
+    EXPECT_TRUE(stepsWhileOpen.empty());
+    EXPECT_EQ(shell.steps, std::vector<std::string>{"PostClose"});
+    EXPECT_EQ(library.CallsOf("GetValueCount"), std::vector<std::string>{"GetValueCount(0,0,0)"});
+    EXPECT_FALSE(diag::Timer1_Enabled());
+    EXPECT_TRUE(diag::Main_FormQueryUnload());
+}
+
+TEST_F(FailingBus, SameFailureOfAChannelIsShownOncePerRun) {
+    for (int poll = 0; poll < 4; ++poll) {
+        diag::Timer1_Timer();
+    }
+    EXPECT_EQ(library.CallsOf("GetValueCount").size(), 12u);  // every poll still asks
+    EXPECT_EQ(messages.shown.size(), 3u);                      // one box per channel
+    EXPECT_EQ(ValueListText(), "");                            // and no line for any of them
+    library.refusals["GetValueCount"] = tarvex::ER_InvalidChannelIndex;
+    diag::Timer1_Timer();
+    EXPECT_EQ(messages.shown.size(), 6u);  // another failure is news
+    library.buses[0].states = {BS_ReadyForMeasurement, BS_MeasurementRunning};
+    diag::Main_MeasureOn();
+    diag::Timer1_Timer();
+    diag::Timer1_Timer();
+    EXPECT_EQ(messages.shown.size(), 9u);  // and so is every failure in a new run
+}
+
+TEST_F(FailingBus, FailureOutsideTheChannelsIsShownAtEveryPoll) {
+    library.refusals.clear();
+    valueList.windowGone = true;
+    diag::Timer1_Timer();
+    diag::Timer1_Timer();
+    EXPECT_EQ(FunctionLines(messages.shown),
+              (std::vector<std::string>{"Function: Main_UpdateValues", "Function: Main_UpdateValues"}));
+}
+
 using Poll = MeasureTest;
+
+// ValueBuffer still holds the values of the channel fetched before.
+TEST_F(Poll, FailedFetchNeitherShowsNorChartsAndIsShownOncePerRun) {
+    diag::MeasureRateHz = 50;
+    AddBus();
+    AddModule(0, {{0, diag::ICON_ACTIVE}, {1, diag::ICON_ACTIVE}});
+    ChooseForChart(0, 1);
+    values.Script(0, 0, {{7.0f}, {8.0f}});
+    values.Script(0, 1, {{1.0f, 2.0f}, {3.0f}});
+    diag::Main_UpdateValues();
+    library.refusals["GetValues"] = tarvex::ER_ValueOutOfRange;
+    diag::Main_UpdateValues();
+    EXPECT_EQ(ValueListText(), "");
+    EXPECT_EQ(ChartValues(), (std::vector<float>{1.0f, 2.0f}));
+    EXPECT_EQ(FunctionLines(messages.shown),
+              (std::vector<std::string>{"Function: Value Out Of Range", "Function: Value Out Of Range"}));
+    diag::Main_UpdateValues();
+    EXPECT_EQ(messages.shown.size(), 2u);
+    library.refusals.clear();
+    diag::Main_UpdateValues();
+    EXPECT_EQ(ValueListText(), "Module: 0 Channel: 0 Value Count: 1 Last Value: 8.0000\r\n"
+                               "Module: 0 Channel: 1 Value Count: 1 Last Value: 3.0000");
+    EXPECT_EQ(ChartValues(), (std::vector<float>{1.0f, 2.0f, 3.0f}));
+}
 
 TEST_F(Poll, OnlyChannelsMarkedActiveAreAsked) {
     AddBus();

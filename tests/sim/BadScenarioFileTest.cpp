@@ -1,5 +1,5 @@
-// A scenario file with a fault: the process's library offers no bus and says
-// where the fault is, on standard error and in the trace. One test: the
+// A scenario file with a fault: the process's library offers no bus, FindBusSystems
+// fails, and it says where the fault is, on standard error and in the trace. One test: the
 // environment is read once per process.
 #include "ProcessEnvironment.h"
 
@@ -21,8 +21,8 @@ TEST(BadScenarioFile, OffersNoBusAndNamesFileLineAndFault) {
     u32 buses = 99;
     const u32 result = FindBusSystems(&buses);
     const std::string errors = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(result, ER_Ok);
-    EXPECT_EQ(buses, 0u);
+    EXPECT_EQ(result, ER_NotPossible);
+    EXPECT_EQ(buses, 99u);
     EXPECT_EQ(errors.rfind("tarvex-sim: ", 0), 0u) << errors;
     EXPECT_NE(errors.find(kFault), std::string::npos) << errors;
     u32 state = 0;
@@ -33,7 +33,7 @@ TEST(BadScenarioFile, OffersNoBusAndNamesFileLineAndFault) {
     ASSERT_EQ(trace.size(), 4u);
     EXPECT_EQ(trace[0].rfind("# tarvex-sim: ", 0), 0u) << trace[0];
     EXPECT_NE(trace[0].find(kFault), std::string::npos) << trace[0];
-    EXPECT_EQ(trace[1], "FindBusSystems(&0) = 0");
+    EXPECT_EQ(trace[1], "FindBusSystems(&?) = 7");
 }
 
 }  // namespace

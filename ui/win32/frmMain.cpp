@@ -209,6 +209,8 @@ void FrmMain::CloseMainWindow() {
     DestroyWindow(window_);
 }
 
+void FrmMain::PostClose() { PostMessageW(window_, WM_CLOSE, 0, 0); }
+
 void FrmMain::UnloadOtherWindows() {
     // The working windows go before the frame; the model and the popup lose their views.
     TheSystemTree.SetView(nullptr);

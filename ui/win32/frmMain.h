@@ -38,6 +38,7 @@ public:
     void InitDockingPaneManager() override;
     void SetCaption(const std::string& caption) override;
     void CloseMainWindow() override;
+    void PostClose() override;
     void UnloadOtherWindows() override;
     // CommandBarView
     void SetCommandEnabled(CommandId id, bool enabled) override;

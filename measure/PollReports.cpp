@@ -1,0 +1,10 @@
+#include "measure/PollReports.h"
+
+namespace diag {
+
+PollReports& Main_PollReports() {
+    static PollReports reports;
+    return reports;
+}
+
+}  // namespace diag

@@ -1,0 +1,35 @@
+// The reports of the polls of one measurement run, per channel: a channel that
+// keeps failing the same way shows its message once per run, not at every poll
+// (its missing line in the value list still shows it at every poll).
+#pragma once
+
+#include "device/ErrorReporter.h"
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <tuple>
+
+namespace diag {
+
+class PollReports : public ReportFilter {
+public:
+    // A new measurement run: every failure is news again.
+    void Forget() { shown_.clear(); }
+    // The channel whose poll the next reports are about.
+    void Polling(std::int16_t module, std::int16_t channel) {
+        module_ = module;
+        channel_ = channel;
+    }
+    bool Shows(const std::string& message) override { return shown_.emplace(module_, channel_, message).second; }
+
+private:
+    std::int16_t module_ = -1;
+    std::int16_t channel_ = -1;
+    std::set<std::tuple<std::int16_t, std::int16_t, std::string>> shown_;
+};
+
+// The program's one memory of what its polls reported.
+PollReports& Main_PollReports();
+
+}  // namespace diag
