@@ -8,10 +8,61 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <random>
 #include <string>
 
+#if defined(_WIN32)
+#include <windows.h>
+#elif defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 namespace tarvex::testing {
+
+// "TARVEX_FUZZ_CASE=0x..." for a failure message.
+inline std::string CaseName(std::uint64_t caseSeed)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "TARVEX_FUZZ_CASE=0x%llx", static_cast<unsigned long long>(caseSeed));
+    return text;
+}
+
+// A crash ends the process before any assertion can name its case: this does.
+inline std::uint64_t& RunningCase()
+{
+    static std::uint64_t seed = 0;
+    return seed;
+}
+
+inline void ReportRunningCase()
+{
+    std::fprintf(stderr, "fuzz run: the process died in %s\n", CaseName(RunningCase()).c_str());
+    std::fflush(stderr);
+}
+
+#if defined(_WIN32)
+inline LONG WINAPI ReportAndEnd(EXCEPTION_POINTERS*)
+{
+    ReportRunningCase();
+    TerminateProcess(GetCurrentProcess(), 3);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+#endif
+
+inline void ReportCrashes()
+{
+    std::set_terminate([] {
+        ReportRunningCase();
+        std::abort();
+    });
+#if defined(_WIN32)
+    // Without it Wine starts its debugger, which holds the test until its time-out.
+    SetUnhandledExceptionFilter(ReportAndEnd);
+#elif defined(__SANITIZE_ADDRESS__)
+    __sanitizer_set_death_callback(ReportRunningCase);
+#endif
+}
 
 class FuzzRun {
 public:
@@ -28,18 +79,19 @@ public:
         end_ = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                       std::chrono::duration<double>(limit));
         std::printf("fuzz run: TARVEX_FUZZ_SEED=0x%llx, %g s\n", static_cast<unsigned long long>(seed_), limit);
+        ReportCrashes();
     }
 
     // The seed of the next case, until the time is up; false then.
     bool next(std::uint64_t* caseSeed)
     {
         if (single_) {
-            *caseSeed = singleSeed_;
+            *caseSeed = RunningCase() = singleSeed_;
             return cases_ == 0 && ++cases_;
         }
         if (cases_ > 0 && std::chrono::steady_clock::now() >= end_)
             return false;
-        *caseSeed = Mix(seed_ + cases_++);
+        *caseSeed = RunningCase() = Mix(seed_ + cases_++);
         return true;
     }
 
@@ -61,13 +113,5 @@ private:
     std::uint64_t cases_ = 0;
     std::chrono::steady_clock::time_point end_;
 };
-
-// "TARVEX_FUZZ_CASE=0x..." for a failure message.
-inline std::string CaseName(std::uint64_t caseSeed)
-{
-    char text[48];
-    std::snprintf(text, sizeof text, "TARVEX_FUZZ_CASE=0x%llx", static_cast<unsigned long long>(caseSeed));
-    return text;
-}
 
 }  // namespace tarvex::testing
