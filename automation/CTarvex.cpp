@@ -1,5 +1,6 @@
 #include "CTarvex.h"
 
+#include "ExceptionBarrier.h"
 #include "ResultMapping.h"
 #include "TarvexAuto.h"
 #include "TarvexAutoModule.h"
@@ -8,6 +9,8 @@
 #include "TextConversion.h"
 #include "device/TarvexLibrary.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <new>
 
@@ -80,11 +83,15 @@ struct ValueBuffers {
     std::unique_ptr<float[]> values;
     std::unique_ptr<tarvex::u8[]> stati;
 
-    // Four bytes a value: from 2^30 values on a buffer cannot be sized.
+    // A value costs its real and its status here and a VARIANT in each of the two arrays:
+    // a count whose whole need passes the 2 GB of a 32-bit process can never be served,
+    // and its values must not leave the library only to be lost.
+    static constexpr std::uint64_t kBytesPerValue = sizeof(float) + sizeof(tarvex::u8) + 2 * sizeof(VARIANT);
+    static constexpr ULONG kMaxCount = static_cast<ULONG>((std::uint64_t{1} << 31) / kBytesPerValue);
+
     bool Allocate(ULONG count)
     {
-        constexpr ULONG kUnallocatable = 1UL << 30;
-        if (count >= kUnallocatable)
+        if (count > kMaxCount)
             return false;
         values.reset(new (std::nothrow) float[count]);
         stati.reset(new (std::nothrow) tarvex::u8[count]);
@@ -102,6 +109,24 @@ HRESULT FillVariantArray(SAFEARRAY* array, ULONG count, Put put)
     for (ULONG i = 0; i < count; ++i)
         put(elements[i], i);
     return SafeArrayUnaccessData(array);
+}
+
+// A one-dimensional array of count VARIANTs from index 0, filled by put; null with the
+// failure in *hr.
+template <typename Put>
+SAFEARRAY* VariantArray(ULONG count, Put put, HRESULT* hr)
+{
+    SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 0, count);
+    if (!array) {
+        *hr = E_OUTOFMEMORY;
+        return nullptr;
+    }
+    *hr = FillVariantArray(array, count, put);
+    if (FAILED(*hr)) {
+        SafeArrayDestroy(array);
+        return nullptr;
+    }
+    return array;
 }
 
 void StoreArray(VARIANT* out, SAFEARRAY* array)
@@ -194,9 +219,13 @@ HRESULT STDMETHODCALLTYPE tarvex_GetTypeInfo(ITarvex*, UINT iTInfo, LCID, ITypeI
     return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE tarvex_GetIDsOfNames(ITarvex*, REFIID, LPOLESTR* rgszNames, UINT cNames, LCID,
+HRESULT STDMETHODCALLTYPE tarvex_GetIDsOfNames(ITarvex*, REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID,
                                                 DISPID* rgDispId)
 {
+    if (!IsEqualIID(riid, IID_NULL))
+        return DISP_E_UNKNOWNINTERFACE;
+    if (!rgszNames || !rgDispId || cNames == 0 || std::find(rgszNames, rgszNames + cNames, nullptr) != rgszNames + cNames)
+        return E_INVALIDARG;
     const TarvexTypeInfo* info = nullptr;
     const HRESULT hr = GetTarvexTypeInfo(&info);
     if (FAILED(hr))
@@ -204,7 +233,7 @@ HRESULT STDMETHODCALLTYPE tarvex_GetIDsOfNames(ITarvex*, REFIID, LPOLESTR* rgszN
     return ITypeInfo_GetIDsOfNames(info->typeInfo, rgszNames, cNames, rgDispId);
 }
 
-HRESULT STDMETHODCALLTYPE tarvex_Invoke(ITarvex* iface, DISPID dispIdMember, REFIID, LCID, WORD wFlags,
+HRESULT STDMETHODCALLTYPE tarvex_Invoke(ITarvex* iface, DISPID dispIdMember, REFIID riid, LCID, WORD wFlags,
                                          DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo,
                                          UINT* puArgErr)
 {
@@ -212,8 +241,8 @@ HRESULT STDMETHODCALLTYPE tarvex_Invoke(ITarvex* iface, DISPID dispIdMember, REF
     const HRESULT hr = GetTarvexTypeInfo(&info);
     if (FAILED(hr))
         return hr;
-    return InvokeTarvex(info->typeInfo, info->signatures, iface, dispIdMember, wFlags, pDispParams, pVarResult,
-                            pExcepInfo, puArgErr);
+    return InvokeTarvex(info->typeInfo, info->signatures, iface, dispIdMember, riid, wFlags, pDispParams, pVarResult,
+                        pExcepInfo, puArgErr);
 }
 
 // ITarvex
@@ -263,9 +292,9 @@ HRESULT STDMETHODCALLTYPE tarvex_Init(ITarvex*, ULONG ulBusIdx, BSTR strNetName,
         return E_POINTER;
     std::unique_ptr<char[]> netName;
     if (strNetName) {
-        netName = BstrToAnsi(strNetName);
-        if (!netName)
-            return E_OUTOFMEMORY;
+        const HRESULT hr = BstrToAnsi(strNetName, &netName);
+        if (FAILED(hr))
+            return hr;
     }
     return CallLibrary(ulErrCode, [&] { return tarvex::Init(ulBusIdx, netName.get()); });
 }
@@ -526,27 +555,25 @@ HRESULT STDMETHODCALLTYPE tarvex_GetValues(ITarvex*, ULONG ulBusIdx, ULONG ulMod
     }
     *ulErrCode = MapResult(
         tarvex::GetValues(ulBusIdx, ulModuleIdx, ulChannelIdx, buffers.values.get(), buffers.stati.get(), ulCount));
-    if (*ulErrCode != ER_Ok || static_cast<LONG>(ulCount) <= 0)
+    if (*ulErrCode != ER_Ok || ulCount == 0)
         return S_FALSE;
 
-    SAFEARRAY* values = SafeArrayCreateVector(VT_VARIANT, 0, ulCount);
-    if (!values)
-        return S_FALSE;
-    const HRESULT hr = FillVariantArray(values, ulCount, [&](VARIANT& element, ULONG i) {
+    // The values have left the library: from here on a failure must reach the caller as one,
+    // or it would take the call for one that found nothing to hand out.
+    HRESULT hr = S_OK;
+    SAFEARRAY* values = VariantArray(ulCount, [&](VARIANT& element, ULONG i) {
         element.vt = VT_R4;
         element.fltVal = buffers.values[i];
-    });
-    if (FAILED(hr)) {
+    }, &hr);
+    if (!values)
+        return hr;
+    SAFEARRAY* stati = VariantArray(ulCount, [&](VARIANT& element, ULONG i) {
+        element.vt = VT_UI1;
+        element.bVal = buffers.stati[i];
+    }, &hr);
+    if (!stati) {
         SafeArrayDestroy(values);
         return hr;
-    }
-    // Without the statuses the values still go out, beside a null array.
-    SAFEARRAY* stati = SafeArrayCreateVector(VT_VARIANT, 0, ulCount);
-    if (stati) {
-        FillVariantArray(stati, ulCount, [&](VARIANT& element, ULONG i) {
-            element.vt = VT_UI1;
-            element.bVal = buffers.stati[i];
-        });
     }
     StoreArray(farValues, values);
     StoreArray(byarStati, stati);
@@ -557,40 +584,40 @@ const ITarvexVtbl tarvex_vtbl = {
     tarvex_QueryInterface,
     tarvex_AddRef,
     tarvex_Release,
-    tarvex_GetTypeInfoCount,
-    tarvex_GetTypeInfo,
-    tarvex_GetIDsOfNames,
-    tarvex_Invoke,
-    tarvex_FindBusSystems,
-    tarvex_GetNoNets,
-    tarvex_GetNetName,
-    tarvex_GetCanBusPower,
-    tarvex_SetCanBusPower,
-    tarvex_Init,
-    tarvex_Exit,
-    tarvex_GetBusState,
-    tarvex_GetNoModules,
-    tarvex_GetModuleInformation,
-    tarvex_GetChannelInformation,
-    tarvex_GetLongModuleInformation,
-    tarvex_GetLongChannelInformation,
-    tarvex_SetSupplyVoltage,
-    tarvex_SetIDSFilterFrequency,
-    tarvex_SetFilterFrequency,
-    tarvex_SetShuntValue,
-    tarvex_SetDoShunt,
-    tarvex_SetZero,
-    tarvex_SetKFactorResistor,
-    tarvex_SetBridgeFactorResistor,
-    tarvex_SetSensorType,
-    tarvex_SetActiveForMeasurement,
-    tarvex_SetZeroValue,
-    tarvex_SetZeroSetLocked,
-    tarvex_SetMaxValsInBuffer,
-    tarvex_SetMeasureRate,
-    tarvex_Measure,
-    tarvex_GetValueCount,
-    tarvex_GetValues,
+    Barrier<tarvex_GetTypeInfoCount>::call,
+    Barrier<tarvex_GetTypeInfo>::call,
+    Barrier<tarvex_GetIDsOfNames>::call,
+    Barrier<tarvex_Invoke>::call,
+    Barrier<tarvex_FindBusSystems>::call,
+    Barrier<tarvex_GetNoNets>::call,
+    Barrier<tarvex_GetNetName>::call,
+    Barrier<tarvex_GetCanBusPower>::call,
+    Barrier<tarvex_SetCanBusPower>::call,
+    Barrier<tarvex_Init>::call,
+    Barrier<tarvex_Exit>::call,
+    Barrier<tarvex_GetBusState>::call,
+    Barrier<tarvex_GetNoModules>::call,
+    Barrier<tarvex_GetModuleInformation>::call,
+    Barrier<tarvex_GetChannelInformation>::call,
+    Barrier<tarvex_GetLongModuleInformation>::call,
+    Barrier<tarvex_GetLongChannelInformation>::call,
+    Barrier<tarvex_SetSupplyVoltage>::call,
+    Barrier<tarvex_SetIDSFilterFrequency>::call,
+    Barrier<tarvex_SetFilterFrequency>::call,
+    Barrier<tarvex_SetShuntValue>::call,
+    Barrier<tarvex_SetDoShunt>::call,
+    Barrier<tarvex_SetZero>::call,
+    Barrier<tarvex_SetKFactorResistor>::call,
+    Barrier<tarvex_SetBridgeFactorResistor>::call,
+    Barrier<tarvex_SetSensorType>::call,
+    Barrier<tarvex_SetActiveForMeasurement>::call,
+    Barrier<tarvex_SetZeroValue>::call,
+    Barrier<tarvex_SetZeroSetLocked>::call,
+    Barrier<tarvex_SetMaxValsInBuffer>::call,
+    Barrier<tarvex_SetMeasureRate>::call,
+    Barrier<tarvex_Measure>::call,
+    Barrier<tarvex_GetValueCount>::call,
+    Barrier<tarvex_GetValues>::call,
 };
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 namespace {
 
-// Enumerations travel as 32-bit integers; records and other types are not passed here.
+// Enumerations travel as 32-bit integers, records as VT_RECORD; other types are not passed here.
 VARTYPE PlainType(ITypeInfo* typeInfo, const TYPEDESC& type)
 {
     switch (type.vt) {
@@ -22,6 +22,8 @@ VARTYPE PlainType(ITypeInfo* typeInfo, const TYPEDESC& type)
     if (SUCCEEDED(ITypeInfo_GetTypeAttr(referenced, &attributes))) {
         if (attributes->typekind == TKIND_ENUM)
             result = VT_I4;
+        else if (attributes->typekind == TKIND_RECORD)
+            result = VT_RECORD;
         ITypeInfo_ReleaseTypeAttr(referenced, attributes);
     }
     ITypeInfo_Release(referenced);
@@ -32,7 +34,7 @@ VARTYPE ParameterType(ITypeInfo* typeInfo, const TYPEDESC& type)
 {
     if (type.vt != VT_PTR) {
         const VARTYPE plain = PlainType(typeInfo, type);
-        return plain == VT_VARIANT ? VARTYPE{VT_EMPTY} : plain;
+        return plain == VT_VARIANT || plain == VT_RECORD ? VARTYPE{VT_EMPTY} : plain;
     }
     const VARTYPE pointee = PlainType(typeInfo, *type.lptdesc);
     if (pointee == VT_EMPTY)
@@ -49,6 +51,7 @@ OutputKind KindOf(VARTYPE type)
     case VT_BYREF | VT_BSTR: return OutputKind::Text;
     case VT_BYREF | VT_UI1: return OutputKind::Byte;
     case VT_BYREF | VT_VARIANT: return OutputKind::Variant;
+    case VT_BYREF | VT_RECORD: return OutputKind::Record;
     default: return OutputKind::None;
     }
 }
@@ -64,7 +67,7 @@ void ReadSignature(ITypeInfo* typeInfo, const FUNCDESC& function, MethodSignatur
             callable = callable && p == function.cParams - 1 && type == (VT_BYREF | VT_I4);
             break;
         }
-        callable = callable && type != VT_EMPTY && p < function.cParams - 1;
+        callable = callable && type != VT_EMPTY && type != (VT_BYREF | VT_RECORD) && p < function.cParams - 1;
         signature->types[count] = type;
         signature->kinds[count] = KindOf(type);
         ++count;

@@ -8,15 +8,17 @@ constexpr DISPID kLastDispId = 30;
 constexpr UINT kMaxParams = 16;
 
 // How an output reaches a script: the stand-in that Invoke passes for a script variable.
-enum class OutputKind : unsigned char { None, Count, Code, Real, Text, Byte, Variant };
+// None marks an input; a record goes to the type library's invoke.
+enum class OutputKind : unsigned char { None, Count, Code, Real, Text, Byte, Variant, Record };
 
 struct MethodSignature {
     UINT paramCount;     // before the return value
     SHORT vtableOffset;  // of the method in ITarvex's vtable
-    // True when every parameter has a type of types[] and the method ends in its eErrors.
+    // True when Invoke can call the method itself: every parameter has a type of types[]
+    // but a record, and the method ends in its eErrors.
     bool callable;
-    // VT_UI4, VT_I4 (enumerations), VT_R4, VT_UI1, VT_BSTR, and VT_BYREF with one of them or
-    // VT_VARIANT for the outputs; VT_EMPTY for any other type (records).
+    // VT_UI4, VT_I4 (enumerations), VT_R4, VT_UI1, VT_BSTR, and VT_BYREF with one of them,
+    // VT_VARIANT or VT_RECORD for the outputs; VT_EMPTY for any other type.
     VARTYPE types[kMaxParams];
     OutputKind kinds[kMaxParams];
 };

@@ -1,5 +1,8 @@
 #include "ScriptOutputs.h"
 
+#include "DispatchArgument.h"
+#include "TarvexAuto.h"
+
 #include <dispex.h>
 
 namespace {
@@ -19,61 +22,72 @@ VARTYPE StandInType(OutputKind kind)
     }
 }
 
-HRESULT PutValueProperty(IDispatch* holder, VARIANT* value)
+// The identifier of the property "value"; a JScript object (IDispatchEx) makes it when it
+// has none yet, unless ensure is false.
+HRESULT ValueProperty(IDispatch* holder, bool ensure, DISPID* id)
 {
     BSTR name = SysAllocString(L"value");
     if (!name)
         return E_OUTOFMEMORY;
-    DISPID id = DISPID_UNKNOWN;
-    DISPID putId = DISPID_PROPERTYPUT;
-    DISPPARAMS params{value, &putId, 1, 1};
     IDispatchEx* dynamic = nullptr;
     HRESULT hr;
     if (SUCCEEDED(IDispatch_QueryInterface(holder, kIID_IDispatchEx, reinterpret_cast<void**>(&dynamic)))) {
-        hr = IDispatchEx_GetDispID(dynamic, name, fdexNameEnsure | fdexNameCaseSensitive, &id);
-        if (SUCCEEDED(hr))
-            hr = IDispatchEx_InvokeEx(dynamic, id, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &params, nullptr,
-                                      nullptr, nullptr);
+        hr = ensure ? IDispatchEx_GetDispID(dynamic, name, fdexNameEnsure | fdexNameCaseSensitive, id) : S_OK;
         IDispatchEx_Release(dynamic);
     } else {
         LPOLESTR names[] = {name};
-        hr = IDispatch_GetIDsOfNames(holder, IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
-        if (SUCCEEDED(hr))
-            hr = IDispatch_Invoke(holder, id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &params,
-                                  nullptr, nullptr, nullptr);
+        hr = IDispatch_GetIDsOfNames(holder, IID_NULL, names, 1, LOCALE_USER_DEFAULT, id);
     }
     SysFreeString(name);
     return hr;
 }
 
-}  // namespace
-
-bool ScriptOutput::Takes(OutputKind kind, const VARIANTARG& arg)
+HRESULT PutValueProperty(IDispatch* holder, VARIANT* value)
 {
-    return kind != OutputKind::None && (arg.vt == (VT_BYREF | VT_VARIANT) || arg.vt == VT_DISPATCH);
+    DISPID id = DISPID_UNKNOWN;
+    HRESULT hr = ValueProperty(holder, true, &id);
+    if (FAILED(hr))
+        return hr;
+    DISPID putId = DISPID_PROPERTYPUT;
+    DISPPARAMS params{value, &putId, 1, 1};
+    return IDispatch_Invoke(holder, id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &params, nullptr,
+                            nullptr, nullptr);
 }
 
-// A number starts from the variable's own value, which stays where the library leaves it alone.
-void ScriptOutput::Prepare(OutputKind kind, const VARIANTARG& arg, VARIANTARG* passed)
+}  // namespace
+
+HRESULT ScriptOutput::Prepare(OutputKind kind, VARTYPE declared, const VARIANTARG& arg, VARIANTARG* passed)
 {
     kind_ = kind;
-    if (arg.vt == VT_DISPATCH)
-        holder_ = arg.pdispVal;
-    else
+    if (!IsVariantType(arg.vt))
+        return DISP_E_BADVARTYPE;
+    if (IsMissing(arg))
+        return DISP_E_PARAMNOTOPTIONAL;
+    DISPID unused = DISPID_UNKNOWN;
+    if (arg.vt == (VT_BYREF | VT_VARIANT) && arg.pvarVal) {
         variable_ = arg.pvarVal;
-
+    } else if (arg.vt == VT_DISPATCH && arg.pdispVal && kind != OutputKind::Record &&
+               SUCCEEDED(ValueProperty(arg.pdispVal, false, &unused))) {
+        holder_ = arg.pdispVal;
+    } else if (arg.vt == declared && arg.byref) {
+        *passed = arg;  // a compiled client's own storage
+        return S_OK;
+    } else {
+        return DISP_E_TYPEMISMATCH;
+    }
+    if (kind == OutputKind::Record)
+        return S_OK;
     if (kind == OutputKind::Variant) {
         passed->vt = VT_BYREF | VT_VARIANT;
         passed->pvarVal = &value_;
-        return;
+        return S_OK;
     }
     const VARTYPE type = StandInType(kind);
-    if (kind == OutputKind::Text || !variable_ || FAILED(VariantChangeType(&value_, variable_, 0, type))) {
-        value_.vt = type;
-        value_.ullVal = 0;
-    }
+    value_.vt = type;
+    value_.ullVal = 0;
     passed->vt = VT_BYREF | type;
     passed->byref = &value_.ullVal;
+    return S_OK;
 }
 
 HRESULT ScriptOutput::WriteBack()
@@ -89,25 +103,25 @@ HRESULT ScriptOutput::WriteBack()
     return S_OK;
 }
 
-HRESULT WriteBackScriptOutputs(ScriptOutput* outputs, UINT count)
+HRESULT WriteBackScriptOutputs(ScriptOutput* outputs, UINT count, LONG code)
 {
-    // Only texts and variants show whether the method wrote: a method that leaves its
-    // texts alone wrote none of its outputs.
-    bool hasText = false, wroteText = false;
+    UINT outputCount = 0;
+    OutputKind only = OutputKind::None;
     for (UINT i = 0; i < count; ++i) {
-        if (outputs[i].kind() == OutputKind::Text) {
-            hasText = true;
-            wroteText |= outputs[i].holdsText();
+        if (outputs[i].kind() != OutputKind::None) {
+            ++outputCount;
+            only = outputs[i].kind();
         }
     }
-    const bool wroteOutputs = !hasText || wroteText;
+    const bool preset = outputCount == 1 && (only == OutputKind::Count || only == OutputKind::Code);
     HRESULT hr = S_OK;
     for (UINT i = 0; i < count && SUCCEEDED(hr); ++i) {
-        const OutputKind kind = outputs[i].kind();
-        const bool written = kind == OutputKind::Variant ? outputs[i].holdsVariant()
-                                                         : kind != OutputKind::None && wroteOutputs;
+        ScriptOutput& output = outputs[i];
+        if (!output.standsIn())
+            continue;
+        const bool written = output.kind() == OutputKind::Variant ? output.holdsVariant() : preset || code == ER_Ok;
         if (written)
-            hr = outputs[i].WriteBack();
+            hr = output.WriteBack();
     }
     return hr;
 }

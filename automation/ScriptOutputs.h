@@ -1,9 +1,10 @@
-// Outputs for script hosts. A script variable reaches Invoke as a by-reference VARIANT,
-// which the type library's own invoke refuses where ITarvex declares a typed output
-// (ULONG*, float*, BSTR*, unsigned char*, an enumeration). The method then writes a
-// stand-in of the declared type, which goes back into the variable afterwards. JScript
-// has no by-reference arguments: there an object stands for the variable and receives
-// the output in its property "value".
+// Outputs of Invoke. A compiled client passes a pointer of the declared type, which the
+// method writes itself. A script variable reaches Invoke as a by-reference VARIANT, which
+// the type library's own invoke refuses where ITarvex declares a typed output (ULONG*,
+// float*, BSTR*, unsigned char*, an enumeration): the method then writes a stand-in of the
+// declared type, which goes back into the variable afterwards. JScript has no by-reference
+// arguments: there an object stands for the variable and receives the output in its
+// property "value". Anything else where an output goes is refused before the call.
 #pragma once
 
 #include "MethodSignatures.h"
@@ -23,13 +24,14 @@ public:
     ScriptOutput(const ScriptOutput&) = delete;
     ScriptOutput& operator=(const ScriptOutput&) = delete;
 
-    static bool Takes(OutputKind kind, const VARIANTARG& arg);
-
-    // Sets up the stand-in for arg and the argument that passes it to the method.
-    void Prepare(OutputKind kind, const VARIANTARG& arg, VARIANTARG* passed);
+    // Checks arg as the output of the declared type and sets up the argument that passes it
+    // to the method. DISP_E_TYPEMISMATCH for anything that cannot receive it (a value, a
+    // null pointer or object, another type), DISP_E_BADVARTYPE, DISP_E_PARAMNOTOPTIONAL.
+    // A record is only checked: the type library's invoke takes it as it is.
+    HRESULT Prepare(OutputKind kind, VARTYPE declared, const VARIANTARG& arg, VARIANTARG* passed);
 
     OutputKind kind() const { return kind_; }
-    bool holdsText() const { return value_.vt == VT_BSTR && value_.bstrVal; }
+    bool standsIn() const { return variable_ || holder_; }
     bool holdsVariant() const { return kind_ == OutputKind::Variant && value_.vt != VT_EMPTY; }
 
     HRESULT WriteBack();
@@ -41,5 +43,8 @@ private:
     VARIANT value_;                // the stand-in, of the declared type
 };
 
-// Writes back what the method wrote; ITarvex writes the outputs of a call together or not at all.
-HRESULT WriteBackScriptOutputs(ScriptOutput* outputs, UINT count);
+// Writes back what the method wrote, given the eErrors it returned: a lone count or state,
+// which the method presets, also after a failure; arrays when it handed them out; every
+// other output only on ER_Ok, as the method writes them. A variable that receives nothing
+// keeps its type and value.
+HRESULT WriteBackScriptOutputs(ScriptOutput* outputs, UINT count, LONG code);

@@ -1,4 +1,5 @@
 // The entry points of TarvexAuto.dll.
+#include "ExceptionBarrier.h"
 #include "Registration.h"
 #include "TarvexAuto.h"
 #include "TarvexAutoModule.h"
@@ -28,20 +29,22 @@ STDAPI DllCanUnloadNow()
 
 STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv)
 {
-    if (!ppv)
-        return E_POINTER;
-    *ppv = nullptr;
-    if (!IsEqualCLSID(rclsid, CLSID_Tarvex))
-        return CLASS_E_CLASSNOTAVAILABLE;
-    return g_module.GetClassObject(riid, ppv);
+    return WithoutExceptions([&] {
+        if (!ppv)
+            return E_POINTER;
+        *ppv = nullptr;
+        if (!IsEqualCLSID(rclsid, CLSID_Tarvex))
+            return CLASS_E_CLASSNOTAVAILABLE;
+        return g_module.GetClassObject(riid, ppv);
+    });
 }
 
 STDAPI DllRegisterServer()
 {
-    return RegisterTarvexAuto(g_module.Instance());
+    return WithoutExceptions([] { return RegisterTarvexAuto(g_module.Instance()); });
 }
 
 STDAPI DllUnregisterServer()
 {
-    return UnregisterTarvexAuto();
+    return WithoutExceptions([] { return UnregisterTarvexAuto(); });
 }

@@ -1,6 +1,7 @@
 #include "TarvexClassFactory.h"
 
 #include "CTarvex.h"
+#include "ExceptionBarrier.h"
 #include "TarvexAutoModule.h"
 
 #include <new>
@@ -83,8 +84,8 @@ const IClassFactoryVtbl factory_vtbl = {
     factory_QueryInterface,
     factory_AddRef,
     factory_Release,
-    factory_CreateInstance,
-    factory_LockServer,
+    Barrier<factory_CreateInstance>::call,
+    Barrier<factory_LockServer>::call,
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "TarvexInvoke.h"
 
+#include "DispatchArgument.h"
 #include "ScriptOutputs.h"
 
 #include <array>
@@ -53,17 +54,20 @@ public:
     CallArguments(const CallArguments&) = delete;
     CallArguments& operator=(const CallArguments&) = delete;
 
-    // False when an argument is neither of its declared type, nor converts to it, nor a
-    // script variable for an output: the type library then answers the call.
-    bool Prepare(const MethodSignature& signature, const DISPPARAMS& params)
+    // Every argument is checked before the method is called; on the first that does not
+    // fit, *argError is its index in rgvarg.
+    HRESULT Prepare(const MethodSignature& signature, const DISPPARAMS& params, UINT* argError)
     {
         // Arguments arrive last first: rgvarg[0] is the last parameter.
         count_ = params.cArgs;
         for (UINT p = 0; p < count_; ++p) {
-            if (!PrepareArgument(signature, p, params.rgvarg[count_ - 1 - p]))
-                return false;
+            const HRESULT hr = PrepareArgument(signature, p, params.rgvarg[count_ - 1 - p]);
+            if (FAILED(hr)) {
+                *argError = count_ - 1 - p;
+                return hr;
+            }
         }
-        return true;
+        return S_OK;
     }
 
     HRESULT Call(void* instance, const MethodSignature& signature, VARIANT* result, EXCEPINFO* exception)
@@ -76,7 +80,7 @@ public:
         const HRESULT returned = kCallers[count_ + 1](instance, signature.vtableOffset, slots);
         if (FAILED(returned))
             return Exception(returned, exception);
-        HRESULT hr = WriteBackScriptOutputs(outputs_, count_);
+        HRESULT hr = WriteBackScriptOutputs(outputs_, count_, code);
         if (SUCCEEDED(hr) && result) {
             result->vt = VT_I4;
             result->lVal = code;
@@ -85,30 +89,24 @@ public:
     }
 
 private:
-    bool PrepareArgument(const MethodSignature& signature, UINT p, const VARIANTARG& arg)
+    HRESULT PrepareArgument(const MethodSignature& signature, UINT p, const VARIANTARG& arg)
     {
         const VARTYPE type = signature.types[p];
         const OutputKind kind = signature.kinds[p];
-        if (ScriptOutput::Takes(kind, arg)) {
-            outputs_[p].Prepare(kind, arg, &passed_[p]);
-            return true;
-        }
-        if (type & VT_BYREF) {
-            passed_[p] = arg;
-            return arg.vt == type;
-        }
-        const VARIANTARG* value = &arg;
-        if (arg.vt != type) {
-            VARIANTARG& conversion = conversions_[converted_++];
-            VariantInit(&conversion);
-            if (FAILED(VariantChangeType(&conversion, const_cast<VARIANTARG*>(&arg), 0, type)))
-                return false;
-            value = &conversion;
-        }
+        if (kind != OutputKind::None)
+            return outputs_[p].Prepare(kind, type, arg, &passed_[p]);
+        VARIANTARG& conversion = conversions_[converted_];
+        VariantInit(&conversion);
+        const VARIANTARG* value = nullptr;
+        const HRESULT hr = ConvertInput(arg, type, &conversion, &value);
+        if (FAILED(hr))
+            return hr;
+        if (value == &conversion)
+            ++converted_;
         // A whole slot of the stack, without what else the caller's VARIANT held.
         passed_[p].vt = type;
         passed_[p].ulVal = type == VT_UI1 ? value->bVal : value->ulVal;
-        return true;
+        return S_OK;
     }
 
     static HRESULT Exception(HRESULT failure, EXCEPINFO* exception)
@@ -127,17 +125,43 @@ private:
     ScriptOutput outputs_[kMaxParams];
 };
 
+// What makes a call impossible before its arguments are looked at.
+HRESULT CheckCall(const MethodSignature* signature, REFIID riid, WORD flags, const DISPPARAMS* params)
+{
+    if (!IsEqualIID(riid, IID_NULL))
+        return DISP_E_UNKNOWNINTERFACE;
+    if (!signature || !(flags & DISPATCH_METHOD))
+        return DISP_E_MEMBERNOTFOUND;
+    if (!params || (params->cArgs > 0 && !params->rgvarg) ||
+        (params->cNamedArgs > 0 && !params->rgdispidNamedArgs) || params->cNamedArgs > params->cArgs)
+        return E_INVALIDARG;
+    if (params->cNamedArgs > 0)
+        return DISP_E_NONAMEDARGS;
+    if (params->cArgs != signature->paramCount)
+        return DISP_E_BADPARAMCOUNT;
+    return S_OK;
+}
+
 }  // namespace
 
 HRESULT InvokeTarvex(ITypeInfo* typeInfo, const MethodSignatures& signatures, void* instance, DISPID id,
-                     WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception, UINT* argError)
+                     REFIID riid, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception,
+                     UINT* argError)
 {
-    const MethodSignature* signature = id >= 1 && id <= kLastDispId ? &signatures.methods[id] : nullptr;
-    if (signature && signature->callable && params && params->cNamedArgs == 0 &&
-        params->cArgs == signature->paramCount && (flags & DISPATCH_METHOD)) {
-        CallArguments arguments;
-        if (arguments.Prepare(*signature, *params))
-            return arguments.Call(instance, *signature, result, exception);
+    const MethodSignature* signature =
+        id >= 1 && id <= kLastDispId && signatures.methods[id].paramCount > 0 ? &signatures.methods[id] : nullptr;
+    HRESULT hr = CheckCall(signature, riid, flags, params);
+    if (FAILED(hr))
+        return hr;
+    CallArguments arguments;
+    UINT badArgument = 0;
+    hr = arguments.Prepare(*signature, *params, &badArgument);
+    if (FAILED(hr)) {
+        if (argError)
+            *argError = badArgument;
+        return hr;
     }
-    return ITypeInfo_Invoke(typeInfo, instance, id, flags, params, result, exception, argError);
+    if (!signature->callable)
+        return ITypeInfo_Invoke(typeInfo, instance, id, flags, params, result, exception, argError);
+    return arguments.Call(instance, *signature, result, exception);
 }

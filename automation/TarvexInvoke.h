@@ -1,6 +1,7 @@
-// IDispatch::Invoke of ITarvex. A call whose arguments all have the declared types (or
-// convert to them), or are script variables for outputs, goes straight to the vtable
-// method; every other call goes to the type library's own invoke, which answers it as usual.
+// IDispatch::Invoke of ITarvex. Every call is checked here first (interface, member,
+// flags, argument count, each argument), so that no caller reaches a method or the type
+// library with what they cannot take. A call that fits goes straight to the vtable
+// method; the record methods go on to the type library's own invoke.
 #pragma once
 
 #include "MethodSignatures.h"
@@ -9,4 +10,5 @@
 #include <oaidl.h>
 
 HRESULT InvokeTarvex(ITypeInfo* typeInfo, const MethodSignatures& signatures, void* instance, DISPID id,
-                     WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception, UINT* argError);
+                     REFIID riid, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception,
+                     UINT* argError);

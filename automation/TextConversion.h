@@ -10,6 +10,7 @@
 // A new BSTR from at most maxBytes of 8-bit text, up to its first NUL; null when out of memory.
 BSTR AnsiToBstr(const char* text, std::size_t maxBytes);
 
-// 8-bit copy of a BSTR, NUL-terminated, in a buffer of two bytes per character plus two;
-// null when out of memory.
-std::unique_ptr<char[]> BstrToAnsi(BSTR text);
+// The 8-bit copy of a BSTR, NUL-terminated, when the code page carries it exactly.
+// E_INVALIDARG for a text that holds a NUL or a character the code page lacks (which a
+// best fit or the default character would turn into another text); E_OUTOFMEMORY.
+HRESULT BstrToAnsi(BSTR text, std::unique_ptr<char[]>* result);

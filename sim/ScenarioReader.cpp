@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -74,6 +75,7 @@ void ScenarioBuilder::addBus(ScenarioSection& s) {
     for (const ScenarioEntry* net : nets) {
         if (net->value.empty() || net->value.size() > kMaxNetNameLength)
             throwBadValue(*net, "a net name of 1 to " + std::to_string(kMaxNetNameLength) + " characters");
+        if (hasControlCharacter(net->value)) throwBadValue(*net, "a net name without control characters");
         bus.nets.push_back(net->value);
     }
     if (const auto power = s.flag("power")) bus.powered = *power;
@@ -233,7 +235,8 @@ Scenario ScenarioBuilder::finish() {
 std::string ScenarioError::message() const {
     std::string text = "tarvex-sim: " + file;
     if (line > 0) text += ':' + std::to_string(line);
-    return text + ": " + fault;
+    // The fault quotes the file, which may hold any bytes: they go to a terminal and the trace.
+    return text + ": " + printable(fault);
 }
 
 ScenarioResult parseScenario(std::string_view text, const std::string& fileName) {
@@ -243,15 +246,22 @@ ScenarioResult parseScenario(std::string_view text, const std::string& fileName)
         for (ScenarioSection& section : sections) builder.add(section);
         return builder.finish();
     } catch (const ScenarioFault& fault) {
-        return ScenarioError{fileName, fault.line, fault.what()};
+        return ScenarioError{fileName, fault.line, fault.text};
     }
 }
 
 ScenarioResult readScenarioFile(const std::string& path) {
+    const auto unreadable = [&path](int error) {
+        return ScenarioError{path, 0, std::string("cannot read the scenario file (") + std::strerror(error) + ")"};
+    };
+    // A directory opens as a stream on Linux and reads as an empty file: no bus, no word why.
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) return unreadable(EISDIR);
     std::ifstream file(path, std::ios::binary);
-    if (!file) return ScenarioError{path, 0, std::string("cannot read the scenario file (") + std::strerror(errno) + ")"};
+    if (!file) return unreadable(errno);
     std::ostringstream text;
     text << file.rdbuf();
+    if (file.bad()) return unreadable(errno ? errno : EIO);
     return parseScenario(text.str(), path);
 }
 

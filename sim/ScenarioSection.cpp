@@ -1,8 +1,7 @@
 #include "sim/ScenarioSection.h"
 
-#include <cerrno>
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
 
 namespace tarvex::sim {
 namespace {
@@ -46,6 +45,56 @@ std::optional<std::int64_t> parseInteger(std::string_view text) {
         value = value * 10 + (text[i] - '0');
     }
     return text[0] == '-' ? -value : value;
+}
+
+std::optional<double> parseReal(std::string_view text) {
+    std::size_t i = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    const auto digits = [&] {
+        const std::size_t start = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        return i - start;
+    };
+    std::size_t mantissa = digits();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return std::nullopt;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+        if (digits() == 0) return std::nullopt;
+    }
+    if (i != text.size()) return std::nullopt;
+    // from_chars knows no '+' and no locale.
+    const char* begin = text.data() + (text[0] == '+' ? 1 : 0);
+    double value = 0;
+    const auto [end, error] = std::from_chars(begin, text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+bool hasControlCharacter(std::string_view text) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && byte != '\t') || byte == 0x7f) return true;
+    }
+    return false;
+}
+
+std::string printable(std::string_view text) {
+    std::string result;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f) {
+            result += c;
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            result += escaped;
+        }
+    }
+    return result;
 }
 
 void ScenarioSection::add(ScenarioEntry entry, bool repeatable) {
@@ -92,15 +141,12 @@ std::optional<std::int64_t> ScenarioSection::integer(std::string_view key, std::
 std::optional<double> ScenarioSection::real(std::string_view key, const RealRange& allowed) {
     const ScenarioEntry* entry = find(key);
     if (!entry) return std::nullopt;
-    const char* begin = entry->value.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod(begin, &end);
-    if (entry->value.empty() || *end != '\0' || errno != 0 || !allowed.contains(value)) {
+    const auto value = parseReal(entry->value);
+    if (!value || !allowed.contains(*value)) {
         throwBadValue(*entry, std::string("a number ") + (allowed.lowExclusive ? "above " : "from ") + number(allowed.low) +
                                   (allowed.lowExclusive ? " up to " : " to ") + number(allowed.high));
     }
-    return value;
+    return *value;
 }
 
 std::optional<bool> ScenarioSection::flag(std::string_view key) {
@@ -114,6 +160,7 @@ std::optional<std::string> ScenarioSection::text(std::string_view key, std::size
     if (!entry) return std::nullopt;
     if (entry->value.empty() || entry->value.size() > maxLength)
         throwBadValue(*entry, "a text of 1 to " + std::to_string(maxLength) + " characters");
+    if (hasControlCharacter(entry->value)) throwBadValue(*entry, "a text without control characters");
     return entry->value;
 }
 

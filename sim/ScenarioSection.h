@@ -16,8 +16,9 @@ namespace tarvex::sim {
 
 // A fault in a scenario file at a line (0: the file as a whole).
 struct ScenarioFault : std::runtime_error {
-    ScenarioFault(int line, const std::string& what) : std::runtime_error(what), line(line) {}
+    ScenarioFault(int line, const std::string& what) : std::runtime_error(what), line(line), text(what) {}
     int line;
+    std::string text;  // whole: what() would end at a NUL that the fault quotes from the file
 };
 
 struct ScenarioEntry {
@@ -57,7 +58,19 @@ private:
 
 [[noreturn]] void throwBadValue(const ScenarioEntry& entry, const std::string& expected);
 
+// A decimal integer: an optional '-' and digits.
 std::optional<std::int64_t> parseInteger(std::string_view text);
+// A decimal real: optional sign, digits with an optional '.', an optional exponent.
+// No hexadecimal form, no inf or nan.
+std::optional<double> parseReal(std::string_view text);
+
+// Whether a text holds a byte below blank (tab aside) or DEL: a NUL would cut a name
+// short in the library's records and calls.
+bool hasControlCharacter(std::string_view text);
+
+// The text with every byte outside printable ASCII as \xHH: what an error line may show
+// of a file's content.
+std::string printable(std::string_view text);
 
 // Splits the text into sections; throws at a line that is none of section,
 // comment, blank or `key = value`.

@@ -19,18 +19,21 @@ std::vector<std::string> CallTrace::newCalls()
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path_.c_str(), "rb"), std::fclose);
     if (!file)
         return lines;
+    std::fseek(file.get(), 0, SEEK_END);
+    if (static_cast<std::size_t>(std::ftell(file.get())) < seen_)
+        seen_ = 0;  // the library started a new trace
+    // Only what came since the last look: the fuzz test looks after every call.
+    std::fseek(file.get(), static_cast<long>(seen_), SEEK_SET);
     std::string content;
     char buffer[4096];
     for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;)
         content.append(buffer, n);
-    if (content.size() < seen_)
-        seen_ = 0;  // the library started a new trace
-    for (std::size_t start = seen_, end; (end = content.find('\n', start)) != std::string::npos; start = end + 1) {
+    for (std::size_t start = 0, end; (end = content.find('\n', start)) != std::string::npos; start = end + 1) {
         std::string line = content.substr(start, end - start);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         lines.push_back(line);
-        seen_ = end + 1;
+        seen_ += end + 1 - start;
     }
     return lines;
 }

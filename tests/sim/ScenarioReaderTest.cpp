@@ -140,6 +140,24 @@ INSTANTIATE_TEST_SUITE_P(
                 "bad value \"0\" for \"result\" (a nonzero 32-bit result code or its name, such as ER_Can)"},
         BadCase{"[fault]\ncall = Init\nresult = 4294967296\n", 3,
                 "bad value \"4294967296\" for \"result\" (a nonzero 32-bit result code or its name, such as ER_Can)"},
+        BadCase{"[bus]\n[module]\n[channel]\nk-factor = 0x2\n", 4,
+                "bad value \"0x2\" for \"k-factor\" (a number above 0 up to 100)"},
+        BadCase{"[bus]\n[module]\nshunt-value = 0x1p3\n", 3,
+                "bad value \"0x1p3\" for \"shunt-value\" (a number from -1000 to 1000)"},
+        BadCase{"[bus]\n[module]\n[channel]\nzero-value = inf\n", 4,
+                "bad value \"inf\" for \"zero-value\" (a number from -1e+06 to 1e+06)"},
+        BadCase{"[bus]\n[module]\n[channel]\noffset = nan\n", 4,
+                "bad value \"nan\" for \"offset\" (a number from -1e+06 to 1e+06)"},
+        BadCase{"[bus]\n[module]\n[channel]\noffset = 1e400\n", 4,
+                "bad value \"1e400\" for \"offset\" (a number from -1e+06 to 1e+06)"},
+        BadCase{"[bus]\n[module]\n[channel]\noffset = 1.5.2\n", 4,
+                "bad value \"1.5.2\" for \"offset\" (a number from -1e+06 to 1e+06)"},
+        BadCase{"[bus]\nnet = 0x10\ninit-time-ms = 0x10\n", 3,
+                "bad value \"0x10\" for \"init-time-ms\" (an integer from 0 to 600000)"},
+        BadCase{"[bus]\nnet = CAN\x01" "1\n", 2, "bad value \"CAN\\x011\" for \"net\" (a net name without control characters)"},
+        BadCase{"[bus]\n[module]\nserial = SN\x7f" "1\n", 3,
+                "bad value \"SN\\x7F1\" for \"serial\" (a text without control characters)"},
+        BadCase{"[bus]\n\x89PNG\x1a\xff\n", 2, "\"\\x89PNG\\x1A\\xFF\" is neither [section] nor key = value"},
         BadCase{"[bus]\nnet = 0123456789012345678901234567890123456789012345678901234567890123\n", 2,
                 "bad value \"0123456789012345678901234567890123456789012345678901234567890123\" for \"net\" "
                 "(a net name of 1 to 63 characters)"}));
@@ -161,6 +179,33 @@ TEST(ScenarioReader, TooManyChannelsInAModule) {
     ScenarioResult result = parseScenario(text, "many.txt");
     ASSERT_TRUE(std::holds_alternative<ScenarioError>(result));
     EXPECT_EQ(std::get<ScenarioError>(result).message(), "tarvex-sim: many.txt:13: more than 10 channels in a module");
+}
+
+TEST(ScenarioReader, ANulByteInANetNameIsAFaultNotAShorterName) {
+    const char raw[] = "[bus]\nnet = CAN1\0Backup\n";
+    const std::string text(raw, sizeof raw - 1);
+    ScenarioResult result = parseScenario(text, "nul.txt");
+    ASSERT_TRUE(std::holds_alternative<ScenarioError>(result));
+    EXPECT_EQ(std::get<ScenarioError>(result).message(),
+              "tarvex-sim: nul.txt:2: bad value \"CAN1\\x00Backup\" for \"net\" (a net name without control characters)");
+}
+
+TEST(ScenarioReader, RealsInEveryDecimalForm) {
+    const Scenario s = parsed("[bus]\n[module]\nshunt-value = +2\n[channel]\nk-factor = .5\nzero-value = -3.\n"
+                              "offset = 1E-3\nnoise = 2.5e+1\n");
+    const ChannelSetup& channel = s.buses.at(0).modules.at(0).channels.at(0);
+    EXPECT_FLOAT_EQ(s.buses[0].modules[0].info.ShuntValue, 2.0f);
+    EXPECT_FLOAT_EQ(channel.info.KFactor, 0.5f);
+    EXPECT_FLOAT_EQ(channel.info.ZeroValue, -3.0f);
+    EXPECT_DOUBLE_EQ(channel.signal.offset, 0.001);
+    EXPECT_DOUBLE_EQ(channel.signal.noise, 25.0);
+}
+
+TEST(ScenarioReader, ADirectoryIsNoScenarioFile) {
+    ScenarioResult result = readScenarioFile(kFixtures);
+    ASSERT_TRUE(std::holds_alternative<ScenarioError>(result));
+    EXPECT_EQ(std::get<ScenarioError>(result).message(),
+              "tarvex-sim: " + kFixtures + ": cannot read the scenario file (Is a directory)");
 }
 
 TEST(ScenarioReader, FileThatCannotBeReadIsNamed) {
