@@ -66,16 +66,78 @@ BSTR RecordText(const char (&field)[tarvex::kRecordTextLength])
     return AnsiToBstr(field, sizeof field);
 }
 
-// Both texts of a module record, or none of them.
-bool ModuleTexts(const tarvex::ModuleInf& info, BSTR* serNo, BSTR* revNo)
+// The fields of a module record, in the record form and the long form alike; both texts or neither.
+template <typename Integer>
+bool WriteModuleFields(const tarvex::ModuleInf& info, Integer* nodeId, BSTR* serNo, BSTR* revNo, Integer* apType,
+                       Integer* deviceErrorStatus, Integer* moduleUpToDate, Integer* supplyVoltage,
+                       Integer* idsFilterFrequency, Integer* shuntChannel, float* shuntValue,
+                       float* filterFrequency)
 {
-    *serNo = RecordText(info.SerNo);
-    *revNo = RecordText(info.RevNo);
-    if (*serNo && *revNo)
-        return true;
-    SysFreeString(*serNo);
-    SysFreeString(*revNo);
-    return false;
+    BSTR serNoText = RecordText(info.SerNo);
+    BSTR revNoText = RecordText(info.RevNo);
+    if (!serNoText || !revNoText) {
+        SysFreeString(serNoText);
+        SysFreeString(revNoText);
+        return false;
+    }
+    *nodeId = info.NodeId;
+    *serNo = serNoText;
+    *revNo = revNoText;
+    *apType = info.APType;
+    *deviceErrorStatus = info.DeviceErrorStatus;
+    *moduleUpToDate = info.ModuleUpToDate;
+    *supplyVoltage = info.IDSSupplyVoltage;
+    *idsFilterFrequency = info.IDSFilterFrequency;
+    *shuntChannel = info.ShuntChannel;
+    *shuntValue = info.ShuntValue;
+    *filterFrequency = info.FilterFrequency;
+    return true;
+}
+
+// The fields of a channel record, in the record form and the long form alike.
+template <typename Integer>
+bool WriteChannelFields(const tarvex::ChannelInf& info, Integer* sensorType, float* zeroValue, float* kFactor,
+                        float* bridgeFactor, float* endScale, BSTR* measureUnit, Integer* activeForMeasurement,
+                        Integer* setZeroLocked)
+{
+    BSTR unit = RecordText(info.MeasureUnit);
+    if (!unit)
+        return false;
+    *sensorType = info.IDSSensorType;
+    *zeroValue = info.ZeroValue;
+    *kFactor = info.KFactor;
+    *bridgeFactor = info.BridgeFactor;
+    *endScale = info.EndScale;
+    *measureUnit = unit;
+    *activeForMeasurement = info.ActiveForMeasurement;
+    *setZeroLocked = info.SetZeroLocked;
+    return true;
+}
+
+// A record fetched from the library: on ER_Ok its fields are written, and only then.
+template <typename Record, typename Fetch, typename Write>
+HRESULT FetchAndWrite(eErrors* code, Fetch fetch, Write write)
+{
+    Record info{};
+    *code = MapResult(fetch(&info));
+    if (*code != ER_Ok)
+        return S_OK;
+    return write(info) ? S_OK : E_OUTOFMEMORY;
+}
+
+template <typename Write>
+HRESULT FetchModuleFields(ULONG bus, ULONG module, eErrors* code, Write write)
+{
+    return FetchAndWrite<tarvex::ModuleInf>(
+        code, [&](tarvex::ModuleInf* info) { return tarvex::GetModuleInformation(bus, module, info); }, write);
+}
+
+template <typename Write>
+HRESULT FetchChannelFields(ULONG bus, ULONG module, ULONG channel, eErrors* code, Write write)
+{
+    return FetchAndWrite<tarvex::ChannelInf>(
+        code, [&](tarvex::ChannelInf* info) { return tarvex::GetChannelInformation(bus, module, channel, info); },
+        write);
 }
 
 // Value and status buffers of a GetValues call.
@@ -325,26 +387,15 @@ HRESULT STDMETHODCALLTYPE tarvex_GetModuleInformation(ITarvex*, ULONG ulBusIdx, 
 {
     if (!AllPresent(moduleInf, ulErrCode))
         return E_POINTER;
-    tarvex::ModuleInf info{};
-    *ulErrCode = MapResult(tarvex::GetModuleInformation(ulBusIdx, ulModuleIdx, &info));
-    if (*ulErrCode != ER_Ok)
-        return S_OK;
-    BSTR serNo, revNo;
-    if (!ModuleTexts(info, &serNo, &revNo))
-        return E_OUTOFMEMORY;
-    moduleInf->lModuleIdx = info.ModuleIdx;
-    moduleInf->lNodeId = info.NodeId;
-    moduleInf->lAPType = info.APType;
-    moduleInf->lDeviceErrorStatus = info.DeviceErrorStatus;
-    moduleInf->lModuleUpToDate = info.ModuleUpToDate;
-    moduleInf->lIDSSuplyVoltage = info.IDSSupplyVoltage;
-    moduleInf->lIDSFilterFrequency = info.IDSFilterFrequency;
-    moduleInf->lShuntChannel = info.ShuntChannel;
-    moduleInf->fShuntValue = info.ShuntValue;
-    moduleInf->fFilterFrequency = info.FilterFrequency;
-    moduleInf->strSerNo = serNo;
-    moduleInf->strRevNo = revNo;
-    return S_OK;
+    return FetchModuleFields(ulBusIdx, ulModuleIdx, ulErrCode, [&](const tarvex::ModuleInf& info) {
+        if (!WriteModuleFields(info, &moduleInf->lNodeId, &moduleInf->strSerNo, &moduleInf->strRevNo,
+                               &moduleInf->lAPType, &moduleInf->lDeviceErrorStatus, &moduleInf->lModuleUpToDate,
+                               &moduleInf->lIDSSuplyVoltage, &moduleInf->lIDSFilterFrequency,
+                               &moduleInf->lShuntChannel, &moduleInf->fShuntValue, &moduleInf->fFilterFrequency))
+            return false;
+        moduleInf->lModuleIdx = info.ModuleIdx;
+        return true;
+    });
 }
 
 HRESULT STDMETHODCALLTYPE tarvex_GetChannelInformation(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx,
@@ -353,24 +404,15 @@ HRESULT STDMETHODCALLTYPE tarvex_GetChannelInformation(ITarvex*, ULONG ulBusIdx,
 {
     if (!AllPresent(channelInf, ulErrCode))
         return E_POINTER;
-    tarvex::ChannelInf info{};
-    *ulErrCode = MapResult(tarvex::GetChannelInformation(ulBusIdx, ulModuleIdx, ulChannelIdx, &info));
-    if (*ulErrCode != ER_Ok)
-        return S_OK;
-    BSTR unit = RecordText(info.MeasureUnit);
-    if (!unit)
-        return E_OUTOFMEMORY;
-    channelInf->lModuleIdx = info.ModuleIdx;
-    channelInf->lChannelIdx = info.ChannelIdx;
-    channelInf->lIDSSensorType = info.IDSSensorType;
-    channelInf->fZeroValue = info.ZeroValue;
-    channelInf->lActiveForMeasurement = info.ActiveForMeasurement;
-    channelInf->fKFactor = info.KFactor;
-    channelInf->fBridgeFactor = info.BridgeFactor;
-    channelInf->fEndScale = info.EndScale;
-    channelInf->strMeasureUnit = unit;
-    channelInf->lSetZeroLocked = info.SetZeroLocked;
-    return S_OK;
+    return FetchChannelFields(ulBusIdx, ulModuleIdx, ulChannelIdx, ulErrCode, [&](const tarvex::ChannelInf& info) {
+        if (!WriteChannelFields(info, &channelInf->lIDSSensorType, &channelInf->fZeroValue, &channelInf->fKFactor,
+                                &channelInf->fBridgeFactor, &channelInf->fEndScale, &channelInf->strMeasureUnit,
+                                &channelInf->lActiveForMeasurement, &channelInf->lSetZeroLocked))
+            return false;
+        channelInf->lModuleIdx = info.ModuleIdx;
+        channelInf->lChannelIdx = info.ChannelIdx;
+        return true;
+    });
 }
 
 HRESULT STDMETHODCALLTYPE tarvex_GetLongModuleInformation(
@@ -382,25 +424,11 @@ HRESULT STDMETHODCALLTYPE tarvex_GetLongModuleInformation(
                     ulIDSSuplyVoltage, ulIDSFilterFrequency, ulShuntChannel, fShuntValue, fFilterFrequency,
                     ulErrCode))
         return E_POINTER;
-    tarvex::ModuleInf info{};
-    *ulErrCode = MapResult(tarvex::GetModuleInformation(ulBusIdx, ulModuleIdx, &info));
-    if (*ulErrCode != ER_Ok)
-        return S_OK;
-    BSTR serNo, revNo;
-    if (!ModuleTexts(info, &serNo, &revNo))
-        return E_OUTOFMEMORY;
-    *ulNodeId = info.NodeId;
-    *strSerNo = serNo;
-    *strRevNo = revNo;
-    *ulAPType = info.APType;
-    *ulDeviceErrorStatus = info.DeviceErrorStatus;
-    *ulModuleUpToDate = info.ModuleUpToDate;
-    *ulIDSSuplyVoltage = info.IDSSupplyVoltage;
-    *ulIDSFilterFrequency = info.IDSFilterFrequency;
-    *ulShuntChannel = info.ShuntChannel;
-    *fShuntValue = info.ShuntValue;
-    *fFilterFrequency = info.FilterFrequency;
-    return S_OK;
+    return FetchModuleFields(ulBusIdx, ulModuleIdx, ulErrCode, [&](const tarvex::ModuleInf& info) {
+        return WriteModuleFields(info, ulNodeId, strSerNo, strRevNo, ulAPType, ulDeviceErrorStatus,
+                                 ulModuleUpToDate, ulIDSSuplyVoltage, ulIDSFilterFrequency, ulShuntChannel,
+                                 fShuntValue, fFilterFrequency);
+    });
 }
 
 HRESULT STDMETHODCALLTYPE tarvex_GetLongChannelInformation(
@@ -411,22 +439,10 @@ HRESULT STDMETHODCALLTYPE tarvex_GetLongChannelInformation(
     if (!AllPresent(ulIDSSensorType, fZeroValue, fKFactor, fBridgeFactor, fEndScale, strMesureUnit,
                     ulActiveForMeasurement, ulSetZeroLocked, ulErrCode))
         return E_POINTER;
-    tarvex::ChannelInf info{};
-    *ulErrCode = MapResult(tarvex::GetChannelInformation(ulBusIdx, ulModuleIdx, ulChannelIdx, &info));
-    if (*ulErrCode != ER_Ok)
-        return S_OK;
-    BSTR unit = RecordText(info.MeasureUnit);
-    if (!unit)
-        return E_OUTOFMEMORY;
-    *ulIDSSensorType = info.IDSSensorType;
-    *fZeroValue = info.ZeroValue;
-    *fKFactor = info.KFactor;
-    *fBridgeFactor = info.BridgeFactor;
-    *fEndScale = info.EndScale;
-    *strMesureUnit = unit;
-    *ulActiveForMeasurement = info.ActiveForMeasurement;
-    *ulSetZeroLocked = info.SetZeroLocked;
-    return S_OK;
+    return FetchChannelFields(ulBusIdx, ulModuleIdx, ulChannelIdx, ulErrCode, [&](const tarvex::ChannelInf& info) {
+        return WriteChannelFields(info, ulIDSSensorType, fZeroValue, fKFactor, fBridgeFactor, fEndScale,
+                                  strMesureUnit, ulActiveForMeasurement, ulSetZeroLocked);
+    });
 }
 
 HRESULT STDMETHODCALLTYPE tarvex_SetSupplyVoltage(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx, ULONG ulSublyVoltage,
