@@ -59,7 +59,21 @@ void ClientTest::SetUp()
     trace.newCalls();
 }
 
-eBusState ClientTest::waitWhileBus0Is(eBusState state)
+eBusState ClientTest::waitWhileBus0Is(eBusState state) { return WaitWhileBus0Is(tarvex.Get(), state); }
+
+void ClientTest::bringUpBus0(ULONG bufferSize)
+{
+    BringUpBus0(tarvex.Get(), bufferSize);
+    trace.newCalls();
+}
+
+void ClientTest::measureOnBus0(DWORD milliseconds)
+{
+    MeasureOnBus0(tarvex.Get(), milliseconds);
+    trace.newCalls();
+}
+
+eBusState WaitWhileBus0Is(ITarvex* tarvex, eBusState state)
 {
     eBusState now = state;
     eErrors code = ER_Ok;
@@ -70,31 +84,55 @@ eBusState ClientTest::waitWhileBus0Is(eBusState state)
     return now;
 }
 
-void ClientTest::bringUpBus0(ULONG bufferSize)
+void BringUpBus0(ITarvex* tarvex, ULONG bufferSize)
 {
     eErrors code = ER_Can;
     ASSERT_EQ(tarvex->Exit(0, &code), S_OK);
     ASSERT_EQ(tarvex->Init(0, nullptr, &code), S_OK);
     ASSERT_EQ(code, ER_Ok);
-    ASSERT_EQ(waitWhileBus0Is(BS_Initializing), BS_Initialized);
+    ASSERT_EQ(WaitWhileBus0Is(tarvex, BS_Initializing), BS_Initialized);
     ASSERT_EQ(tarvex->SetMaxValsInBuffer(0, bufferSize, &code), S_OK);
     ASSERT_EQ(code, ER_Ok);
     ASSERT_EQ(tarvex->SetMeasureRate(0, MR_HERTZ_300, &code), S_OK);
     ASSERT_EQ(code, ER_Ok);
-    trace.newCalls();
 }
 
-void ClientTest::measureOnBus0(DWORD milliseconds)
+void MeasureOnBus0(ITarvex* tarvex, DWORD milliseconds)
 {
     eErrors code = ER_Can;
     ASSERT_EQ(tarvex->Measure(0, 1, &code), S_OK);
     ASSERT_EQ(code, ER_Ok);
-    ASSERT_EQ(waitWhileBus0Is(BS_ReadyForMeasurement), BS_MeasurementRunning);
+    ASSERT_EQ(WaitWhileBus0Is(tarvex, BS_ReadyForMeasurement), BS_MeasurementRunning);
     Sleep(milliseconds);
     ASSERT_EQ(tarvex->Measure(0, 0, &code), S_OK);
     ASSERT_EQ(code, ER_Ok);
-    ASSERT_EQ(waitWhileBus0Is(BS_MeasurementRunning), BS_ReadyForMeasurement);
-    trace.newCalls();
+    ASSERT_EQ(WaitWhileBus0Is(tarvex, BS_MeasurementRunning), BS_ReadyForMeasurement);
+}
+
+std::vector<SetterCase> ModuleSetterCases()
+{
+    return {
+        {[](ITarvex* t, eErrors* c) { return t->SetSupplyVoltage(0, 1, 11, c); }, "SetSupplyVoltage(0, 1, 11) = 0"},
+        {[](ITarvex* t, eErrors* c) { return t->SetIDSFilterFrequency(0, 1, 929, c); },
+         "SetIDSFilterFrequency(0, 1, 929) = 0"},
+        {[](ITarvex* t, eErrors* c) { return t->SetFilterFrequency(0, 1, 123.5f, c); },
+         "SetFilterFrequency(0, 1, 123.5) = 0"},
+        {[](ITarvex* t, eErrors* c) { return t->SetShuntValue(0, 1, -2.25f, c); }, "SetShuntValue(0, 1, -2.25) = 0"},
+        {[](ITarvex* t, eErrors* c) { return t->SetDoShunt(0, 1, 2, c); }, "SetDoShunt(0, 1, 2) = 0"},
+        {[](ITarvex* t, eErrors* c) { return t->SetZero(0, 1, 1, c); }, "SetZero(0, 1, 1) = 0"},
+        {[](ITarvex* t, eErrors* c) { return t->SetKFactorResistor(0, 1, 0, 2.05f, c); },
+         "SetKFactorResistor(0, 1, 0, 2.05) = 0"},
+        {[](ITarvex* t, eErrors* c) { return t->SetBridgeFactorResistor(0, 1, 0, 3.5f, c); },
+         "SetBridgeFactorResistor(0, 1, 0, 3.5) = 0"},
+        {[](ITarvex* t, eErrors* c) { return t->SetSensorType(0, 1, 2, 353, c); }, "SetSensorType(0, 1, 2, 353) = 0"},
+        {[](ITarvex* t, eErrors* c) { return t->SetActiveForMeasurement(0, 1, 2, 0, c); },
+         "SetActiveForMeasurement(0, 1, 2, 0) = 0"},
+        {[](ITarvex* t, eErrors* c) { return t->SetZeroValue(0, 1, 0, 0.75f, c); }, "SetZeroValue(0, 1, 0, 0.75) = 0"},
+        {[](ITarvex* t, eErrors* c) { return t->SetZeroSetLocked(0, 1, 2, 1, c); },
+         "SetZeroSetLocked(0, 1, 2, 1) = 0"},
+        {[](ITarvex* t, eErrors* c) { return t->SetMaxValsInBuffer(0, 500, c); }, "SetMaxValsInBuffer(0, 500) = 0"},
+        {[](ITarvex* t, eErrors* c) { return t->SetSupplyVoltage(0, 1, 12, c); }, "SetSupplyVoltage(0, 1, 12) = 6"},
+    };
 }
 
 std::string Utf8(const std::wstring& text)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <wrl/client.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,3 +58,42 @@ protected:
 };
 
 std::string Utf8(const std::wstring& text);
+
+// Bus 0 through any ITarvex, in this process or across to a surrogate.
+eBusState WaitWhileBus0Is(ITarvex* tarvex, eBusState state);
+// Init, wait for the end of the bring-up, buffer size and the rate of 300 Hz.
+void BringUpBus0(ITarvex* tarvex, ULONG bufferSize);
+// Measurement on, the given time, measurement off; the values stay buffered.
+void MeasureOnBus0(ITarvex* tarvex, DWORD milliseconds);
+
+// A setter of module 1 and the call that must reach the library.
+struct SetterCase {
+    std::function<HRESULT(ITarvex*, eErrors*)> call;
+    const char* traced;
+};
+// The module and channel setters with the trace line each must leave, one refused.
+std::vector<SetterCase> ModuleSetterCases();
+
+// The elements of a one-dimensional array of VARIANT (lower bound 0), each of the type given.
+template <typename T>
+std::vector<T> Elements(const VARIANT& array, VARTYPE type, T VARIANT::*member)
+{
+    std::vector<T> result;
+    EXPECT_EQ(array.vt, VT_ARRAY | VT_VARIANT);
+    if (array.vt != (VT_ARRAY | VT_VARIANT) || !array.parray)
+        return result;
+    EXPECT_EQ(SafeArrayGetDim(array.parray), 1u);
+    LONG lower = -1, upper = -1;
+    SafeArrayGetLBound(array.parray, 1, &lower);
+    SafeArrayGetUBound(array.parray, 1, &upper);
+    EXPECT_EQ(lower, 0);
+    for (LONG i = lower; i <= upper; ++i) {
+        VARIANT element;
+        VariantInit(&element);
+        EXPECT_EQ(SafeArrayGetElement(array.parray, &i, &element), S_OK);
+        EXPECT_EQ(element.vt, type) << i;
+        result.push_back(element.*member);
+        VariantClear(&element);
+    }
+    return result;
+}

@@ -6,14 +6,8 @@
 # back, the same scripts create the object again without a new registration.
 set -uo pipefail
 setup=$1 work=$2
-wine_tools=$(cd "$(dirname "$0")/../../tools/wine" && pwd)
-
-export TARVEX_WINEPREFIX=$work/prefix
-rm -rf "$work"
-mkdir -p "$work"
-"$wine_tools/prefix.sh" || { echo "FAIL: the Wine prefix could not be created" >&2; exit 1; }
-source "$wine_tools/env.sh"
-trap 'wineserver -k 2>/dev/null' EXIT
+source "$(dirname "$0")/fresh_prefix.sh"
+fresh_prefix "$work"
 
 install_unix=$WINEPREFIX/drive_c/Program\ Files/Ostrel/Tarvex
 fail() { echo "FAIL: $*" >&2; exit 1; }

@@ -14,15 +14,9 @@
 # runs the setup in a 64-bit one).
 set -uo pipefail
 setup=$1 bin=$2 samples=$3 docs=$4 work=$5 include=$6
-wine_tools=$(cd "$(dirname "$0")/../../tools/wine" && pwd)
-
-export TARVEX_WINEPREFIX=$work/prefix
-rm -rf "$work"
-mkdir -p "$work"
-"$wine_tools/prefix.sh" || { echo "FAIL: the Wine prefix could not be created" >&2; exit 1; }
-source "$wine_tools/env.sh"
+source "$(dirname "$0")/fresh_prefix.sh"
+fresh_prefix "$work"
 source "$(dirname "$0")/registry.sh"
-trap 'wineserver -k 2>/dev/null' EXIT
 
 install_dir='C:\Program Files\Ostrel\Tarvex'
 install_unix=$WINEPREFIX/drive_c/Program\ Files/Ostrel/Tarvex

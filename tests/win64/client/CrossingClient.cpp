@@ -50,38 +50,16 @@ void CrossingTest::TearDown()
         security->Release();
 }
 
-eBusState CrossingTest::waitWhileBus0Is(eBusState state)
-{
-    eBusState now = state;
-    eErrors code = ER_Ok;
-    for (int i = 0; i < 100 && now == state; ++i) {
-        Sleep(20);
-        EXPECT_EQ(tarvex->GetBusState(0, &now, &code), S_OK);
-    }
-    return now;
-}
+eBusState CrossingTest::waitWhileBus0Is(eBusState state) { return WaitWhileBus0Is(tarvex, state); }
 
 void CrossingTest::bringUpBus0()
 {
-    eErrors code = ER_Can;
-    ASSERT_EQ(tarvex->Exit(0, &code), S_OK);
-    ASSERT_EQ(tarvex->Init(0, nullptr, &code), S_OK);
-    ASSERT_EQ(code, ER_Ok);
-    ASSERT_EQ(waitWhileBus0Is(BS_Initializing), BS_Initialized);
-    ASSERT_EQ(tarvex->SetMaxValsInBuffer(0, 2000, &code), S_OK);
-    ASSERT_EQ(tarvex->SetMeasureRate(0, MR_HERTZ_300, &code), S_OK);
-    ASSERT_EQ(code, ER_Ok);
+    BringUpBus0(tarvex, 2000);
     trace.newCalls();
 }
 
 void CrossingTest::measureOnBus0(DWORD milliseconds)
 {
-    eErrors code = ER_Can;
-    ASSERT_EQ(tarvex->Measure(0, 1, &code), S_OK);
-    ASSERT_EQ(code, ER_Ok);
-    ASSERT_EQ(waitWhileBus0Is(BS_ReadyForMeasurement), BS_MeasurementRunning);
-    Sleep(milliseconds);
-    ASSERT_EQ(tarvex->Measure(0, 0, &code), S_OK);
-    ASSERT_EQ(waitWhileBus0Is(BS_MeasurementRunning), BS_ReadyForMeasurement);
+    MeasureOnBus0(tarvex, milliseconds);
     trace.newCalls();
 }

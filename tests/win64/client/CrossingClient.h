@@ -3,7 +3,7 @@
 // and the call trace that the simulated library writes in the surrogate (TARVEX_SIM_TRACE).
 #pragma once
 
-// CallTrace and Text of the in-process client tests serve here unchanged.
+// The in-process client tests' trace, texts, bus steps, setter table and array reader serve here unchanged.
 #include "ClientFixture.h"
 #include "TarvexAuto.h"
 
@@ -35,26 +35,3 @@ protected:
     ITarvex* tarvex = nullptr;
     CallTrace trace;
 };
-
-// The elements of a one-dimensional array of VARIANT (lower bound 0), each of the type given.
-template <typename T>
-std::vector<T> Elements(const VARIANT& array, VARTYPE type, T VARIANT::*member)
-{
-    std::vector<T> result;
-    EXPECT_EQ(array.vt, VT_ARRAY | VT_VARIANT);
-    if (array.vt != (VT_ARRAY | VT_VARIANT) || !array.parray)
-        return result;
-    LONG lower = -1, upper = -1;
-    SafeArrayGetLBound(array.parray, 1, &lower);
-    SafeArrayGetUBound(array.parray, 1, &upper);
-    EXPECT_EQ(lower, 0);
-    VARIANT* items = nullptr;
-    if (SafeArrayAccessData(array.parray, reinterpret_cast<void**>(&items)) != S_OK)
-        return result;
-    for (LONG i = 0; i <= upper - lower; ++i) {
-        EXPECT_EQ(items[i].vt, type) << i;
-        result.push_back(items[i].*member);
-    }
-    SafeArrayUnaccessData(array.parray);
-    return result;
-}

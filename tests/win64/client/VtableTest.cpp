@@ -188,38 +188,12 @@ TEST_F(CrossingTest, OutputsThatTheServerLeavesAloneComeBackEmpty)
     EXPECT_EQ(stati.vt, VT_EMPTY);
 }
 
-// A setter of module 1 and the call that must reach the library in the surrogate.
-struct SetterCase {
-    std::function<HRESULT(ITarvex*, eErrors*)> call;
-    const char* traced;
-};
-
 TEST_F(CrossingTest, SettersPassTheirArgumentsAcross)
 {
     bringUpBus0();
-    const SetterCase cases[] = {
-        {[](ITarvex* t, eErrors* c) { return t->SetSupplyVoltage(0, 1, 11, c); }, "SetSupplyVoltage(0, 1, 11) = 0"},
-        {[](ITarvex* t, eErrors* c) { return t->SetIDSFilterFrequency(0, 1, 929, c); },
-         "SetIDSFilterFrequency(0, 1, 929) = 0"},
-        {[](ITarvex* t, eErrors* c) { return t->SetFilterFrequency(0, 1, 123.5f, c); },
-         "SetFilterFrequency(0, 1, 123.5) = 0"},
-        {[](ITarvex* t, eErrors* c) { return t->SetShuntValue(0, 1, -2.25f, c); }, "SetShuntValue(0, 1, -2.25) = 0"},
-        {[](ITarvex* t, eErrors* c) { return t->SetDoShunt(0, 1, 2, c); }, "SetDoShunt(0, 1, 2) = 0"},
-        {[](ITarvex* t, eErrors* c) { return t->SetZero(0, 1, 1, c); }, "SetZero(0, 1, 1) = 0"},
-        {[](ITarvex* t, eErrors* c) { return t->SetKFactorResistor(0, 1, 0, 2.05f, c); },
-         "SetKFactorResistor(0, 1, 0, 2.05) = 0"},
-        {[](ITarvex* t, eErrors* c) { return t->SetBridgeFactorResistor(0, 1, 0, 3.5f, c); },
-         "SetBridgeFactorResistor(0, 1, 0, 3.5) = 0"},
-        {[](ITarvex* t, eErrors* c) { return t->SetSensorType(0, 1, 2, 353, c); }, "SetSensorType(0, 1, 2, 353) = 0"},
-        {[](ITarvex* t, eErrors* c) { return t->SetActiveForMeasurement(0, 1, 2, 0, c); },
-         "SetActiveForMeasurement(0, 1, 2, 0) = 0"},
-        {[](ITarvex* t, eErrors* c) { return t->SetZeroValue(0, 1, 0, 0.75f, c); }, "SetZeroValue(0, 1, 0, 0.75) = 0"},
-        {[](ITarvex* t, eErrors* c) { return t->SetZeroSetLocked(0, 1, 2, 1, c); },
-         "SetZeroSetLocked(0, 1, 2, 1) = 0"},
-        {[](ITarvex* t, eErrors* c) { return t->SetMaxValsInBuffer(0, 500, c); }, "SetMaxValsInBuffer(0, 500) = 0"},
-        {[](ITarvex* t, eErrors* c) { return t->SetMeasureRate(0, MR_HERTZ_1, c); }, "SetMeasureRate(0, 14) = 0"},
-        {[](ITarvex* t, eErrors* c) { return t->SetSupplyVoltage(0, 1, 12, c); }, "SetSupplyVoltage(0, 1, 12) = 6"},
-    };
+    std::vector<SetterCase> cases = ModuleSetterCases();
+    cases.push_back({[](ITarvex* t, eErrors* c) { return t->SetMeasureRate(0, MR_HERTZ_1, c); },
+                     "SetMeasureRate(0, 14) = 0"});
     for (const SetterCase& c : cases) {
         eErrors code = ER_Can;
         ASSERT_EQ(c.call(tarvex, &code), S_OK) << c.traced;

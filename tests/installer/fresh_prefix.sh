@@ -1,0 +1,12 @@
+# Sourced by the setup's tests: a fresh Wine prefix of the test's own under WORK_DIR/prefix,
+# with the bench's environment for it and its server ended when the test ends.
+fresh_prefix() {
+  local work=$1 wine_tools
+  wine_tools=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../tools/wine" && pwd)
+  export TARVEX_WINEPREFIX=$work/prefix
+  rm -rf "$work"
+  mkdir -p "$work"
+  "$wine_tools/prefix.sh" || { echo "FAIL: the Wine prefix could not be created" >&2; exit 1; }
+  source "$wine_tools/env.sh"
+  trap 'wineserver -k 2>/dev/null' EXIT
+}
