@@ -1,10 +1,10 @@
 #include "device/BusStateWait.h"
 
-#include "core/Progress.h"
-#include "core/WaitGuard.h"
+#include "base/Progress.h"
+#include "base/WaitGuard.h"
 #include "device/CodeTables.h"
 #include "device/EntryPoints.h"
-#include "device/ErrorReporter.h"
+#include "base/ErrorReporter.h"
 
 namespace diag {
 

@@ -1,10 +1,10 @@
 #include "config/win32/ModalDialog.h"
 
+#include "base/CenteredPosition.h"
 #include "config/win32/ButtonPictures.h"
-#include "device/win32/AnsiText.h"
+#include "base/win32/AnsiText.h"
 #include "config/win32/ConfigDialogIds.h"
-#include "device/ModalWindowGuard.h"
-#include "ui/MainWindowLayout.h"
+#include "base/ModalWindowGuard.h"
 
 namespace diag {
 
@@ -14,7 +14,6 @@ using control::cmdCancel;
 using control::cmdOK;
 
 constexpr COLORREF kBackground = RGB(0xE0, 0xE0, 0xE0);
-constexpr wchar_t kMainWindowClass[] = L"TarvexDiagMain";
 
 // What one open dialog holds besides its handlers.
 struct OpenDialog {
@@ -111,28 +110,12 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     }
 }
 
-BOOL CALLBACK FindMainWindow(HWND window, LPARAM found) {
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    if (std::wstring(name) != kMainWindowClass) {
-        return TRUE;
-    }
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
-}
-
 }  // namespace
 
-HWND MainWindow() {
-    HWND found = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), FindMainWindow, reinterpret_cast<LPARAM>(&found));
-    return found != nullptr ? found : GetActiveWindow();
-}
-
-void RunModalDialog(int templateId, const std::string& caption, const DialogHandlers& handlers) {
+void RunModalDialog(HWND owner, int templateId, const std::string& caption, const DialogHandlers& handlers) {
     OpenDialog open{&handlers, WideFromAnsi(caption)};
     const ModalWindowGuard modal;
-    DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId), MainWindow(), DialogProc,
+    DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId), owner, DialogProc,
                     reinterpret_cast<LPARAM>(&open));
 }
 

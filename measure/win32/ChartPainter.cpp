@@ -1,6 +1,6 @@
 #include "measure/win32/ChartPainter.h"
 
-#include "device/win32/AnsiText.h"
+#include "base/win32/AnsiText.h"
 #include "measure/ChartAxes.h"
 #include "measure/ChartPolyline.h"
 #include "measure/win32/Twips.h"

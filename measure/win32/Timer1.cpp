@@ -1,6 +1,6 @@
 #include "measure/win32/Timer1.h"
 
-#include "ui/win32/MessagePump.h"
+#include "base/win32/MessagePump.h"
 
 namespace diag {
 

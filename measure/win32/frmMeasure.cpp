@@ -1,9 +1,9 @@
 #include "measure/win32/frmMeasure.h"
 
-#include "device/win32/AnsiText.h"
+#include "base/win32/AnsiText.h"
 #include "measure/Measurement.h"
 #include "measure/win32/Twips.h"
-#include "ui/win32/WindowClass.h"
+#include "base/win32/WindowClass.h"
 
 namespace diag {
 

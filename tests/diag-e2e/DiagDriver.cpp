@@ -2,7 +2,7 @@
 
 #include "RemoteBuffer.h"
 
-#include "device/win32/AnsiText.h"
+#include "base/win32/AnsiText.h"
 #include "ui/CommandTable.h"
 #include "ui/win32/ControlIds.h"
 

@@ -7,9 +7,9 @@
 #include "DiagDriver.h"
 
 #include "core/Globals.h"
-#include "core/Progress.h"
+#include "base/Progress.h"
 #include "ui/CommandDispatch.h"
-#include "ui/win32/MessagePump.h"
+#include "base/win32/MessagePump.h"
 #include "ui/win32/frmMain.h"
 
 #include <commctrl.h>

@@ -5,7 +5,7 @@
 
 #include "core/BusInitialisation.h"
 #include "core/Globals.h"
-#include "core/Progress.h"
+#include "base/Progress.h"
 #include "core/SystemScan.h"
 #include "ui/ProgramSeams.h"
 

@@ -3,7 +3,8 @@
 #include "core/BusInitialisation.h"
 #include "core/Globals.h"
 #include "core/SystemScan.h"
-#include "core/WaitGuard.h"
+#include "base/WaitGuard.h"
+#include "device/ActiveBus.h"
 #include "ui/CommandDispatch.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "DiagFixture.h"
 
 #include "device/CodeTables.h"
-#include "device/ErrorReporter.h"
+#include "base/ErrorReporter.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "config/ConfigDialogView.h"
 #include "core/Globals.h"
 #include "core/SystemScan.h"
-#include "device/ModalWindowGuard.h"
+#include "base/ModalWindowGuard.h"
 #include "measure/PollTimer.h"
 #include "ui/CommandDispatch.h"
 #include "ui/StartUp.h"

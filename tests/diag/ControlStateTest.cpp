@@ -1,6 +1,7 @@
 #include "DiagFixture.h"
 
 #include "core/Globals.h"
+#include "device/ActiveBus.h"
 #include "ui/ControlState.h"
 
 #include <map>

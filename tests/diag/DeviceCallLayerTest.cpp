@@ -1,6 +1,7 @@
 #include "DiagFixture.h"
 
 #include "core/Globals.h"
+#include "device/ActiveBus.h"
 #include "device/BusStateWait.h"
 #include "device/EntryPoints.h"
 #include "device/ValueBuffer.h"

@@ -1,7 +1,9 @@
 #include "DiagFixture.h"
 
+#include "config/ModuleConfig.h"
 #include "core/Globals.h"
-#include "core/Progress.h"
+#include "base/Progress.h"
+#include "device/ActiveBus.h"
 #include "ui/ProgramSeams.h"
 #include "ui/StartUp.h"
 

@@ -1,6 +1,6 @@
 #include "FakeViews.h"
 
-#include "device/RuntimeFailure.h"
+#include "base/RuntimeFailure.h"
 
 namespace fake {
 

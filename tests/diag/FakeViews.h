@@ -3,9 +3,9 @@
 #pragma once
 
 #include "core/BusyPointer.h"
-#include "core/ProgressView.h"
+#include "base/ProgressView.h"
 #include "core/SystemTreeView.h"
-#include "device/MessageBoxView.h"
+#include "base/MessageBoxView.h"
 #include "ui/CommandBarView.h"
 #include "ui/MainWindowShell.h"
 

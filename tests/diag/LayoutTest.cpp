@@ -1,4 +1,5 @@
 #include "ui/MainWindowLayout.h"
+#include "base/CenteredPosition.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,8 @@
 #include "SimulatedLibraryBinder.h"
 
 #include "core/Globals.h"
-#include "core/Progress.h"
+#include "base/Progress.h"
+#include "device/ActiveBus.h"
 #include "ui/CommandDispatch.h"
 #include "ui/StartUp.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "device/LibraryBinder.h"
-#include "device/RuntimeFailure.h"
+#include "base/RuntimeFailure.h"
 #include "device/TarvexLibrary.h"
 
 #include <cstring>

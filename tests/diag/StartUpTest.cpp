@@ -1,8 +1,10 @@
 #include "DiagFixture.h"
 
-#include "config/BusConfig.h"
+#include "config/ModuleConfig.h"
+#include "core/BusConfigNodes.h"
 #include "core/Globals.h"
 #include "core/SystemScan.h"
+#include "device/ActiveBus.h"
 #include "ui/StartUp.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/SystemScan.h"
+#include "device/ActiveBus.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "FakeViews.h"
 
 #include "core/SystemTree.h"
-#include "device/RuntimeFailure.h"
+#include "base/RuntimeFailure.h"
 
 #include <gtest/gtest.h>
 

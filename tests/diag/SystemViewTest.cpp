@@ -7,6 +7,8 @@
 #include "config/frmModuleConfig.h"
 #include "core/Globals.h"
 #include "core/NodeLookup.h"
+#include "device/ActiveBus.h"
+#include "measure/Chart.h"
 #include "ui/SystemView.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "ui/win32/DockPane.h"
 
-#include "ui/win32/UiFont.h"
-#include "ui/win32/WindowClass.h"
+#include "base/win32/UiFont.h"
+#include "base/win32/WindowClass.h"
 
 namespace diag {
 

@@ -1,13 +1,13 @@
 #include "ui/win32/frmChannels.h"
 
 #include "core/Globals.h"
-#include "device/RuntimeFailure.h"
-#include "device/win32/AnsiText.h"
+#include "base/RuntimeFailure.h"
+#include "base/win32/AnsiText.h"
 #include "ui/SystemView.h"
 #include "ui/win32/ControlIds.h"
 #include "ui/win32/IconImageList.h"
-#include "ui/win32/UiFont.h"
-#include "ui/win32/WindowClass.h"
+#include "base/win32/UiFont.h"
+#include "base/win32/WindowClass.h"
 
 #include <commctrl.h>
 

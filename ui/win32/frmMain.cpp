@@ -1,8 +1,9 @@
 #include "ui/win32/frmMain.h"
 
+#include "base/CenteredPosition.h"
 #include "core/Globals.h"
-#include "device/ErrorReporter.h"
-#include "device/win32/AnsiText.h"
+#include "base/ErrorReporter.h"
+#include "base/win32/AnsiText.h"
 #include "measure/win32/MeasureWindows.h"
 #include "ui/CommandDispatch.h"
 #include "ui/MainWindowLayout.h"
@@ -10,7 +11,7 @@
 #include "ui/win32/ControlIds.h"
 #include "ui/win32/IconFileSet.h"
 #include "ui/win32/PlainWindow.h"
-#include "ui/win32/WindowClass.h"
+#include "base/win32/WindowClass.h"
 
 #include <windowsx.h>
 
@@ -24,7 +25,8 @@ constexpr int kInitialHeight = 760;
 constexpr int kMinimumWidth = 640;
 constexpr int kMinimumHeight = 480;
 
-std::string UserDecimalSeparator() {
+// The separator of the user's locale, which the program logic writes its reals with.
+std::string LocaleDecimalSeparator() {
     wchar_t separator[8] = L".";
     GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8);
     return AnsiFromWide(separator);
@@ -117,11 +119,11 @@ LRESULT FrmMain::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void FrmMain::Form_Load() {
     messageBox_ = std::make_unique<ErrorMessageBox>(window_, WideFromAnsi(kMainWindowCaption));
+    configDialogs_ = std::make_unique<ConfigDialogWindows>(window_);
     // The windows the seams drive must be there before the scan fills the tree.
     clientArea_ = CreatePlainWindow(window_, IDC_CLIENT_AREA, L"picClientArea", COLOR_APPWORKSPACE);
     channels_.Create(window_);
     statusBar_.Create(window_, IDC_STATUSBAR, IDC_PROGRESS_HOST, IDC_PROGRESSBAR);
-    CXSetPopupView(this);
 
     ProgramSeams seams;
     seams.library = &library_;
@@ -131,7 +133,9 @@ void FrmMain::Form_Load() {
     seams.tree = &channels_;
     seams.commandBar = this;
     seams.shell = this;
-    seams.decimalSeparator = UserDecimalSeparator();
+    seams.configDialogs = configDialogs_.get();
+    seams.popup = this;
+    seams.decimalSeparator = LocaleDecimalSeparator();
     Main_FormLoad(seams);
 }
 

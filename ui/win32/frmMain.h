@@ -3,9 +3,10 @@
 // of the program.
 #pragma once
 
+#include "base/win32/ErrorMessageBox.h"
+#include "config/win32/ConfigDialogWindows.h"
 #include "core/BusyPointer.h"
 #include "device/win32/DllLibraryBinder.h"
-#include "device/win32/ErrorMessageBox.h"
 #include "ui/CommandBarView.h"
 #include "ui/MainWindowShell.h"
 #include "ui/SystemView.h"
@@ -61,6 +62,7 @@ private:
 
     HWND window_ = nullptr;
     std::unique_ptr<ErrorMessageBox> messageBox_;
+    std::unique_ptr<ConfigDialogWindows> configDialogs_;
     DllLibraryBinder library_;
     IconImageList smallImages_{16};  // tree and window icon
     IconImageList barImages_{24};    // command bar

@@ -1,6 +1,6 @@
-#include "device/ErrorReporter.h"
+#include "base/ErrorReporter.h"
 
-#include "device/ModalWindowGuard.h"
+#include "base/ModalWindowGuard.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "ui/win32/WindowClass.h"
+#include "base/win32/WindowClass.h"
 
 namespace diag {
 

@@ -1,4 +1,4 @@
-#include "core/WaitGuard.h"
+#include "base/WaitGuard.h"
 
 namespace diag {
 

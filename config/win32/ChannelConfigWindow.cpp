@@ -5,7 +5,7 @@
 #include "config/win32/ConfigDialogWindows.h"
 #include "config/win32/ModalDialog.h"
 #include "config/win32/PickListControl.h"
-#include "device/win32/AnsiText.h"
+#include "base/win32/AnsiText.h"
 
 #include <vector>
 
@@ -32,7 +32,7 @@ void PointAtKFactor(HWND dialog) {
 
 }  // namespace
 
-void ShowChannelConfigWindow(frmChannelConfig& form) {
+void ConfigDialogWindows::ShowModal(frmChannelConfig& form) {
     DialogHandlers handlers;
     handlers.fill = [&](HWND dialog) {
         ShowPickList(dialog, CBSensorType, form.CBSensorType);
@@ -49,7 +49,7 @@ void ShowChannelConfigWindow(frmChannelConfig& form) {
         PointAtKFactor(dialog);
         return false;
     };
-    RunModalDialog(IDD_frmChannelConfig, form.caption, handlers);
+    RunModalDialog(owner_, IDD_frmChannelConfig, form.caption, handlers);
 }
 
 }  // namespace diag

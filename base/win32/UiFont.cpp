@@ -1,4 +1,4 @@
-#include "ui/win32/UiFont.h"
+#include "base/win32/UiFont.h"
 
 namespace diag {
 

@@ -1,4 +1,4 @@
-#include "device/win32/AnsiText.h"
+#include "base/win32/AnsiText.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "ui/win32/MessagePump.h"
+#include "base/win32/MessagePump.h"
 
 #include <windows.h>
 

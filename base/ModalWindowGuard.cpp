@@ -1,4 +1,4 @@
-#include "device/ModalWindowGuard.h"
+#include "base/ModalWindowGuard.h"
 
 namespace diag {
 

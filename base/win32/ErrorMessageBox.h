@@ -1,7 +1,7 @@
 // The error reporter's modal message box: error icon, OK, the program's title.
 #pragma once
 
-#include "device/MessageBoxView.h"
+#include "base/MessageBoxView.h"
 
 #include <windows.h>
 

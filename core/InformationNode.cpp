@@ -1,4 +1,4 @@
-#include "config/InformationNode.h"
+#include "core/InformationNode.h"
 
 #include "core/NodeLookup.h"
 

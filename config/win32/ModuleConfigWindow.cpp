@@ -10,7 +10,7 @@ namespace diag {
 
 using namespace control;
 
-void ShowModuleConfigWindow(frmModuleConfig& form) {
+void ConfigDialogWindows::ShowModal(frmModuleConfig& form) {
     DialogHandlers handlers;
     handlers.fill = [&](HWND dialog) {
         ShowPickList(dialog, CBSupplyVoltage, form.CBSupplyVoltage);
@@ -22,7 +22,7 @@ void ShowModuleConfigWindow(frmModuleConfig& form) {
         form.cmdOK_Click();
         return true;
     };
-    RunModalDialog(IDD_frmModuleConfig, form.caption, handlers);
+    RunModalDialog(owner_, IDD_frmModuleConfig, form.caption, handlers);
 }
 
 }  // namespace diag

@@ -10,7 +10,7 @@ namespace diag {
 
 using namespace control;
 
-void ShowBusConfigWindow(frmBusConfig& form) {
+void ConfigDialogWindows::ShowModal(frmBusConfig& form) {
     DialogHandlers handlers;
     handlers.fill = [&](HWND dialog) { ShowPickList(dialog, CBMeasureRate, form.CBMeasureRate); };
     handlers.confirm = [&](HWND dialog) {
@@ -18,7 +18,7 @@ void ShowBusConfigWindow(frmBusConfig& form) {
         form.cmdOK_Click();
         return true;
     };
-    RunModalDialog(IDD_frmBusConfig, form.caption, handlers);
+    RunModalDialog(owner_, IDD_frmBusConfig, form.caption, handlers);
 }
 
 }  // namespace diag

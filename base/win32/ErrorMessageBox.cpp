@@ -1,6 +1,6 @@
-#include "device/win32/ErrorMessageBox.h"
+#include "base/win32/ErrorMessageBox.h"
 
-#include "device/win32/AnsiText.h"
+#include "base/win32/AnsiText.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "device/RuntimeFailure.h"
+#include "base/RuntimeFailure.h"
 
 namespace diag {
 

@@ -1,7 +1,7 @@
 // The progress procedures of the device waits, and the pause between polls.
 #pragma once
 
-#include "core/ProgressView.h"
+#include "base/ProgressView.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,8 +1,8 @@
 // Utils_ReportError: the one way the program tells the user about a failure.
 #pragma once
 
-#include "device/MessageBoxView.h"
-#include "device/RuntimeFailure.h"
+#include "base/MessageBoxView.h"
+#include "base/RuntimeFailure.h"
 
 #include <string>
 
