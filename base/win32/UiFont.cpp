@@ -1,5 +1,7 @@
 #include "base/win32/UiFont.h"
 
+#include "base/win32/Twips.h"
+
 namespace diag {
 
 namespace {
@@ -31,6 +33,11 @@ HFONT UiBoldFont() {
         return CreateFontIndirectW(&face);
     }();
     return font;
+}
+
+HFONT CreatePointFont(double points, int weight, const wchar_t* face) {
+    return CreateFontW(FontHeightForPoints(points), 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, face);
 }
 
 }  // namespace diag

@@ -3,7 +3,7 @@
 #include "base/win32/AnsiText.h"
 #include "measure/GraphLayout.h"
 #include "measure/win32/ChartWindow.h"
-#include "measure/win32/Twips.h"
+#include "base/win32/Twips.h"
 #include "base/win32/UiFont.h"
 #include "base/win32/WindowClass.h"
 

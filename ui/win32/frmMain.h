@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/win32/ErrorMessageBox.h"
+#include "base/win32/WindowBase.h"
 #include "config/win32/ConfigDialogWindows.h"
 #include "core/BusyPointer.h"
 #include "device/win32/DllLibraryBinder.h"
@@ -23,7 +24,8 @@
 
 namespace diag {
 
-class FrmMain final : public MainWindowShell, public CommandBarView, public BusyPointerView, public PopupView {
+class FrmMain final : public WindowBase,
+                      public MainWindowShell, public CommandBarView, public BusyPointerView, public PopupView {
 public:
     ~FrmMain() override;
     // Creates the window; its load handler runs start-up and the system scan.
@@ -50,8 +52,7 @@ public:
     void ShowChannelPopup() override;
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void Form_Load();
     void Form_Resize();
     void Form_Close();
@@ -60,7 +61,6 @@ private:
     bool Form_SetCursor(HWND under, LPARAM lParam);
     RECT FreeClientRectangle() const;
 
-    HWND window_ = nullptr;
     std::unique_ptr<ErrorMessageBox> messageBox_;
     std::unique_ptr<ConfigDialogWindows> configDialogs_;
     DllLibraryBinder library_;

@@ -1,4 +1,4 @@
-#include "measure/win32/Twips.h"
+#include "base/win32/Twips.h"
 
 #include <cmath>
 
