@@ -1,38 +1,9 @@
 #include "config/BusConfig.h"
 
 #include "config/ConfigDialogView.h"
-#include "config/InformationNode.h"
 #include "config/frmBusConfig.h"
 
-#include "core/Globals.h"
-#include "core/LeadingNumber.h"
-#include "core/NodeLookup.h"
-#include "core/NodeTexts.h"
-#include "device/CodeTables.h"
-#include "device/ErrorReporter.h"
-
-#include <string>
-
 namespace diag {
-
-// Ends at its first failure; what was rewritten stays.
-void Main_UpdateBusConfig(std::int32_t rateCode, std::int32_t bufferSize) {
-    Utils_RunStep("modMain", "Main_UpdateBusConfig", [&] {
-        SystemTree& tree = TheSystemTree;
-        const NodeId busNode = tree.NodeAt(Main_FindNodeIndex(kBusPrefix + std::to_string(ActiveBus)));
-        VisitChildren(tree, InformationNodeOf(tree, busNode), [&](NodeId child) {
-            if (IsMeasureRateNode(tree.Text(child))) {
-                const std::string rateText = Tarvex_MeasureRateText(rateCode);
-                tree.SetText(child, kMeasureRatePrefix + rateText);
-                MeasureRateHz = static_cast<float>(LeadingNumber(rateText));
-            }
-            if (IsBufferSizeNode(tree.Text(child))) {
-                tree.SetText(child, kBufferSizePrefix + std::to_string(bufferSize));
-            }
-            return true;
-        });
-    });
-}
 
 void frmBusConfig_ShowModal() {
     ConfigDialogView* view = Main_ConfigDialogView();

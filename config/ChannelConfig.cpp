@@ -8,8 +8,9 @@
 #include "core/Globals.h"
 #include "core/NodeLookup.h"
 #include "core/NodeTexts.h"
+#include "device/ActiveBus.h"
 #include "device/CodeTables.h"
-#include "device/ErrorReporter.h"
+#include "base/ErrorReporter.h"
 #include "device/modTarvex.h"
 
 #include <string>

@@ -10,12 +10,6 @@ namespace diag {
 
 namespace {
 
-// RealText knows the user's separator; 0.5 shows it between its two digits.
-std::string UserDecimalSeparator() {
-    const std::string half = RealText(0.5f);
-    return half.substr(1, half.size() - 2);
-}
-
 std::string Trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(" \t");
     if (first == std::string::npos) {
@@ -31,7 +25,7 @@ std::string KFactorText(float kFactor) { return RealText(kFactor); }
 std::optional<float> ReadKFactor(const std::string& text) {
     std::string number = Trimmed(text);
     const std::string separator = UserDecimalSeparator();
-    if (separator != "." && !separator.empty()) {
+    if (separator != ".") {
         if (const auto at = number.find(separator); at != std::string::npos) {
             number.replace(at, separator.size(), ".");
         }

@@ -1,19 +1,22 @@
 #include "config/ModuleConfig.h"
 
 #include "config/ConfigDialogView.h"
-#include "config/InformationNode.h"
+#include "core/InformationNode.h"
 #include "config/TextMarker.h"
 #include "config/frmModuleConfig.h"
 #include "core/Globals.h"
 #include "core/NodeLookup.h"
 #include "core/NodeTexts.h"
+#include "device/ActiveBus.h"
 #include "device/CodeTables.h"
-#include "device/ErrorReporter.h"
+#include "base/ErrorReporter.h"
 #include "device/modTarvex.h"
 
 #include <string>
 
 namespace diag {
+
+std::int16_t ActiveModule = -1;
 
 namespace {
 

@@ -5,6 +5,9 @@
 
 namespace diag {
 
+// The module the module dialog works on; -1: none.
+extern std::int16_t ActiveModule;
+
 // Finds the module of the selected node into ActiveModule and shows frmModuleConfig for it.
 void Main_SetModuleConfig();
 

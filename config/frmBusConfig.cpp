@@ -1,10 +1,11 @@
 #include "config/frmBusConfig.h"
 
-#include "config/BusConfig.h"
+#include "core/BusConfigNodes.h"
 #include "config/SettingLists.h"
 #include "core/Globals.h"
 #include "core/NodeTexts.h"
-#include "device/ErrorReporter.h"
+#include "base/ErrorReporter.h"
+#include "device/ActiveBus.h"
 #include "device/modTarvex.h"
 
 namespace diag {

@@ -5,7 +5,8 @@
 #include "config/SettingLists.h"
 #include "core/Globals.h"
 #include "core/NodeTexts.h"
-#include "device/ErrorReporter.h"
+#include "base/ErrorReporter.h"
+#include "device/ActiveBus.h"
 #include "device/modTarvex.h"
 
 #include <algorithm>

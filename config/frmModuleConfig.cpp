@@ -4,9 +4,10 @@
 #include "config/SettingLists.h"
 #include "core/Globals.h"
 #include "core/LeadingNumber.h"
-#include "device/ErrorReporter.h"
+#include "base/ErrorReporter.h"
+#include "device/ActiveBus.h"
 #include "device/modTarvex.h"
-#include "ui/ControlState.h"
+#include "core/ControlStateView.h"
 
 namespace diag {
 
@@ -36,7 +37,7 @@ void frmModuleConfig::cmdOK_Click() {
         if (!Tarvex_SetModuleConfiguration(ActiveBus, ActiveModule, supply, filter)) {
             Main_UpdateModuleConfig(ActiveModule);
         } else {
-            CXSetStatusText("Error setting module configuration");
+            Main_SetStatusText("Error setting module configuration");
         }
     });
 }

@@ -1,12 +1,13 @@
 #include "core/BusInitialisation.h"
 
-#include "config/BusConfig.h"
+#include "core/BusConfigNodes.h"
 #include "core/BusyPointer.h"
 #include "core/Globals.h"
 #include "core/NodeLookup.h"
 #include "core/NodeTexts.h"
 #include "core/PropertyTexts.h"
-#include "device/ErrorReporter.h"
+#include "base/ErrorReporter.h"
+#include "device/ActiveBus.h"
 #include "device/modTarvex.h"
 
 #include <string>

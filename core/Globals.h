@@ -1,17 +1,15 @@
-// The state that crosses the program's procedures: the system tree and the
-// global indices beside it.
+// The model that crosses the program's procedures: the system tree and the
+// measure rate it shows. The other globals of the program live with the layer
+// that owns them: ActiveBus with the device calls (device/ActiveBus.h),
+// ActiveModule with the module dialog (config/ModuleConfig.h), the chart's
+// channel with the chart (measure/Chart.h).
 #pragma once
 
 #include "core/SystemTree.h"
 
-#include <cstdint>
-
 namespace diag {
 
 extern SystemTree TheSystemTree;
-
-extern std::int16_t ActiveBus;     // bus that device calls address after a bring-up; -1: none
-extern std::int16_t ActiveModule;  // module the module dialog works on; -1: none
-extern float MeasureRateHz;        // measure rate of the active bus in Hz; 0 until known
+extern float MeasureRateHz;  // measure rate of the active bus in Hz; 0 until known
 
 }  // namespace diag

@@ -62,7 +62,9 @@ std::string PlainForm(const Decimal& d) {
 
 }  // namespace
 
-void SetDecimalSeparator(const std::string& separator) { decimalSeparator = separator; }
+void SetDecimalSeparator(const std::string& separator) { decimalSeparator = separator.empty() ? "." : separator; }
+
+std::string UserDecimalSeparator() { return decimalSeparator; }
 
 std::string RealText(float value) {
     if (std::isnan(value)) {

@@ -7,8 +7,10 @@
 
 namespace diag {
 
-// The user's decimal separator (ANSI text); "." until set.
+// The user's decimal separator (ANSI text), which every real the program writes
+// uses; "." until set, and for an empty one.
 void SetDecimalSeparator(const std::string& separator);
+std::string UserDecimalSeparator();
 
 std::string RealText(float value);
 

@@ -2,9 +2,10 @@
 
 #include "core/Globals.h"
 #include "core/NodeTexts.h"
-#include "device/ErrorReporter.h"
+#include "base/ErrorReporter.h"
+#include "device/ActiveBus.h"
 #include "device/modTarvex.h"
-#include "ui/ControlState.h"
+#include "core/ControlStateView.h"
 
 #include <string>
 
@@ -37,7 +38,7 @@ void Main_ScanSystem() {
             tree.SetSelected(tree.NodeAt(1), true);
             ActiveBus = 0;
         }
-        CXUpdateControlState();
+        Main_UpdateControlState();
     });
 }
 

@@ -1,6 +1,6 @@
 #include "core/SystemTree.h"
 
-#include "device/RuntimeFailure.h"
+#include "base/RuntimeFailure.h"
 
 #include <algorithm>
 

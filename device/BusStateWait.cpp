@@ -1,10 +1,10 @@
 #include "device/BusStateWait.h"
 
-#include "core/Progress.h"
-#include "core/WaitGuard.h"
+#include "base/Progress.h"
+#include "base/WaitGuard.h"
 #include "device/CodeTables.h"
 #include "device/EntryPoints.h"
-#include "device/ErrorReporter.h"
+#include "base/ErrorReporter.h"
 
 namespace diag {
 
@@ -12,7 +12,7 @@ namespace {
 
 RuntimeFailure TimedOut(std::uint32_t state) {
     return {"The bus stayed in the state \"" + Tarvex_BusStateText(static_cast<std::int32_t>(state)) + "\" for " +
-                std::to_string(kWaitPollLimit * kPollIntervalMs / 1000) + " seconds; the program stopped waiting",
+                std::to_string(kWaitPollLimit * kBusStatePollIntervalMs / 1000) + " seconds; the program stopped waiting",
             kWaitTimedOutNumber};
 }
 
@@ -28,7 +28,7 @@ std::optional<std::uint32_t> WaitWhileBusState(std::uint32_t bus, std::uint32_t 
             Utils_ReportError("modTarvex", reportName, false, failure);
             return std::nullopt;
         }
-        Main_Pause(kPollIntervalMs);
+        Main_Pause(kBusStatePollIntervalMs);
         Main_ProgressStep();
         if (current != state) {
             return current;

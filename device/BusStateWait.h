@@ -7,7 +7,8 @@
 
 namespace diag {
 
-inline constexpr std::uint32_t kPollIntervalMs = 100;
+// Between two queries of the bus state in a wait.
+inline constexpr std::uint32_t kBusStatePollIntervalMs = 100;
 // About 30 seconds of polls; then the wait gives up with a message.
 inline constexpr int kWaitPollLimit = 300;
 inline constexpr std::int32_t kWaitTimedOutNumber = 1001;

@@ -1,6 +1,6 @@
 #include "device/CodeTables.h"
 
-#include "device/ErrorReporter.h"
+#include "base/ErrorReporter.h"
 
 #include <algorithm>
 #include <iterator>

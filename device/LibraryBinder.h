@@ -3,7 +3,7 @@
 // its first call, and keeps the address.
 #pragma once
 
-#include "device/RuntimeFailure.h"
+#include "base/RuntimeFailure.h"
 
 namespace diag {
 

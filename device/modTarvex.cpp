@@ -1,11 +1,11 @@
 #include "device/modTarvex.h"
 
-#include "core/Globals.h"
-#include "core/Progress.h"
+#include "device/ActiveBus.h"
+#include "base/Progress.h"
 #include "device/BusStateWait.h"
 #include "device/CodeTables.h"
 #include "device/EntryPoints.h"
-#include "device/ErrorReporter.h"
+#include "base/ErrorReporter.h"
 #include "device/ValueBuffer.h"
 
 #include <algorithm>

@@ -4,12 +4,15 @@
 #include "core/LeadingNumber.h"
 #include "device/ValueBuffer.h"
 #include "measure/ChartModel.h"
-#include "ui/SystemView.h"
 
 #include <algorithm>
 #include <array>
 
 namespace diag {
+
+std::int16_t ChartModuleIdx = 0;
+std::int16_t ChartChannelIdx = 0;
+std::string ChartUnit;
 
 std::int16_t PlotModuleIdx = 0;
 std::int16_t PlotChannelIdx = 0;

@@ -8,6 +8,12 @@
 
 namespace diag {
 
+// The channel the chart is to draw, chosen by a double click on a channel node
+// in the system view; Main_SetupChart takes it up.
+extern std::int16_t ChartModuleIdx;
+extern std::int16_t ChartChannelIdx;
+extern std::string ChartUnit;
+
 // The plotted channel and the values handed to the chart since the last set-up.
 extern std::int16_t PlotModuleIdx;
 extern std::int16_t PlotChannelIdx;

@@ -3,7 +3,7 @@
 // (its missing line in the value list still shows it at every poll).
 #pragma once
 
-#include "device/ErrorReporter.h"
+#include "base/ErrorReporter.h"
 
 #include <cstdint>
 #include <set>

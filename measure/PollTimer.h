@@ -4,12 +4,13 @@
 
 namespace diag {
 
-inline constexpr unsigned kPollIntervalMs = 500;
+// Timer1 polls the values of the active channels twice a second.
+inline constexpr unsigned kValuePollIntervalMs = 500;
 
 class PollTimerView {
 public:
     virtual ~PollTimerView() = default;
-    // Enabling starts a fresh interval of kPollIntervalMs, also when already enabled.
+    // Enabling starts a fresh interval of kValuePollIntervalMs, also when already enabled.
     virtual void SetEnabled(bool enabled) = 0;
     // Runs every pending window message once, then returns.
     virtual void PumpMessages() = 0;

@@ -1,6 +1,5 @@
 #include "measure/ValueList.h"
 
-#include "core/RealText.h"
 
 #include <charconv>
 #include <cmath>
@@ -26,12 +25,6 @@ bool Increment(std::string& digits) {
 }
 
 }  // namespace
-
-// RealText(0.5) is "0" + separator + "5".
-std::string UserDecimalSeparator() {
-    const std::string half = RealText(0.5f);
-    return half.size() > 2 ? half.substr(1, half.size() - 2) : ".";
-}
 
 void Main_SetValueListView(ValueListView* view) { valueListView = view; }
 

@@ -1,6 +1,8 @@
 // The value list: one line per channel that delivered values in the last poll.
 #pragma once
 
+#include "core/RealText.h"
+
 #include <cstdint>
 #include <string>
 
@@ -15,9 +17,6 @@ public:
 
 void Main_SetValueListView(ValueListView* view);
 void Main_SetValueListText(const std::string& text);
-
-// The separator the program writes reals with (ANSI text).
-std::string UserDecimalSeparator();
 
 // The value with exactly four decimals, rounded half away from zero on its
 // shortest decimal form ("0.0000").

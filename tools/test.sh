@@ -1,15 +1,34 @@
 #!/usr/bin/env bash
-# Every test: the native ones under AddressSanitizer and UBSan, then the Windows ones under Wine.
-# Exits non-zero on any failure; leaves no Wine or Xvfb process of its own behind.
+# tools/test.sh [PRESET] [LABEL]: every test, the native ones under AddressSanitizer and
+# UBSan, then the Windows ones under Wine. PRESET (native-asan or win32) runs only that
+# build's tests; LABEL only the tests with a CTest label that matches it (core, ui-e2e,
+# measure|config ...). Exits non-zero on any failure; leaves no Wine or Xvfb process of
+# its own behind.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/build.sh native-asan win32
 
-tools/wine/bench.sh start
-trap 'tools/wine/bench.sh stop' EXIT
-source tools/wine/env.sh
+presets=(native-asan win32)
+case "${1:-}" in
+  native-asan | win32) presets=("$1"); shift ;;
+esac
+label=${1:-}
+if [ $# -gt 1 ]; then
+  echo "usage: tools/test.sh [native-asan|win32] [LABEL]" >&2
+  exit 2
+fi
 
+tools/build.sh "${presets[@]}"
+
+filter=()
+[ -n "$label" ] && filter=(-L "$label")
 status=0
-ctest --preset native-asan || status=1
-ctest --preset win32 || status=1
+for preset in "${presets[@]}"; do
+  if [ "$preset" = win32 ]; then
+    tools/wine/bench.sh start
+    trap 'tools/wine/bench.sh stop' EXIT
+    source tools/wine/env.sh
+  fi
+  # A filter that leaves no test of this build is no failure.
+  ctest --preset "$preset" "${filter[@]}" --no-tests=ignore || status=1
+done
 exit $status

@@ -2,7 +2,7 @@
 
 #include "core/Globals.h"
 #include "device/CodeTables.h"
-#include "device/ErrorReporter.h"
+#include "base/ErrorReporter.h"
 #include "device/modTarvex.h"
 #include "ui/MainWindowLayout.h"
 
@@ -68,6 +68,15 @@ void CXUpdateControlState() {
     CXDisableCommandBarItems(kSwitchedCommands);
     CXEnableCommandBarItems(CommandsEnabledInState(state));
     CXSetStatusText(Tarvex_BusStateText(state));
+}
+
+ControlStateView& CXControlState() {
+    struct CommandBarState final : ControlStateView {
+        void UpdateControlState() override { CXUpdateControlState(); }
+        void SetStatusText(const std::string& text) override { CXSetStatusText(text); }
+    };
+    static CommandBarState state;
+    return state;
 }
 
 }  // namespace diag

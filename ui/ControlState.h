@@ -1,6 +1,7 @@
 // Which commands the state of the active bus allows, and the state text.
 #pragma once
 
+#include "core/ControlStateView.h"
 #include "ui/CommandBarView.h"
 #include "ui/CommandTable.h"
 
@@ -21,5 +22,8 @@ void CXSetStatusText(const std::string& text);
 std::vector<CommandId> CommandsEnabledInState(std::int32_t state);
 
 void CXUpdateControlState();
+
+// The state rule as the core reaches it (Main_UpdateControlState, Main_SetStatusText).
+ControlStateView& CXControlState();
 
 }  // namespace diag

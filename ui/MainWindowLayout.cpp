@@ -14,8 +14,4 @@ std::optional<Placement> ClientAreaPlacement(const Rect& freeRectangle) {
     return Placement{freeRectangle.left, freeRectangle.top, freeRectangle.right - freeRectangle.left, height};
 }
 
-Point CenteredPosition(double screenWidth, double screenHeight, double windowWidth, double windowHeight) {
-    return {(screenWidth - windowWidth) / 2, (screenHeight - windowHeight) / 2};
-}
-
 }  // namespace diag

@@ -55,12 +55,4 @@ struct Placement {
 // nothing when the rectangle is 50 pixels high or less (it then stays put).
 std::optional<Placement> ClientAreaPlacement(const Rect& freeRectangle);
 
-// Utils_CenterForm: the window's top-left corner in the middle of the screen
-// (negative for a window larger than the screen).
-struct Point {
-    double x = 0;
-    double y = 0;
-};
-Point CenteredPosition(double screenWidth, double screenHeight, double windowWidth, double windowHeight);
-
 }  // namespace diag

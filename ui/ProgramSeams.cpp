@@ -2,11 +2,12 @@
 
 #include "core/BusyPointer.h"
 #include "core/Globals.h"
-#include "core/Progress.h"
+#include "base/Progress.h"
 #include "core/RealText.h"
 #include "device/EntryPoints.h"
-#include "device/ErrorReporter.h"
+#include "base/ErrorReporter.h"
 #include "ui/ControlState.h"
+#include "ui/SystemView.h"
 
 namespace diag {
 
@@ -21,6 +22,9 @@ void Main_InstallSeams(const ProgramSeams& seams) {
     Main_SetBusyPointerView(seams.busyPointer);
     TheSystemTree.SetView(seams.tree);
     CXSetCommandBarView(seams.commandBar);
+    Main_SetControlStateView(&CXControlState());
+    Main_SetConfigDialogView(seams.configDialogs);
+    CXSetPopupView(seams.popup);
     mainWindowShell = seams.shell;
     SetDecimalSeparator(seams.decimalSeparator);
 }

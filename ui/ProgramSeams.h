@@ -1,13 +1,15 @@
 // Everything the window side hands the program logic at start-up.
 #pragma once
 
+#include "config/ConfigDialogView.h"
 #include "core/BusyPointer.h"
-#include "core/ProgressView.h"
+#include "base/ProgressView.h"
 #include "core/SystemTreeView.h"
 #include "device/LibraryBinder.h"
-#include "device/MessageBoxView.h"
+#include "base/MessageBoxView.h"
 #include "ui/CommandBarView.h"
 #include "ui/MainWindowShell.h"
+#include "ui/SystemView.h"
 
 #include <string>
 
@@ -21,9 +23,12 @@ struct ProgramSeams {
     SystemTreeView* tree = nullptr;
     CommandBarView* commandBar = nullptr;
     MainWindowShell* shell = nullptr;
+    ConfigDialogView* configDialogs = nullptr;
+    PopupView* popup = nullptr;
     std::string decimalSeparator = ".";  // the user's, ANSI text
 };
 
+// Also binds the core to the command bar's state rule.
 void Main_InstallSeams(const ProgramSeams& seams);
 MainWindowShell* Main_Shell();
 

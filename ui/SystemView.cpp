@@ -2,15 +2,11 @@
 
 #include "core/Globals.h"
 #include "core/NodeLookup.h"
-#include "device/RuntimeFailure.h"
+#include "base/RuntimeFailure.h"
 #include "measure/Chart.h"
 #include "ui/CommandDispatch.h"
 
 namespace diag {
-
-std::int16_t ChartModuleIdx = 0;
-std::int16_t ChartChannelIdx = 0;
-std::string ChartUnit;
 
 namespace {
 

@@ -7,11 +7,6 @@
 
 namespace diag {
 
-// The channel the chart draws, chosen by a double click on a channel node.
-extern std::int16_t ChartModuleIdx;
-extern std::int16_t ChartChannelIdx;
-extern std::string ChartUnit;
-
 // Seam for the popup menus of the command bar.
 class PopupView {
 public:

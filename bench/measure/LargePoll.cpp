@@ -2,9 +2,9 @@
 
 #include "core/Globals.h"
 #include "core/NodeTexts.h"
+#include "device/ActiveBus.h"
 #include "device/EntryPoints.h"
 #include "measure/Chart.h"
-#include "ui/SystemView.h"
 
 #include <cstring>
 #include <string>

@@ -7,7 +7,7 @@
 #include "measure/ValueList.h"
 #include "measure/win32/frmGraph.h"
 #include "measure/win32/frmMeasure.h"
-#include "ui/win32/MessagePump.h"
+#include "base/win32/MessagePump.h"
 
 #include <windows.h>
 

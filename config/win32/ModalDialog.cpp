@@ -1,10 +1,12 @@
 #include "config/win32/ModalDialog.h"
 
+#include "base/ModalWindowGuard.h"
+#include "base/win32/AnsiText.h"
+#include "base/win32/CenterForm.h"
+#include "base/win32/UiFont.h"
+#include "base/win32/WindowBase.h"
 #include "config/win32/ButtonPictures.h"
-#include "device/win32/AnsiText.h"
 #include "config/win32/ConfigDialogIds.h"
-#include "device/ModalWindowGuard.h"
-#include "ui/MainWindowLayout.h"
 
 namespace diag {
 
@@ -14,126 +16,105 @@ using control::cmdCancel;
 using control::cmdOK;
 
 constexpr COLORREF kBackground = RGB(0xE0, 0xE0, 0xE0);
-constexpr wchar_t kMainWindowClass[] = L"TarvexDiagMain";
+constexpr double kDialogFontPoints = 8.25;
 
-// What one open dialog holds besides its handlers.
-struct OpenDialog {
-    const DialogHandlers* handlers;
-    std::wstring caption;
-    bool confirming = false;
-    HBRUSH background = nullptr;
-    HFONT font = nullptr;
-    HICON pictures[2] = {};
+// One open dialog: its dress and the handlers of its form.
+class ModalDialog final : public WindowBase {
+public:
+    ModalDialog(const DialogHandlers& handlers, const std::string& caption)
+        : handlers_(handlers), caption_(WideFromAnsi(caption)) {}
+
+    void Run(HWND owner, int templateId) { RunBoundDialog(templateId, owner); }
+
+private:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        switch (message) {
+        case WM_INITDIALOG:
+            Form_Load();
+            return TRUE;
+        case WM_CTLCOLORDLG:
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN:
+            return Form_Colour(reinterpret_cast<HDC>(wParam));
+        case WM_COMMAND:
+            Form_Command(LOWORD(wParam));
+            return TRUE;
+        case WM_DESTROY:
+            Form_Unload();
+            return FALSE;
+        default:
+            return DefaultHandling(message, wParam, lParam);
+        }
+    }
+
+    void Form_Load() {
+        Dress();
+        handlers_.fill(window_);
+    }
+
+    void Dress() {
+        SetWindowTextW(window_, caption_.c_str());
+        background_ = CreateSolidBrush(kBackground);
+        font_ = CreatePointFont(kDialogFontPoints);
+        for (HWND child = GetWindow(window_, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+            SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        }
+        pictures_[0] = DrawButtonPicture(ButtonPicture::Confirm);
+        pictures_[1] = DrawButtonPicture(ButtonPicture::Cancel);
+        SendDlgItemMessageW(window_, cmdOK, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(pictures_[0]));
+        SendDlgItemMessageW(window_, cmdCancel, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(pictures_[1]));
+        Utils_CenterForm(window_);
+    }
+
+    LRESULT Form_Colour(HDC dc) {
+        SetBkColor(dc, kBackground);
+        return reinterpret_cast<LRESULT>(background_);
+    }
+
+    void Form_Command(int id) {
+        if (confirming_) {
+            return;
+        }
+        if (id == cmdOK && cmdOK_Click()) {
+            EndDialog(window_, cmdOK);
+        } else if (id == cmdCancel) {
+            EndDialog(window_, cmdCancel);
+        }
+    }
+
+    // A refused write shows its message box over the main window, not over the
+    // dialog: the dialog takes no clicks until "OK" has done its work.
+    bool cmdOK_Click() {
+        confirming_ = true;
+        EnableWindow(window_, FALSE);
+        const bool close = handlers_.confirm(window_);
+        EnableWindow(window_, TRUE);
+        confirming_ = false;
+        return close;
+    }
+
+    void Form_Unload() {
+        DeleteObject(background_);
+        DeleteObject(font_);
+        for (HICON picture : pictures_) {
+            DestroyIcon(picture);
+        }
+    }
+
+    const DialogHandlers& handlers_;
+    std::wstring caption_;
+    bool confirming_ = false;
+    HBRUSH background_ = nullptr;
+    HFONT font_ = nullptr;
+    HICON pictures_[2] = {};
 };
-
-HFONT VerdanaFont(HWND dialog) {
-    HDC dc = GetDC(dialog);
-    const int height = -MulDiv(825, GetDeviceCaps(dc, LOGPIXELSY), 7200);
-    ReleaseDC(dialog, dc);
-    return CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Verdana");
-}
-
-void CenterForm(HWND dialog) {
-    RECT frame{};
-    GetWindowRect(dialog, &frame);
-    const Point corner = CenteredPosition(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
-                                          frame.right - frame.left, frame.bottom - frame.top);
-    SetWindowPos(dialog, nullptr, static_cast<int>(corner.x), static_cast<int>(corner.y), 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void Dress(HWND dialog, OpenDialog& open) {
-    SetWindowTextW(dialog, open.caption.c_str());
-    open.background = CreateSolidBrush(kBackground);
-    open.font = VerdanaFont(dialog);
-    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
-        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(open.font), FALSE);
-    }
-    open.pictures[0] = DrawButtonPicture(ButtonPicture::Confirm);
-    open.pictures[1] = DrawButtonPicture(ButtonPicture::Cancel);
-    SendDlgItemMessageW(dialog, cmdOK, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(open.pictures[0]));
-    SendDlgItemMessageW(dialog, cmdCancel, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(open.pictures[1]));
-    CenterForm(dialog);
-}
-
-void Undress(const OpenDialog& open) {
-    DeleteObject(open.background);
-    DeleteObject(open.font);
-    for (HICON picture : open.pictures) {
-        DestroyIcon(picture);
-    }
-}
-
-INT_PTR Colour(const OpenDialog& open, HDC dc) {
-    SetBkColor(dc, kBackground);
-    return reinterpret_cast<INT_PTR>(open.background);
-}
-
-// A refused write shows its message box over the main window, not over the
-// dialog: the dialog takes no clicks until "OK" has done its work.
-bool Confirm(HWND dialog, OpenDialog& open) {
-    open.confirming = true;
-    EnableWindow(dialog, FALSE);
-    const bool close = open.handlers->confirm(dialog);
-    EnableWindow(dialog, TRUE);
-    open.confirming = false;
-    return close;
-}
-
-INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* open = reinterpret_cast<OpenDialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
-    switch (message) {
-    case WM_INITDIALOG:
-        open = reinterpret_cast<OpenDialog*>(lParam);
-        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-        Dress(dialog, *open);
-        open->handlers->fill(dialog);
-        return TRUE;
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN:
-        return open == nullptr ? FALSE : Colour(*open, reinterpret_cast<HDC>(wParam));
-    case WM_COMMAND:
-        if (!open->confirming && LOWORD(wParam) == cmdOK && Confirm(dialog, *open)) {
-            EndDialog(dialog, cmdOK);
-        } else if (!open->confirming && LOWORD(wParam) == cmdCancel) {
-            EndDialog(dialog, cmdCancel);
-        }
-        return TRUE;
-    case WM_DESTROY:
-        if (open != nullptr) {
-            Undress(*open);
-        }
-        return FALSE;
-    default:
-        return FALSE;
-    }
-}
-
-BOOL CALLBACK FindMainWindow(HWND window, LPARAM found) {
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    if (std::wstring(name) != kMainWindowClass) {
-        return TRUE;
-    }
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
-}
 
 }  // namespace
 
-HWND MainWindow() {
-    HWND found = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), FindMainWindow, reinterpret_cast<LPARAM>(&found));
-    return found != nullptr ? found : GetActiveWindow();
-}
-
-void RunModalDialog(int templateId, const std::string& caption, const DialogHandlers& handlers) {
-    OpenDialog open{&handlers, WideFromAnsi(caption)};
+void RunModalDialog(HWND owner, int templateId, const std::string& caption, const DialogHandlers& handlers) {
+    ModalDialog dialog(handlers, caption);
     const ModalWindowGuard modal;
-    DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId), MainWindow(), DialogProc,
-                    reinterpret_cast<LPARAM>(&open));
+    dialog.Run(owner, templateId);
 }
 
 }  // namespace diag

@@ -1,4 +1,4 @@
-// A configuration dialog from its template, modal and owned by the main window,
+// A configuration dialog from its template, modal and owned by the given window,
 // in the dialogs' common dress: light grey, Verdana 8.25 pt, pictured buttons,
 // centred on the screen. Enter is "OK"; Escape and the close box are "Cancel".
 #pragma once
@@ -15,9 +15,6 @@ struct DialogHandlers {
     std::function<bool(HWND dialog)> confirm;  // "OK": the form from the controls; false keeps it open
 };
 
-void RunModalDialog(int templateId, const std::string& caption, const DialogHandlers& handlers);
-
-// The program's main window, which owns the dialogs.
-HWND MainWindow();
+void RunModalDialog(HWND owner, int templateId, const std::string& caption, const DialogHandlers& handlers);
 
 }  // namespace diag

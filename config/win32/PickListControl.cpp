@@ -1,6 +1,6 @@
 #include "config/win32/PickListControl.h"
 
-#include "device/win32/AnsiText.h"
+#include "base/win32/AnsiText.h"
 
 namespace diag {
 

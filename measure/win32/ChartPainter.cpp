@@ -1,9 +1,9 @@
 #include "measure/win32/ChartPainter.h"
 
-#include "device/win32/AnsiText.h"
+#include "base/win32/AnsiText.h"
 #include "measure/ChartAxes.h"
 #include "measure/ChartPolyline.h"
-#include "measure/win32/Twips.h"
+#include "base/win32/UiFont.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -82,11 +82,7 @@ void DrawFrame(HDC dc, const RECT& plot) {
 }  // namespace
 
 ChartFonts CreateChartFonts(const wchar_t* face) {
-    const auto make = [face](double points, int weight) {
-        return CreateFontW(FontHeightForPoints(points), 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face);
-    };
-    return {make(10, FW_BOLD), make(8, FW_NORMAL)};
+    return {CreatePointFont(10, FW_BOLD, face), CreatePointFont(8, FW_NORMAL, face)};
 }
 
 void DeleteChartFonts(ChartFonts& fonts) {

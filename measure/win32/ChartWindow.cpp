@@ -1,8 +1,8 @@
 #include "measure/win32/ChartWindow.h"
 
-#include "device/win32/AnsiText.h"
+#include "base/win32/AnsiText.h"
 #include "measure/win32/ChartMessages.h"
-#include "ui/win32/WindowClass.h"
+#include "base/win32/WindowClass.h"
 
 #include <algorithm>
 #include <bit>

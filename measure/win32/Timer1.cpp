@@ -1,12 +1,12 @@
 #include "measure/win32/Timer1.h"
 
-#include "ui/win32/MessagePump.h"
+#include "base/win32/MessagePump.h"
 
 namespace diag {
 
 void Timer1::SetEnabled(bool enabled) {
     // SetTimer on a running timer starts its interval anew; KillTimer also drops a pending tick.
-    intervalMs_ = enabled ? kPollIntervalMs : 0;
+    intervalMs_ = enabled ? kValuePollIntervalMs : 0;
     if (enabled) {
         SetTimer(owner_, kTimer1Id, intervalMs_, nullptr);
     } else {

@@ -1,11 +1,11 @@
 #include "measure/win32/frmGraph.h"
 
-#include "device/win32/AnsiText.h"
+#include "base/win32/AnsiText.h"
 #include "measure/GraphLayout.h"
 #include "measure/win32/ChartWindow.h"
-#include "measure/win32/Twips.h"
-#include "ui/win32/UiFont.h"
-#include "ui/win32/WindowClass.h"
+#include "base/win32/Twips.h"
+#include "base/win32/UiFont.h"
+#include "base/win32/WindowClass.h"
 
 #include <commctrl.h>
 

@@ -1,9 +1,9 @@
 #include "measure/win32/frmMeasure.h"
 
-#include "device/win32/AnsiText.h"
+#include "base/win32/AnsiText.h"
 #include "measure/Measurement.h"
-#include "measure/win32/Twips.h"
-#include "ui/win32/WindowClass.h"
+#include "base/win32/UiFont.h"
+#include "base/win32/WindowClass.h"
 
 namespace diag {
 
@@ -30,8 +30,7 @@ void FrmMeasure::SetText(const std::string& text) {
 
 void FrmMeasure::Form_Load(HWND window) {
     window_ = window;
-    font_ = CreateFontW(FontHeightForPoints(kFlatEditPoints), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Verdana");
+    font_ = CreatePointFont(kFlatEditPoints);
     flatEdit1_ = flatEdit1View_.Create(window, kFlatEdit1Id, font_);
     timer_ = std::make_unique<Timer1>(window);
     Main_SetValueListView(this);

@@ -1,7 +1,9 @@
 #include "ConfigFixture.h"
 
 #include "config/BusConfig.h"
+#include "core/BusConfigNodes.h"
 #include "core/Globals.h"
+#include "device/ActiveBus.h"
 #include "device/CodeTables.h"
 #include "ui/CommandDispatch.h"
 

@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/NodeTexts.h"
 #include "core/RealText.h"
+#include "device/ActiveBus.h"
 #include "ui/CommandDispatch.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include "config/ModuleConfig.h"
 #include "config/frmModuleConfig.h"
 #include "core/Globals.h"
+#include "device/ActiveBus.h"
 #include "ui/CommandDispatch.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "core/Globals.h"
 #include "device/ValueBuffer.h"
-#include "ui/SystemView.h"
+#include "measure/Chart.h"
 
 #include <algorithm>
 #include <cmath>

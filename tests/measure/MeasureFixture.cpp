@@ -3,8 +3,9 @@
 #include "core/Globals.h"
 #include "core/NodeTexts.h"
 #include "core/RealText.h"
+#include "device/ActiveBus.h"
 #include "device/EntryPoints.h"
-#include "ui/SystemView.h"
+#include "measure/Chart.h"
 
 MeasureTest::MeasureTest() {
     diag::Tarvex_SetLibraryBinder(&values);

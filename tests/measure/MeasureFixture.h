@@ -7,6 +7,7 @@
 #include "ScriptedValues.h"
 
 #include "core/SystemTree.h"
+#include "device/ActiveBus.h"
 #include "measure/Chart.h"
 #include "measure/ChartModel.h"
 #include "measure/PollTimer.h"

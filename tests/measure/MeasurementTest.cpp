@@ -4,7 +4,7 @@
 #include "core/Globals.h"
 #include "core/NodeLookup.h"
 #include "core/NodeTexts.h"
-#include "core/WaitGuard.h"
+#include "base/WaitGuard.h"
 #include "device/ValueBuffer.h"
 #include "measure/Measurement.h"
 #include "ui/CommandDispatch.h"

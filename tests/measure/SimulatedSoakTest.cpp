@@ -5,9 +5,10 @@
 #include "MeasureFixture.h"
 #include "SimulatedLibraryBinder.h"
 
-#include "config/BusConfig.h"
+#include "core/BusConfigNodes.h"
 #include "core/Globals.h"
-#include "core/Progress.h"
+#include "base/Progress.h"
+#include "device/ActiveBus.h"
 #include "device/modTarvex.h"
 #include "measure/Measurement.h"
 #include "ui/CommandDispatch.h"

@@ -1,7 +1,7 @@
 #include "ui/win32/ChannelPopup.h"
 
-#include "device/RuntimeFailure.h"
-#include "device/win32/AnsiText.h"
+#include "base/RuntimeFailure.h"
+#include "base/win32/AnsiText.h"
 
 namespace diag {
 

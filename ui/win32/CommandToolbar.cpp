@@ -1,9 +1,9 @@
 #include "ui/win32/CommandToolbar.h"
 
-#include "device/RuntimeFailure.h"
-#include "device/win32/AnsiText.h"
+#include "base/RuntimeFailure.h"
+#include "base/win32/AnsiText.h"
 #include "ui/win32/IconImageList.h"
-#include "ui/win32/UiFont.h"
+#include "base/win32/UiFont.h"
 
 #include <commctrl.h>
 

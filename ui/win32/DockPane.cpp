@@ -1,7 +1,6 @@
 #include "ui/win32/DockPane.h"
 
-#include "ui/win32/UiFont.h"
-#include "ui/win32/WindowClass.h"
+#include "base/win32/UiFont.h"
 
 namespace diag {
 
@@ -9,19 +8,49 @@ namespace {
 
 constexpr wchar_t kPaneClass[] = L"TarvexDockPane";
 
-HWND Hosted(HWND pane) { return reinterpret_cast<HWND>(GetWindowLongPtrW(pane, GWLP_USERDATA)); }
+}  // namespace
 
-RECT CaptionRect(HWND pane) {
+HWND DockPane::Create(HWND parent, int id, const wchar_t* title, HWND hosted) {
+    static const bool registered = RegisterBoundClass(kPaneClass, COLOR_BTNFACE);
+    if (!registered) {
+        return nullptr;
+    }
+    if (CreateBound(WS_EX_CLIENTEDGE, kPaneClass, title, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                    parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id))) != nullptr &&
+        hosted != nullptr) {
+        SetParent(hosted, window_);
+        hosted_ = hosted;  // from now on it follows the pane's size
+        ShowWindow(hosted, SW_SHOW);
+    }
+    return window_;
+}
+
+LRESULT DockPane::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PAINT:
+        Form_Paint();
+        return 0;
+    case WM_SIZE:
+        Form_Resize();
+        return 0;
+    case WM_SETTEXT:
+        return Form_SetText(wParam, lParam);
+    default:
+        return DefaultHandling(message, wParam, lParam);
+    }
+}
+
+RECT DockPane::CaptionRect() const {
     RECT client{};
-    GetClientRect(pane, &client);
+    GetClientRect(window_, &client);
     client.bottom = kPaneCaptionHeight;
     return client;
 }
 
-void Pane_Paint(HWND pane) {
+void DockPane::Form_Paint() {
     PAINTSTRUCT paint;
-    HDC dc = BeginPaint(pane, &paint);
-    RECT caption = CaptionRect(pane);
+    HDC dc = BeginPaint(window_, &paint);
+    RECT caption = CaptionRect();
     TRIVERTEX corners[2] = {};
     const COLORREF from = GetSysColor(COLOR_ACTIVECAPTION);
     const COLORREF to = GetSysColor(COLOR_GRADIENTACTIVECAPTION);
@@ -33,57 +62,27 @@ void Pane_Paint(HWND pane) {
     GradientFill(dc, corners, 2, &gradient, 1, GRADIENT_FILL_RECT_H);
 
     wchar_t title[128];
-    GetWindowTextW(pane, title, 128);
+    GetWindowTextW(window_, title, 128);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
     HGDIOBJ oldFont = SelectObject(dc, UiBoldFont());
     caption.left += 6;
     DrawTextW(dc, title, -1, &caption, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS);
     SelectObject(dc, oldFont);
-    EndPaint(pane, &paint);
+    EndPaint(window_, &paint);
 }
 
-void Pane_Resize(HWND pane) {
+void DockPane::Form_Resize() {
     RECT client{};
-    GetClientRect(pane, &client);
-    MoveWindow(Hosted(pane), 0, kPaneCaptionHeight, client.right, client.bottom - kPaneCaptionHeight, TRUE);
+    GetClientRect(window_, &client);
+    MoveWindow(hosted_, 0, kPaneCaptionHeight, client.right, client.bottom - kPaneCaptionHeight, TRUE);
 }
 
-LRESULT CALLBACK DockPaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_PAINT:
-        Pane_Paint(pane);
-        return 0;
-    case WM_SIZE:
-        Pane_Resize(pane);
-        return 0;
-    case WM_SETTEXT: {
-        const LRESULT result = DefWindowProcW(pane, message, wParam, lParam);
-        RECT caption = CaptionRect(pane);
-        InvalidateRect(pane, &caption, FALSE);
-        return result;
-    }
-    default:
-        return DefWindowProcW(pane, message, wParam, lParam);
-    }
-}
-
-}  // namespace
-
-HWND CreateDockPane(HWND parent, int id, const wchar_t* title, HWND hosted) {
-    static const bool registered = RegisterWindowClass(kPaneClass, DockPaneProc, COLOR_BTNFACE);
-    if (!registered) {
-        return nullptr;
-    }
-    HWND pane = CreateWindowExW(WS_EX_CLIENTEDGE, kPaneClass, title, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
-                                0, 0, 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                GetModuleHandleW(nullptr), nullptr);
-    if (pane != nullptr && hosted != nullptr) {
-        SetParent(hosted, pane);
-        SetWindowLongPtrW(pane, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(hosted));
-        ShowWindow(hosted, SW_SHOW);
-    }
-    return pane;
+LRESULT DockPane::Form_SetText(WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = DefaultHandling(WM_SETTEXT, wParam, lParam);
+    RECT caption = CaptionRect();
+    InvalidateRect(window_, &caption, FALSE);
+    return result;
 }
 
 }  // namespace diag

@@ -2,13 +2,29 @@
 // caption strip. No close or auto-hide button.
 #pragma once
 
+#include "base/win32/WindowBase.h"
+
 #include <windows.h>
 
 namespace diag {
 
 inline constexpr int kPaneCaptionHeight = 22;
 
-// The pane's window text is its title; the hosted window becomes its child.
-HWND CreateDockPane(HWND parent, int id, const wchar_t* title, HWND hosted);
+class DockPane final : public WindowBase {
+public:
+    // The pane's window text is its title; the hosted window becomes its child.
+    // Null when the pane cannot be made.
+    HWND Create(HWND parent, int id, const wchar_t* title, HWND hosted);
+    HWND Handle() const { return window_; }
+
+private:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    RECT CaptionRect() const;
+    void Form_Paint();
+    void Form_Resize();
+    LRESULT Form_SetText(WPARAM wParam, LPARAM lParam);
+
+    HWND hosted_ = nullptr;
+};
 
 }  // namespace diag

@@ -1,7 +1,7 @@
 #include "ui/win32/DockPaneManager.h"
 
-#include "device/RuntimeFailure.h"
-#include "device/win32/AnsiText.h"
+#include "base/RuntimeFailure.h"
+#include "base/win32/AnsiText.h"
 #include "ui/win32/ControlIds.h"
 #include "ui/win32/DockPane.h"
 
@@ -20,14 +20,14 @@ int Clamp(int value, int room) { return std::max(kMinimumPaneSize, std::min(valu
 }  // namespace
 
 void DockPaneManager::CreatePane(HWND parent, const DockPaneRow& row, HWND hosted) {
-    HWND pane = CreateDockPane(parent, IDC_DOCK_PANE_BASE + row.id, WideFromAnsi(row.title).c_str(), hosted);
-    if (pane == nullptr || row.id < 1 || row.id > 3) {
+    if (row.id < 1 || row.id > 3 ||
+        panes_[row.id - 1].Create(parent, IDC_DOCK_PANE_BASE + row.id, WideFromAnsi(row.title).c_str(), hosted) ==
+            nullptr) {
         throw ObjectNotSet();
     }
-    panes_[row.id - 1] = pane;
 }
 
-HWND DockPaneManager::Pane(std::int32_t id) const { return id >= 1 && id <= 3 ? panes_[id - 1] : nullptr; }
+HWND DockPaneManager::Pane(std::int32_t id) const { return id >= 1 && id <= 3 ? panes_[id - 1].Handle() : nullptr; }
 
 void DockPaneManager::Layout(const RECT& freeRectangle) {
     free_ = freeRectangle;

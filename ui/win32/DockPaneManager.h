@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ui/MainWindowLayout.h"
+#include "ui/win32/DockPane.h"
 
 #include <windows.h>
 
@@ -30,7 +31,7 @@ private:
     Splitter SplitterAt(POINT point) const;
     static std::int32_t& SizeMovedBy(Splitter splitter, std::array<DockPaneRow, 3>& sizes);
 
-    std::array<HWND, 3> panes_{};  // by pane id - 1
+    std::array<DockPane, 3> panes_;  // by pane id - 1
     std::array<DockPaneRow, 3> sizes_ = kDockPanes;  // as the user wants them
     std::array<DockPaneRow, 3> shown_ = kDockPanes;  // as the free rectangle allows them
     RECT free_{};

@@ -1,6 +1,6 @@
 #include "ui/win32/IconImageList.h"
 
-#include "device/win32/AnsiText.h"
+#include "base/win32/AnsiText.h"
 #include "ui/CommandTable.h"
 #include "ui/win32/IconFileSet.h"
 

@@ -1,6 +1,6 @@
 #include "ui/win32/PlainWindow.h"
 
-#include "ui/win32/WindowClass.h"
+#include "base/win32/WindowClass.h"
 
 #include <string>
 

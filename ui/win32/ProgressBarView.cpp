@@ -1,6 +1,6 @@
 #include "ui/win32/ProgressBarView.h"
 
-#include "ui/win32/MessagePump.h"
+#include "base/win32/MessagePump.h"
 
 #include <commctrl.h>
 

@@ -1,7 +1,7 @@
 // ProgressBar1 in the status bar, as the program logic drives it.
 #pragma once
 
-#include "core/ProgressView.h"
+#include "base/ProgressView.h"
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
 #include "ui/win32/StatusBar.h"
 
-#include "device/RuntimeFailure.h"
+#include "base/RuntimeFailure.h"
 #include "ui/win32/PlainWindow.h"
-#include "ui/win32/UiFont.h"
+#include "base/win32/UiFont.h"
 
 #include <commctrl.h>
 

@@ -1,13 +1,12 @@
 #include "ui/win32/frmChannels.h"
 
 #include "core/Globals.h"
-#include "device/RuntimeFailure.h"
-#include "device/win32/AnsiText.h"
+#include "base/RuntimeFailure.h"
+#include "base/win32/AnsiText.h"
 #include "ui/SystemView.h"
 #include "ui/win32/ControlIds.h"
 #include "ui/win32/IconImageList.h"
-#include "ui/win32/UiFont.h"
-#include "ui/win32/WindowClass.h"
+#include "base/win32/UiFont.h"
 
 #include <commctrl.h>
 
@@ -37,12 +36,12 @@ NodeId NodeOfItem(const TVITEMW& item) { return item.hItem == nullptr ? kNoNode 
 }  // namespace
 
 void FrmChannels::Create(HWND parent) {
-    static const bool registered = RegisterWindowClass(kViewClass, WindowProc, COLOR_WINDOW);
+    static const bool registered = RegisterBoundClass(kViewClass, COLOR_WINDOW);
     if (!registered) {
         return;
     }
-    window_ = CreateWindowExW(0, kViewClass, L"frmChannels", WS_CHILD | WS_CLIPCHILDREN, 0, 0, 0, 0, parent,
-                              reinterpret_cast<HMENU>(IDC_FRM_CHANNELS), GetModuleHandleW(nullptr), this);
+    CreateBound(0, kViewClass, L"frmChannels", WS_CHILD | WS_CLIPCHILDREN, parent,
+                reinterpret_cast<HMENU>(IDC_FRM_CHANNELS));
     tree_ = CreateWindowExW(0, WC_TREEVIEWW, L"TreeView1",
                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
                                 TVS_SHOWSELALWAYS,
@@ -59,24 +58,16 @@ void FrmChannels::SetImages(const IconImageList& images) {
     }
 }
 
-LRESULT CALLBACK FrmChannels::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+LRESULT FrmChannels::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_SIZE:
+        Form_Resize();
+        return 0;
+    case WM_NOTIFY:
+        return TreeView1_Notify(*reinterpret_cast<const NMHDR*>(lParam));
+    default:
+        return DefaultHandling(message, wParam, lParam);
     }
-    auto* form = reinterpret_cast<FrmChannels*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (form != nullptr) {
-        switch (message) {
-        case WM_SIZE:
-            form->Form_Resize();
-            return 0;
-        case WM_NOTIFY:
-            return form->TreeView1_Notify(*reinterpret_cast<const NMHDR*>(lParam));
-        default:
-            break;
-        }
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 void FrmChannels::Form_Resize() {

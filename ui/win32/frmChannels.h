@@ -2,6 +2,7 @@
 // system tree model and passes the user's clicks to the system view handlers.
 #pragma once
 
+#include "base/win32/WindowBase.h"
 #include "core/SystemTreeView.h"
 
 #include <windows.h>
@@ -15,7 +16,7 @@ namespace diag {
 
 class IconImageList;
 
-class FrmChannels final : public SystemTreeView {
+class FrmChannels final : public WindowBase, public SystemTreeView {
 public:
     void Create(HWND parent);
     HWND Handle() const { return window_; }
@@ -33,7 +34,7 @@ public:
     void SelectionChanged(NodeId node) override;
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     LRESULT TreeView1_Notify(const NMHDR& header);
     void Form_Resize();
     void TreeView1_SelChanged(const NMTREEVIEWW& change);
@@ -54,7 +55,6 @@ private:
     void SetExpandedFlag(HTREEITEM item, bool expanded);
     void Forget(NodeId node);
 
-    HWND window_ = nullptr;
     HWND tree_ = nullptr;
     const IconImageList* images_ = nullptr;
     std::unordered_map<NodeId, HTREEITEM> items_;

@@ -1,8 +1,9 @@
 #include "ui/win32/frmMain.h"
 
+#include "base/win32/CenterForm.h"
 #include "core/Globals.h"
-#include "device/ErrorReporter.h"
-#include "device/win32/AnsiText.h"
+#include "base/ErrorReporter.h"
+#include "base/win32/AnsiText.h"
 #include "measure/win32/MeasureWindows.h"
 #include "ui/CommandDispatch.h"
 #include "ui/MainWindowLayout.h"
@@ -10,7 +11,6 @@
 #include "ui/win32/ControlIds.h"
 #include "ui/win32/IconFileSet.h"
 #include "ui/win32/PlainWindow.h"
-#include "ui/win32/WindowClass.h"
 
 #include <windowsx.h>
 
@@ -24,7 +24,8 @@ constexpr int kInitialHeight = 760;
 constexpr int kMinimumWidth = 640;
 constexpr int kMinimumHeight = 480;
 
-std::string UserDecimalSeparator() {
+// The separator of the user's locale, which the program logic writes its reals with.
+std::string LocaleDecimalSeparator() {
     wchar_t separator[8] = L".";
     GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8);
     return AnsiFromWide(separator);
@@ -42,25 +43,15 @@ FrmMain::~FrmMain() {
     }
 }
 
-HWND FrmMain::Create(HINSTANCE instance) {
-    if (!RegisterWindowClass(kMainClass, WindowProc, COLOR_BTNFACE)) {
+HWND FrmMain::Create(HINSTANCE) {
+    if (!RegisterBoundClass(kMainClass, COLOR_BTNFACE)) {
         return nullptr;
     }
-    return CreateWindowExW(0, kMainClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
-                           kInitialWidth, kInitialHeight, nullptr, nullptr, instance, this);
+    return CreateBound(0, kMainClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, nullptr, nullptr, CW_USEDEFAULT,
+                       CW_USEDEFAULT, kInitialWidth, kInitialHeight);
 }
 
-LRESULT CALLBACK FrmMain::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* form = static_cast<FrmMain*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        form->window_ = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-    }
-    auto* form = reinterpret_cast<FrmMain*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    return form == nullptr ? DefWindowProcW(window, message, wParam, lParam) : form->Handle(message, wParam, lParam);
-}
-
-LRESULT FrmMain::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT FrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:
         Form_Load();
@@ -112,16 +103,16 @@ LRESULT FrmMain::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
         break;
     }
-    return DefWindowProcW(window_, message, wParam, lParam);
+    return DefaultHandling(message, wParam, lParam);
 }
 
 void FrmMain::Form_Load() {
     messageBox_ = std::make_unique<ErrorMessageBox>(window_, WideFromAnsi(kMainWindowCaption));
+    configDialogs_ = std::make_unique<ConfigDialogWindows>(window_);
     // The windows the seams drive must be there before the scan fills the tree.
     clientArea_ = CreatePlainWindow(window_, IDC_CLIENT_AREA, L"picClientArea", COLOR_APPWORKSPACE);
     channels_.Create(window_);
     statusBar_.Create(window_, IDC_STATUSBAR, IDC_PROGRESS_HOST, IDC_PROGRESSBAR);
-    CXSetPopupView(this);
 
     ProgramSeams seams;
     seams.library = &library_;
@@ -131,22 +122,15 @@ void FrmMain::Form_Load() {
     seams.tree = &channels_;
     seams.commandBar = this;
     seams.shell = this;
-    seams.decimalSeparator = UserDecimalSeparator();
+    seams.configDialogs = configDialogs_.get();
+    seams.popup = this;
+    seams.decimalSeparator = LocaleDecimalSeparator();
     Main_FormLoad(seams);
 }
 
 void FrmMain::KeepCommandBars() { commandBar_.Create(window_, IDC_COMMANDBAR); }
 
-void FrmMain::CenterForm() {
-    RECT bounds{};
-    GetWindowRect(window_, &bounds);
-    const int width = bounds.right - bounds.left;
-    const int height = bounds.bottom - bounds.top;
-    const Point corner =
-        CenteredPosition(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), width, height);
-    SetWindowPos(window_, nullptr, static_cast<int>(corner.x), static_cast<int>(corner.y), 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
+void FrmMain::CenterForm() { Utils_CenterForm(window_); }
 
 void FrmMain::LoadIcons() {
     const IconFileSet files(ProgramIconFolder());

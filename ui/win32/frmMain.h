@@ -3,9 +3,11 @@
 // of the program.
 #pragma once
 
+#include "base/win32/ErrorMessageBox.h"
+#include "base/win32/WindowBase.h"
+#include "config/win32/ConfigDialogWindows.h"
 #include "core/BusyPointer.h"
 #include "device/win32/DllLibraryBinder.h"
-#include "device/win32/ErrorMessageBox.h"
 #include "ui/CommandBarView.h"
 #include "ui/MainWindowShell.h"
 #include "ui/SystemView.h"
@@ -22,7 +24,8 @@
 
 namespace diag {
 
-class FrmMain final : public MainWindowShell, public CommandBarView, public BusyPointerView, public PopupView {
+class FrmMain final : public WindowBase,
+                      public MainWindowShell, public CommandBarView, public BusyPointerView, public PopupView {
 public:
     ~FrmMain() override;
     // Creates the window; its load handler runs start-up and the system scan.
@@ -49,8 +52,7 @@ public:
     void ShowChannelPopup() override;
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void Form_Load();
     void Form_Resize();
     void Form_Close();
@@ -59,8 +61,8 @@ private:
     bool Form_SetCursor(HWND under, LPARAM lParam);
     RECT FreeClientRectangle() const;
 
-    HWND window_ = nullptr;
     std::unique_ptr<ErrorMessageBox> messageBox_;
+    std::unique_ptr<ConfigDialogWindows> configDialogs_;
     DllLibraryBinder library_;
     IconImageList smallImages_{16};  // tree and window icon
     IconImageList barImages_{24};    // command bar

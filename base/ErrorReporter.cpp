@@ -1,0 +1,38 @@
+#include "base/ErrorReporter.h"
+
+#include "base/ModalWindowGuard.h"
+
+#include <utility>
+
+namespace diag {
+
+namespace {
+MessageBoxView* messageBoxView = nullptr;
+ReportFilter* reportFilter = nullptr;
+}  // namespace
+
+ScopedReportFilter::ScopedReportFilter(ReportFilter& filter) : outer_(std::exchange(reportFilter, &filter)) {}
+
+ScopedReportFilter::~ScopedReportFilter() { reportFilter = outer_; }
+
+void Utils_SetMessageBoxView(MessageBoxView* view) { messageBoxView = view; }
+
+std::string Utils_ErrorMessage(const std::string& module, const std::string& procedure,
+                               const RuntimeFailure& failure) {
+    return "Unvorhergesehener Fehler im Modul <" + module + ">: \r\n" + "Function: " + procedure + "\r\n" +
+           failure.description + " (" + std::to_string(failure.number) + ")";
+}
+
+void Utils_ReportError(const std::string& module, const std::string& procedure, bool silent,
+                       const RuntimeFailure& failure) {
+    const std::string message = Utils_ErrorMessage(module, procedure, failure);
+    if (silent || messageBoxView == nullptr || (reportFilter != nullptr && !reportFilter->Shows(message))) {
+        return;
+    }
+    ModalWindowGuard open;
+    ReportFilter* const filter = std::exchange(reportFilter, nullptr);
+    messageBoxView->ShowError(message);
+    reportFilter = filter;
+}
+
+}  // namespace diag

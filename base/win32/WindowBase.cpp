@@ -1,0 +1,72 @@
+#include "base/win32/WindowBase.h"
+
+#include "base/win32/WindowClass.h"
+
+namespace diag {
+
+namespace {
+
+WindowBase* Bound(HWND window, int slot) { return reinterpret_cast<WindowBase*>(GetWindowLongPtrW(window, slot)); }
+
+}  // namespace
+
+bool WindowBase::RegisterBoundClass(const wchar_t* className, int background) {
+    WNDCLASSW existing{};
+    if (GetClassInfoW(GetModuleHandleW(nullptr), className, &existing)) {
+        return existing.lpfnWndProc == WindowProcedure;
+    }
+    return RegisterWindowClass(className, WindowProcedure, background);
+}
+
+HWND WindowBase::CreateBound(DWORD exStyle, const wchar_t* className, const wchar_t* name, DWORD style, HWND parent,
+                             HMENU menu, int x, int y, int width, int height) {
+    dialog_ = false;
+    return CreateWindowExW(exStyle, className, name, style, x, y, width, height, parent, menu,
+                           GetModuleHandleW(nullptr), this);
+}
+
+INT_PTR WindowBase::RunBoundDialog(int templateId, HWND owner) {
+    dialog_ = true;
+    return DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId), owner, DialogProcedure,
+                           reinterpret_cast<LPARAM>(this));
+}
+
+LRESULT WindowBase::DefaultHandling(UINT message, WPARAM wParam, LPARAM lParam) {
+    return dialog_ ? FALSE : DefWindowProcW(window_, message, wParam, lParam);
+}
+
+LRESULT CALLBACK WindowBase::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* self = static_cast<WindowBase*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        self->window_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    WindowBase* self = Bound(window, GWLP_USERDATA);
+    if (self == nullptr) {
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    const LRESULT result = self->HandleMessage(message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);  // no message reaches the object after its window
+    }
+    return result;
+}
+
+INT_PTR CALLBACK WindowBase::DialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        auto* self = reinterpret_cast<WindowBase*>(lParam);
+        self->window_ = dialog;
+        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+    }
+    WindowBase* self = Bound(dialog, DWLP_USER);
+    if (self == nullptr) {
+        return FALSE;
+    }
+    const INT_PTR result = self->HandleMessage(message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(dialog, DWLP_USER, 0);
+    }
+    return result;
+}
+
+}  // namespace diag

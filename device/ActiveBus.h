@@ -1,0 +1,11 @@
+// The bus that the device calls without a bus argument address (Tarvex_MeasureOnOff,
+// Tarvex_GetBusState): set by the scan and the bring-up; -1 while there is none.
+#pragma once
+
+#include <cstdint>
+
+namespace diag {
+
+extern std::int16_t ActiveBus;
+
+}  // namespace diag

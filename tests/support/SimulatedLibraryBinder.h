@@ -1,0 +1,22 @@
+// Binds the program's entry points straight to the simulated library, as the
+// program binds Tarvex.dll: by decorated name, one entry point at a time.
+#pragma once
+
+#include "device/LibraryBinder.h"
+#include "base/RuntimeFailure.h"
+#include "device/TarvexLibrary.h"
+
+#include <cstring>
+
+class SimulatedLibraryBinder : public diag::LibraryBinder {
+public:
+    diag::Binding Bind(const char* exportName) override {
+#define BIND_SIMULATED(name, bytes, params)                       \
+    if (std::strcmp(exportName, tarvex::ExportName::name) == 0) { \
+        return {reinterpret_cast<void*>(&tarvex::name), {}};      \
+    }
+        TARVEX_ENTRY_POINTS(BIND_SIMULATED)
+#undef BIND_SIMULATED
+        return {nullptr, diag::EntryPointNotFound(exportName)};
+    }
+};
