@@ -3,7 +3,10 @@
 // counts and into a real file; and the bytes that a minute of it takes.
 #include "LargePoll.h"
 
+#include "measure/Measurement.h"
+#include "measure/Recording.h"
 #include "measure/RecordingFile.h"
+#include "measure/ValueList.h"
 #include "measure/ValueRecorder.h"
 
 #include <benchmark/benchmark.h>
@@ -125,5 +128,28 @@ void RecordingOf64ModulesAt300HzIntoAFile(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(RecordingOf64ModulesAt300HzIntoAFile)->Unit(benchmark::kMillisecond);
+
+// The whole poll with a recording on: the difference to PollOf64ModulesAt300Hz
+// is what recording adds to a poll.
+void PollOf64ModulesAt300HzWhileRecording(benchmark::State& state) {
+    struct : diag::ValueListView {
+        void SetText(const std::string&) override {}
+    } valueList;
+    diag::Main_SetValueListView(&valueList);
+    bench::SetUpLargePoll();
+    CountingSinks sinks;
+    if (!diag::Main_StartRecording(sinks, "poll.csv", "2026-12-18 21:05:30", "1.0.0.1")) {
+        state.SkipWithError("cannot start the recording");
+    }
+    for (auto _ : state) {
+        diag::Main_UpdateValues();
+    }
+    if (!diag::Main_Recording().Recording()) {
+        state.SkipWithError("the recording stopped");
+    }
+    diag::Main_StopRecording();
+    diag::Main_SetValueListView(nullptr);
+}
+BENCHMARK(PollOf64ModulesAt300HzWhileRecording)->Unit(benchmark::kMillisecond);
 
 }  // namespace
