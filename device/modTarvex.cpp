@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
-#include <vector>
 
 namespace diag {
 
@@ -225,11 +224,10 @@ std::int16_t Tarvex_GetValueCount(std::int32_t bus, std::int32_t module, std::in
 
 void Tarvex_GetValues(std::int32_t bus, std::int32_t module, std::int32_t channel, std::int32_t count) {
     const auto fetched = static_cast<u32>(std::clamp<std::int64_t>(count, 0, kValueBufferSize));
-    std::vector<u8> statuses(std::max<u32>(fetched, 1));
     ValueBufferCount = 0;
     if (!CallFails("Tarvex_GetValues", [&] {
             return TarvexDll::GetValues()(Index(bus), Index(module), Index(channel), ValueBuffer.data(),
-                                          statuses.data(), fetched);
+                                          ValueStatusBuffer.data(), fetched);
         })) {
         ValueBufferCount = fetched;
     }

@@ -11,6 +11,7 @@
 #include "measure/Chart.h"
 #include "measure/PollReports.h"
 #include "measure/PollTimer.h"
+#include "measure/Recording.h"
 #include "measure/ValueList.h"
 
 namespace diag {
@@ -34,19 +35,21 @@ struct PollLines {
     bool Stopped() const { return stops != stopsAtStart; }
 };
 
-// Fetches what the channel has buffered; adds its line and hands the values of
-// the plotted channel to the chart. Its reports are shown once per measurement run.
-void PollChannel(std::int16_t module, std::int16_t channel, PollLines& lines) {
+// Fetches what the channel has buffered; adds its line, hands it to a recording
+// and the values of the plotted channel to the chart. Its reports are shown once
+// per measurement run.
+void PollChannel(const SystemTree& tree, NodeId channelNode, std::int16_t module, std::int16_t channel,
+                 PollLines& lines) {
     PollReports& reports = Main_PollReports();
     reports.Polling(module, channel);
     const ScopedReportFilter oncePerRun(reports);
     const std::int16_t count = Tarvex_GetValueCount(ActiveBus, module, channel);
-    if (count <= 0) {
-        return;
+    if (count > 0) {
+        Tarvex_GetValues(ActiveBus, module, channel, count);
     }
-    Tarvex_GetValues(ActiveBus, module, channel, count);
     // No more than ValueBuffer holds, whatever the library reported; nothing after a failed fetch.
-    const auto fetched = static_cast<std::int32_t>(ValueBufferCount);
+    const auto fetched = count > 0 ? static_cast<std::int32_t>(ValueBufferCount) : 0;
+    Main_RecordFetch(tree, channelNode, module, channel, static_cast<std::size_t>(fetched));
     if (fetched == 0) {
         return;
     }
@@ -67,7 +70,7 @@ void PollModule(const SystemTree& tree, NodeId moduleNode, PollLines& lines) {
     const std::int16_t module = Main_NumberFromText(tree.Text(moduleNode));
     VisitChildren(tree, moduleNode, [&](NodeId child) {
         if (IsPolledChannel(tree, child)) {
-            PollChannel(module, Main_NumberFromText(tree.Text(child)), lines);
+            PollChannel(tree, child, module, Main_NumberFromText(tree.Text(child)), lines);
         }
         return !lines.Stopped();
     });
@@ -84,6 +87,7 @@ void Main_MeasureOn() {
 
 void Main_MeasureOff() {
     Main_StopPolling();
+    Main_StopRecording();
     Timer1_PumpMessages();
     Tarvex_MeasureOnOff();
 }
@@ -125,6 +129,7 @@ void Main_UpdateValues() {
     } catch (const RuntimeFailure& failure) {
         Utils_ReportError("modMain", "Main_UpdateValues", false, failure);
     }
+    Main_RecordPollEnd();
 }
 
 }  // namespace diag

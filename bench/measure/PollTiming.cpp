@@ -4,12 +4,40 @@
 #include "TimingFigures.h"
 
 #include "measure/Measurement.h"
+#include "measure/Recording.h"
+#include "measure/RecordingFile.h"
 #include "measure/ValueList.h"
 #include "measure/win32/frmGraph.h"
 #include "measure/win32/frmMeasure.h"
 #include "base/win32/MessagePump.h"
 
 #include <windows.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+// The same poll while all 640 channels are recorded into a file of the temporary
+// folder: the difference to the poll before is what recording adds.
+void RecordWhilePolling(const std::function<void()>& poll) {
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    const std::filesystem::path path = std::filesystem::path(folder) / L"tarvex-poll-timing.csv";
+    diag::RecordingFiles files;
+    if (!diag::Main_StartRecording(files, path, "", "")) {
+        std::printf("cannot record into %ls\n", path.c_str());
+        return;
+    }
+    bench::PrintTimings("  the same while recording every channel into a file", 100, poll);
+    diag::Main_StopRecording();
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    std::filesystem::remove(diag::RecordingInfoPath(path), ignored);
+}
+
+}  // namespace
 
 int wmain() {
     HWND frame = CreateWindowExW(0, L"STATIC", L"poll timing", WS_OVERLAPPEDWINDOW, 0, 0, 1000, 700, nullptr, nullptr,
@@ -36,6 +64,7 @@ int wmain() {
     diag::PumpPendingMessages();
     diag::Main_SetValueListView(nullptr);
     bench::PrintTimings("the same poll without writing the value list", 100, poll);
+    RecordWhilePolling(poll);
     diag::PumpPendingMessages();
     DestroyWindow(frame);
     return 0;

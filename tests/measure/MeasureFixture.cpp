@@ -3,9 +3,15 @@
 #include "core/Globals.h"
 #include "core/NodeTexts.h"
 #include "core/RealText.h"
+#include "base/Progress.h"
+#include "core/BusConfigNodes.h"
 #include "device/ActiveBus.h"
 #include "device/EntryPoints.h"
+#include "device/modTarvex.h"
 #include "measure/Chart.h"
+#include "ui/CommandDispatch.h"
+#include "ui/StartUp.h"
+#include "ui/SystemView.h"
 
 MeasureTest::MeasureTest() {
     diag::Tarvex_SetLibraryBinder(&values);
@@ -57,6 +63,22 @@ void MeasureTest::AddModule(int module, const std::vector<std::pair<int, diag::I
 
 void MeasureTest::AddEmptyModule(int module) {
     diag::TheSystemTree.AddChild(1, "Module: " + std::to_string(module), diag::ICON_MODULE);
+}
+
+void MeasureTest::BringUpBus0At300Hz(diag::LibraryBinder& library) {
+    constexpr int kRateCode300Hz = 0;
+    diag::Main_SetPause(nullptr);  // the simulated bus takes its real time
+    diag::ProgramSeams seams = Seams();
+    seams.library = &library;
+    diag::Main_FormLoad(seams);
+    diag::Main_SetPollTimerView(&timer);
+    diag::Main_SetValueListView(&valueList);
+    Select(1);
+    diag::CXCommandBars_Execute(diag::CMD_SCAN);
+    ASSERT_EQ(commandBar.statePane, " State: Bus Ready For Measurement");
+    ASSERT_EQ(diag::Tarvex_SetMeasureRate(diag::ActiveBus, kRateCode300Hz), 0);
+    diag::Main_UpdateBusConfig(kRateCode300Hz, 1000);
+    ASSERT_EQ(diag::MeasureRateHz, 300.0f);
 }
 
 void MeasureTest::ChooseForChart(int module, int channel, const std::string& unit) {

@@ -64,6 +64,10 @@ protected:
     // A childless module node, as for a module that answered nothing.
     void AddEmptyModule(int module);
 
+    // The program started on the library, bus 0 brought up by "Scan" and its
+    // rate set to 300 Hz as the bus dialog sets it; real time passes.
+    void BringUpBus0At300Hz(diag::LibraryBinder& library);
+
     // The chart inputs of a double click, then the set-up.
     void ChooseForChart(int module, int channel, const std::string& unit = " mV/V");
 

@@ -12,10 +12,8 @@
 #include "device/modTarvex.h"
 #include "measure/Measurement.h"
 #include "ui/CommandDispatch.h"
-#include "ui/StartUp.h"
 
 #include <chrono>
-#include <cstring>
 #include <map>
 #include <thread>
 #include <utility>
@@ -24,7 +22,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kRateCode300Hz = 0;
 // The polls' pace as the user sees it, not the program's own constant: the real timer is
 // the Wine soak's (tests/measure-e2e).
 constexpr auto kTwiceASecond = 500ms;
@@ -57,33 +54,11 @@ tarvex::u32 TARVEX_CALL CheckedGetValues(tarvex::u32 bus, tarvex::u32 module, ta
     return code;
 }
 
-class SimulatedLibrary : public SimulatedLibraryBinder {
-public:
-    diag::Binding Bind(const char* exportName) override {
-        if (std::strcmp(exportName, tarvex::ExportName::GetValues) == 0) {
-            return {reinterpret_cast<void*>(&CheckedGetValues), {}};
-        }
-        return SimulatedLibraryBinder::Bind(exportName);
-    }
-};
-
 class SimulatedSoak : public MeasureTest {};
 
 TEST_F(SimulatedSoak, MinuteAt300HzLosesAndDoublesNothing) {
-    SimulatedLibrary simulated;
-    diag::Main_SetPause(nullptr);  // the simulated bus takes its real time
-    diag::ProgramSeams seams = Seams();
-    seams.library = &simulated;
-    diag::Main_FormLoad(seams);
-    diag::Main_SetPollTimerView(&timer);
-    diag::Main_SetValueListView(&valueList);
-    Select(1);
-    diag::CXCommandBars_Execute(diag::CMD_SCAN);
-    ASSERT_EQ(commandBar.statePane, " State: Bus Ready For Measurement");
-    // What the bus dialog's OK does for "300 Hz".
-    ASSERT_EQ(diag::Tarvex_SetMeasureRate(diag::ActiveBus, kRateCode300Hz), 0);
-    diag::Main_UpdateBusConfig(kRateCode300Hz, 1000);
-    ASSERT_EQ(diag::MeasureRateHz, 300.0f);
+    WatchedValuesBinder simulated(&CheckedGetValues);
+    ASSERT_NO_FATAL_FAILURE(BringUpBus0At300Hz(simulated));
     diag::Main_SetupChart();
 
     diag::CXCommandBars_Execute(diag::CMD_MEASURE_ON);

@@ -20,3 +20,20 @@ public:
         return {nullptr, diag::EntryPointNotFound(exportName)};
     }
 };
+
+// The simulated library with its GetValues called through a function of the
+// test's, which sees every value handed out.
+class WatchedValuesBinder : public SimulatedLibraryBinder {
+public:
+    explicit WatchedValuesBinder(tarvex::Fn::GetValues getValues) : getValues_(getValues) {}
+
+    diag::Binding Bind(const char* exportName) override {
+        if (std::strcmp(exportName, tarvex::ExportName::GetValues) == 0) {
+            return {reinterpret_cast<void*>(getValues_), {}};
+        }
+        return SimulatedLibraryBinder::Bind(exportName);
+    }
+
+private:
+    tarvex::Fn::GetValues getValues_;
+};

@@ -1,0 +1,97 @@
+#include "measure/Recording.h"
+
+#include "core/Globals.h"
+#include "core/NodeLookup.h"
+#include "core/NodeTexts.h"
+#include "device/ActiveBus.h"
+#include "device/ValueBuffer.h"
+
+namespace diag {
+
+namespace {
+
+ValueRecorder& TheRecorder() {
+    static ValueRecorder recorder;
+    return recorder;
+}
+
+// The text after the prefix of the first child whose text begins with it; empty when none.
+std::string ChildValue(const SystemTree& tree, NodeId node, const std::string& prefix) {
+    for (const NodeId child : tree.Children(node)) {
+        const std::string& text = tree.Text(child);
+        if (text.rfind(prefix, 0) == 0) {
+            return text.substr(prefix.size());
+        }
+    }
+    return {};
+}
+
+std::int32_t LeadingCount(const std::string& text) {
+    try {
+        return std::stoi(text);
+    } catch (const std::logic_error&) {
+        return 0;  // "Unknown"
+    }
+}
+
+void AddModules(const SystemTree& tree, NodeId bus, RecordingSetUp& setUp) {
+    for (const NodeId child : tree.Children(bus)) {
+        if (IsModuleNode(tree.Text(child))) {
+            RecordedModule module;
+            module.index = Main_NumberFromText(tree.Text(child));
+            for (const NodeId part : tree.Children(child)) {
+                if (IsInformationNode(tree.Text(part))) {
+                    module.serialNumber = ChildValue(tree, part, "Serial No: ");
+                    module.type = ChildValue(tree, part, "AP-Type: ");
+                }
+            }
+            setUp.modules.push_back(module);
+        }
+    }
+}
+
+}  // namespace
+
+RecordingSetUp RecordingSetUpOf(const SystemTree& tree, const std::string& startTime, const std::string& programVersion) {
+    RecordingSetUp setUp;
+    setUp.bus = ActiveBus;
+    setUp.rateHz = MeasureRateHz;
+    setUp.startTime = startTime;
+    setUp.programVersion = programVersion;
+    const NodeId bus = tree.NodeAt(Main_FindNodeIndex(kBusPrefix + std::to_string(ActiveBus)));
+    if (bus == kNoNode) {
+        return setUp;
+    }
+    for (const NodeId child : tree.Children(bus)) {
+        if (IsInformationNode(tree.Text(child))) {
+            setUp.rateText = ChildValue(tree, child, kMeasureRatePrefix);
+            setUp.bufferSize = LeadingCount(ChildValue(tree, child, kBufferSizePrefix));
+        }
+    }
+    AddModules(tree, bus, setUp);
+    return setUp;
+}
+
+bool Main_StartRecording(RecordingSinks& sinks, const std::filesystem::path& path, const std::string& startTime,
+                         const std::string& programVersion) {
+    return TheRecorder().Start(sinks, path, RecordingSetUpOf(TheSystemTree, startTime, programVersion));
+}
+
+void Main_StopRecording() { TheRecorder().Stop(); }
+
+const ValueRecorder& Main_Recording() { return TheRecorder(); }
+
+std::optional<RecordingFault> Main_TakeRecordingFault() { return TheRecorder().TakeFault(); }
+
+void Main_RecordFetch(const SystemTree& tree, NodeId channelNode, std::int16_t module, std::int16_t channel,
+                      std::size_t fetched) {
+    ValueRecorder& recorder = TheRecorder();
+    if (recorder.Recording()) {
+        recorder.Add({module, channel, ChildValue(tree, channelNode, kMeasureUnitPrefix)}, ValueBuffer.data(),
+                     ValueStatusBuffer.data(), fetched);
+    }
+}
+
+void Main_RecordPollEnd() { TheRecorder().EndPoll(); }
+
+}  // namespace diag

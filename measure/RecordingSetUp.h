@@ -1,0 +1,40 @@
+// What belongs with a recording's values: it goes into the information file
+// beside the values file ("run.csv" gets "run.info.csv"), as "Item,Value" rows.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace diag {
+
+struct RecordedModule {
+    std::int16_t index = 0;
+    std::string serialNumber;  // as the module's "Serial No: " node reads
+    std::string type;          // as its "AP-Type: " node reads
+};
+
+struct RecordingSetUp {
+    std::int16_t bus = 0;
+    std::string rateText;     // as the "Measure Rate: " node reads, "300 Hz"
+    double rateHz = 0;        // the rate the time column counts with; 0 when unknown
+    std::int32_t bufferSize = 0;  // values the library keeps per channel; 0 when unknown
+    std::string startTime;    // local date and time, "2026-12-18 21:05:30"
+    std::string programVersion;
+    std::vector<RecordedModule> modules;
+};
+
+// "run.csv" gives "run.info.csv".
+std::filesystem::path RecordingInfoPath(const std::filesystem::path& valuesPath);
+
+// The information file's text up to the recording's start; the gaps follow as
+// the recording finds them (RecordingGapRecord).
+std::string RecordingInfoText(const RecordingSetUp& setUp, const std::filesystem::path& valuesPath);
+
+// One "Gap" row: values a channel dropped before the value at the time given.
+// Where the status bytes only tell the count modulo 128, it says so.
+std::string RecordingGapRecord(std::int16_t module, std::int16_t channel, std::int64_t dropped, bool countKnown,
+                               const std::string& timeText);
+
+}  // namespace diag

@@ -1,0 +1,298 @@
+#include "measure/ValueRecorder.h"
+
+#include "core/CsvText.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace diag {
+
+namespace {
+
+constexpr std::uint8_t kGapFlag = 0x80;
+constexpr std::int64_t kIndexSpan = 128;  // the status byte counts the sample index modulo this
+// A bus without a known buffer size holds back as many rows as the program asks the library to keep.
+constexpr std::int32_t kUsualBufferSize = 1000;
+// The longest shortest texts: of a float ("-1.17549435e-38") and of a double or a 64-bit count.
+constexpr std::size_t kLongestValue = 16;
+constexpr std::size_t kLongestTime = 32;
+
+std::uint8_t SampleResidue(std::uint8_t status) { return static_cast<std::uint8_t>(status & ~kGapFlag); }
+
+std::int64_t Modulo(std::int64_t value) { return ((value % kIndexSpan) + kIndexSpan) % kIndexSpan; }
+
+std::string Trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string ColumnName(const RecordedChannel& channel) {
+    const std::string unit = Trimmed(channel.unit);
+    return "Module " + std::to_string(channel.module) + " Channel " + std::to_string(channel.channel) +
+           (unit.empty() ? "" : " (" + unit + ")");
+}
+
+}  // namespace
+
+bool ValueRecorder::Start(RecordingSinks& sinks, const std::filesystem::path& valuesPath, const RecordingSetUp& setUp) {
+    Stop();
+    fault_.reset();
+    columnsFixed_ = false;
+    based_ = false;
+    columns_.clear();
+    columnOf_.clear();
+    batches_.clear();
+    pollValues_.clear();
+    pollStatuses_.clear();
+    cells_.clear();
+    present_.clear();
+    rowsWritten_ = 0;
+    rowsHeld_ = 0;
+    setUp_ = setUp;
+    valuesPath_ = valuesPath;
+    infoPath_ = RecordingInfoPath(valuesPath);
+
+    std::string reason;
+    values_ = sinks.Create(valuesPath_, reason);
+    if (values_ == nullptr) {
+        fault_ = RecordingFault{valuesPath_, reason, 0};
+        return false;
+    }
+    info_ = sinks.Create(infoPath_, reason);
+    if (info_ == nullptr) {
+        fault_ = RecordingFault{infoPath_, reason, 0};
+        Close();
+        return false;
+    }
+    return WriteTo(info_, infoPath_, RecordingInfoText(setUp_, valuesPath_));
+}
+
+void ValueRecorder::Add(const RecordedChannel& channel, const float* values, const std::uint8_t* statuses,
+                        std::size_t count) {
+    if (!Recording()) {
+        return;
+    }
+    const auto key = std::make_pair(channel.module, channel.channel);
+    auto found = columnOf_.find(key);
+    if (found == columnOf_.end()) {
+        if (columnsFixed_) {
+            return;
+        }
+        found = columnOf_.emplace(key, columns_.size()).first;
+        columns_.push_back(Column{channel});
+    }
+    if (count == 0) {
+        return;
+    }
+    batches_.push_back(Batch{found->second, pollValues_.size(), count});
+    pollValues_.insert(pollValues_.end(), values, values + count);
+    pollStatuses_.insert(pollStatuses_.end(), statuses, statuses + count);
+}
+
+void ValueRecorder::EndPoll() {
+    if (!Recording()) {
+        return;
+    }
+    if (!columnsFixed_) {
+        FixColumns();
+    }
+    PlaceAndWrite();
+}
+
+void ValueRecorder::Stop() {
+    if (!Recording()) {
+        return;
+    }
+    EndPoll();
+    std::int64_t end = rowsWritten_;
+    for (const Column& column : columns_) {
+        end = std::max(end, column.nextRow);
+    }
+    WriteRowsBefore(end);
+    Close();
+}
+
+std::optional<RecordingFault> ValueRecorder::TakeFault() { return std::exchange(fault_, std::nullopt); }
+
+void ValueRecorder::FixColumns() {
+    columnsFixed_ = true;
+    std::string header = setUp_.rateHz > 0 ? "Time (s)" : "Sample";
+    for (const Column& column : columns_) {
+        header += ',';
+        AppendCsvField(header, ColumnName(column.channel));
+    }
+    header += "\r\n";
+    WriteTo(values_, valuesPath_, header);
+}
+
+void ValueRecorder::PlaceAndWrite() {
+    if (!batches_.empty()) {
+        based_ ? PlaceLaterPoll() : PlaceFirstPoll();
+    }
+    batches_.clear();
+    pollValues_.clear();
+    pollStatuses_.clear();
+    if (!Recording() || !based_) {
+        return;
+    }
+    // A channel behind the others either catches up within its buffer or comes back with a gap.
+    const std::int64_t holdBack = (setUp_.bufferSize > 0 ? setUp_.bufferSize : kUsualBufferSize) + 2;
+    std::int64_t lowest = INT64_MAX;
+    std::int64_t highest = rowsWritten_;
+    for (const Column& column : columns_) {
+        if (column.placed) {
+            lowest = std::min(lowest, column.nextRow);
+            highest = std::max(highest, column.nextRow);
+        }
+    }
+    WriteRowsBefore(std::max(lowest, highest - holdBack));
+}
+
+// The channels of one poll are fetched within moments of each other, so their
+// first values lie within a few samples: the status bytes tell each one's place.
+void ValueRecorder::PlaceFirstPoll() {
+    const std::uint8_t base = SampleResidue(pollStatuses_[batches_.front().first]);
+    std::vector<std::int64_t> offsets;
+    for (const Batch& batch : batches_) {
+        std::int64_t offset = Modulo(SampleResidue(pollStatuses_[batch.first]) - base);
+        offsets.push_back(offset >= kIndexSpan / 2 ? offset - kIndexSpan : offset);
+    }
+    const std::int64_t earliest = *std::min_element(offsets.begin(), offsets.end());
+    residueOfRow0_ = static_cast<std::uint8_t>(Modulo(base + earliest));
+    based_ = true;
+    for (std::size_t i = 0; i < batches_.size(); ++i) {
+        Put(batches_[i], offsets[i] - earliest);
+    }
+}
+
+// A channel that goes on without a gap continues where it stopped. One that
+// dropped values, or delivers its first ones, lands on the sample its status
+// byte names, the one nearest to where the channels that went on have got to.
+void ValueRecorder::PlaceLaterPoll() {
+    std::optional<std::int64_t> reached;
+    std::vector<const Batch*> unplaced;
+    for (const Batch& batch : batches_) {
+        const Column& column = columns_[batch.column];
+        if (column.placed && (pollStatuses_[batch.first] & kGapFlag) == 0) {
+            const std::int64_t first = std::max(column.nextRow, rowsWritten_);
+            Put(batch, first);
+            reached = std::max(reached.value_or(first + static_cast<std::int64_t>(batch.count)),
+                               first + static_cast<std::int64_t>(batch.count));
+        } else {
+            unplaced.push_back(&batch);
+        }
+    }
+    for (const Batch* batch : unplaced) {
+        const Column& column = columns_[batch->column];
+        const std::int64_t lowest = std::max(column.placed ? column.nextRow + 1 : 0, rowsWritten_);
+        const std::int64_t count = static_cast<std::int64_t>(batch->count);
+        const std::int64_t first =
+            RowMatching(pollStatuses_[batch->first], lowest, reached ? *reached - count : lowest);
+        if (column.placed) {
+            char time[kLongestTime];
+            const std::string timeText(time, PrintTime(time, first));
+            if (!WriteTo(info_, infoPath_,
+                         RecordingGapRecord(column.channel.module, column.channel.channel, first - column.nextRow,
+                                            reached.has_value(), timeText))) {
+                return;
+            }
+        }
+        Put(*batch, first);
+    }
+}
+
+std::int64_t ValueRecorder::RowMatching(std::uint8_t status, std::int64_t lowest, std::int64_t estimate) const {
+    std::int64_t row = lowest + Modulo(SampleResidue(status) - residueOfRow0_ - lowest);
+    if (estimate > row) {
+        row += (estimate - row + kIndexSpan / 2) / kIndexSpan * kIndexSpan;
+    }
+    return row;
+}
+
+void ValueRecorder::Put(const Batch& batch, std::int64_t firstRow) {
+    const std::size_t width = columns_.size();
+    const std::int64_t end = firstRow + static_cast<std::int64_t>(batch.count);
+    if (end - rowsWritten_ > rowsHeld_) {
+        rowsHeld_ = end - rowsWritten_;
+        cells_.resize(static_cast<std::size_t>(rowsHeld_) * width);
+        present_.resize(cells_.size());
+    }
+    std::size_t cell = static_cast<std::size_t>(firstRow - rowsWritten_) * width + batch.column;
+    for (std::size_t i = 0; i < batch.count; ++i, cell += width) {
+        cells_[cell] = pollValues_[batch.first + i];
+        present_[cell] = 1;
+    }
+    Column& column = columns_[batch.column];
+    column.nextRow = end;
+    column.placed = true;
+}
+
+void ValueRecorder::WriteRowsBefore(std::int64_t end) {
+    end = std::min(end, rowsWritten_ + rowsHeld_);
+    if (end <= rowsWritten_) {
+        return;
+    }
+    const auto rows = static_cast<std::size_t>(end - rowsWritten_);
+    const std::size_t width = columns_.size();
+    // Formatted straight into a buffer that only ever grows: the text of a large poll is megabytes.
+    rowText_.resize(std::max(rowText_.size(), rows * (kLongestTime + width * (kLongestValue + 1) + 2)));
+    char* out = rowText_.data();
+    for (std::int64_t row = rowsWritten_; row < end; ++row) {
+        out = PrintRow(out, row);
+    }
+    if (!WriteTo(values_, valuesPath_, std::string_view(rowText_.data(), static_cast<std::size_t>(out - rowText_.data())))) {
+        return;
+    }
+    const auto written = static_cast<std::ptrdiff_t>(rows * width);
+    cells_.erase(cells_.begin(), cells_.begin() + written);
+    present_.erase(present_.begin(), present_.begin() + written);
+    rowsHeld_ -= end - rowsWritten_;
+    rowsWritten_ = end;
+}
+
+char* ValueRecorder::PrintRow(char* out, std::int64_t row) const {
+    out = PrintTime(out, row);
+    const std::size_t width = columns_.size();
+    const std::size_t first = static_cast<std::size_t>(row - rowsWritten_) * width;
+    for (std::size_t cell = first; cell < first + width; ++cell) {
+        *out++ = ',';
+        if (present_[cell] != 0) {
+            out = std::to_chars(out, out + kLongestValue, cells_[cell]).ptr;
+        }
+    }
+    *out++ = '\r';
+    *out++ = '\n';
+    return out;
+}
+
+char* ValueRecorder::PrintTime(char* out, std::int64_t row) const {
+    if (setUp_.rateHz > 0) {
+        return std::to_chars(out, out + kLongestTime, static_cast<double>(row) / setUp_.rateHz).ptr;
+    }
+    return std::to_chars(out, out + kLongestTime, row).ptr;
+}
+
+bool ValueRecorder::WriteTo(std::unique_ptr<RecordingSink>& sink, const std::filesystem::path& path,
+                            std::string_view text) {
+    if (sink == nullptr) {
+        return false;
+    }
+    std::string reason;
+    if (sink->Write(text, reason)) {
+        return true;
+    }
+    fault_ = RecordingFault{path, reason, RowsWritten()};
+    Close();
+    return false;
+}
+
+void ValueRecorder::Close() {
+    for (auto* sink : {&values_, &info_}) {
+        if (*sink != nullptr) {
+            (*sink)->Close();
+            sink->reset();
+        }
+    }
+}
+
+}  // namespace diag

@@ -1,0 +1,120 @@
+// Records what the measurement polling fetches into a values file (RFC 4180):
+// a header row, then one row per sample time; the first column the time in
+// seconds from the recording's start, counted in samples at the bus's rate, then
+// one column per channel, "Module m Channel c (unit)", the values in their
+// shortest exact text. A cell stays empty where its channel delivered no value
+// for that time, dropped values included: the status bytes place every value
+// at its sample (bits 0-6 the sample index modulo 128, bit 7 values dropped just
+// before it), and each gap is also named in the information file beside it.
+//
+// The columns are the channels that the first poll of the recording asks (the
+// channels that take part in the measurement run); a channel that joins later
+// has no column and is left out. A row is written once no channel can still
+// deliver a value for it: a channel that lags by more than the library's buffer
+// comes back with a gap, so no row waits longer than that.
+//
+// A fault of either file ends the recording at once, once: what was written
+// stays a valid file.
+#pragma once
+
+#include "measure/RecordingSetUp.h"
+#include "measure/RecordingSink.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace diag {
+
+struct RecordedChannel {
+    std::int16_t module = 0;
+    std::int16_t channel = 0;
+    std::string unit;  // as the "Measure Unit: " node reads, its leading blank included or not
+};
+
+struct RecordingFault {
+    std::filesystem::path file;
+    std::string reason;
+    std::uint64_t rowsKept = 0;
+};
+
+class ValueRecorder {
+public:
+    ValueRecorder() = default;
+    ~ValueRecorder() { Stop(); }
+    ValueRecorder(const ValueRecorder&) = delete;
+    ValueRecorder& operator=(const ValueRecorder&) = delete;
+
+    // Creates the values file and its information file; false, with the fault
+    // to show, when either cannot be made.
+    bool Start(RecordingSinks& sinks, const std::filesystem::path& valuesPath, const RecordingSetUp& setUp);
+    // One polled channel's fetch in the order of the library: count values with
+    // their status bytes; count 0 for a channel polled without values.
+    void Add(const RecordedChannel& channel, const float* values, const std::uint8_t* statuses, std::size_t count);
+    // The end of a poll: writes the rows that no channel can add to any more.
+    void EndPoll();
+    // Writes every row still held and closes both files.
+    void Stop();
+
+    bool Recording() const { return values_ != nullptr; }
+    const std::filesystem::path& ValuesPath() const { return valuesPath_; }
+    std::uint64_t RowsWritten() const { return static_cast<std::uint64_t>(rowsWritten_); }
+    // The fault that ended the recording, handed out once.
+    std::optional<RecordingFault> TakeFault();
+
+private:
+    struct Column {
+        RecordedChannel channel;
+        bool placed = false;    // nextRow is known
+        std::int64_t nextRow = 0;
+    };
+    struct Batch {
+        std::size_t column;
+        std::size_t first;  // in pollValues_ and pollStatuses_
+        std::size_t count;
+    };
+
+    void FixColumns();
+    void PlaceFirstPoll();
+    void PlaceLaterPoll();
+    void PlaceAndWrite();
+    std::int64_t RowMatching(std::uint8_t status, std::int64_t lowest, std::int64_t estimate) const;
+    void Put(const Batch& batch, std::int64_t firstRow);
+    void WriteRowsBefore(std::int64_t end);
+    char* PrintRow(char* out, std::int64_t row) const;
+    char* PrintTime(char* out, std::int64_t row) const;
+    bool WriteTo(std::unique_ptr<RecordingSink>& sink, const std::filesystem::path& path, std::string_view text);
+    void Close();
+
+    std::unique_ptr<RecordingSink> values_;
+    std::unique_ptr<RecordingSink> info_;
+    std::filesystem::path valuesPath_;
+    std::filesystem::path infoPath_;
+    RecordingSetUp setUp_;
+    std::optional<RecordingFault> fault_;
+
+    bool columnsFixed_ = false;
+    std::vector<Column> columns_;
+    std::map<std::pair<std::int16_t, std::int16_t>, std::size_t> columnOf_;
+    bool based_ = false;  // row 0 is placed
+
+    std::vector<Batch> batches_;
+    std::vector<float> pollValues_;
+    std::vector<std::uint8_t> pollStatuses_;
+
+    // Rows from rowsWritten_ on, held until they are complete: cells by row, then column.
+    std::vector<float> cells_;
+    std::vector<std::uint8_t> present_;
+    std::int64_t rowsWritten_ = 0;
+    std::int64_t rowsHeld_ = 0;
+    std::uint8_t residueOfRow0_ = 0;  // the sample index modulo 128 of row 0
+    std::vector<char> rowText_;
+};
+
+}  // namespace diag

@@ -1,0 +1,126 @@
+// A recording through the program's own polls of the simulated library's bus 0
+// at 300 Hz, real clock and real pauses: the file holds every value the polls
+// fetched, once, in order, on the row of its sample, until "Measure Off".
+#include "DiagFixture.h"
+#include "MeasureFixture.h"
+#include "MemorySinks.h"
+#include "SimulatedLibraryBinder.h"
+
+#include "measure/Measurement.h"
+#include "measure/Recording.h"
+#include "ui/CommandDispatch.h"
+
+#include <chrono>
+#include <map>
+#include <sstream>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+using ChannelKey = std::pair<tarvex::u32, tarvex::u32>;
+std::map<ChannelKey, std::vector<float>> handedOut;  // every value the library gave, per channel
+
+tarvex::u32 TARVEX_CALL NotedGetValues(tarvex::u32 bus, tarvex::u32 module, tarvex::u32 channel, float* values,
+                                       tarvex::u8* statuses, tarvex::u32 count) {
+    const tarvex::u32 code = tarvex::GetValues(bus, module, channel, values, statuses, count);
+    if (code == tarvex::ER_Ok) {
+        handedOut[{module, channel}].insert(handedOut[{module, channel}].end(), values, values + count);
+    }
+    return code;
+}
+
+std::vector<std::vector<std::string>> CsvRows(const std::string& text) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_EQ(line.back(), '\r');
+        line.pop_back();
+        std::vector<std::string>& cells = rows.emplace_back();
+        std::istringstream fields(line + ",");
+        for (std::string cell; std::getline(fields, cell, ',');) {
+            cells.push_back(cell);
+        }
+    }
+    return rows;
+}
+
+class RecordingPoll : public MeasureTest {
+protected:
+    WatchedValuesBinder simulated{&NotedGetValues};
+    fake::MemorySinks sinks;
+};
+
+TEST_F(RecordingPoll, RecordsEveryFetchedValueUntilMeasureOff) {
+    ASSERT_NO_FATAL_FAILURE(BringUpBus0At300Hz(simulated));
+    ASSERT_TRUE(diag::Main_StartRecording(sinks, "run.csv", "2026-12-18 21:05:30", "1.0.0.1"));
+    diag::CXCommandBars_Execute(diag::CMD_MEASURE_ON);
+    ASSERT_TRUE(diag::Timer1_Enabled());
+    for (int poll = 0; poll < 6; ++poll) {
+        std::this_thread::sleep_for(500ms);
+        diag::Timer1_Timer();
+        EXPECT_TRUE(diag::Main_Recording().Recording());
+    }
+    diag::CXCommandBars_Execute(diag::CMD_MEASURE_OFF);
+    EXPECT_FALSE(diag::Main_Recording().Recording());
+    EXPECT_FALSE(diag::Main_TakeRecordingFault());
+
+    const auto rows = CsvRows(sinks.File("run.csv"));
+    ASSERT_GT(rows.size(), 1u);
+    const std::vector<std::string>& header = rows.front();
+    ASSERT_EQ(header.size(), 1u + 4 + 8 + 6 + 10);
+    EXPECT_EQ(header[0], "Time (s)");
+    EXPECT_EQ(header[1], "Module 0 Channel 0 (mV/V)");
+    EXPECT_EQ(header.back(), "Module 3 Channel 9 (V)");
+    ASSERT_EQ(handedOut.size(), header.size() - 1);
+    std::size_t column = 1;
+    for (const auto& [channel, values] : handedOut) {
+        SCOPED_TRACE(header[column]);
+        ASSERT_GE(values.size(), 2u * 300);
+        // Measurement started after the recording: sample n of every channel is on row n. A
+        // channel fetched earlier in the last poll has a few samples less: empty cells.
+        ASSERT_LE(values.size(), rows.size() - 1);
+        ASSERT_LE(rows.size() - 1 - values.size(), 3u);
+        for (std::size_t row = 1; row < rows.size(); ++row) {
+            const std::string& cell = rows[row][column];
+            if (row - 1 < values.size()) {
+                ASSERT_EQ(std::stof(cell), values[row - 1]) << "sample " << row - 1;
+            } else {
+                ASSERT_EQ(cell, "") << "row " << row;
+            }
+        }
+        ++column;
+    }
+    EXPECT_EQ(rows[301][0], "1");
+    EXPECT_EQ(diag::Main_Recording().RowsWritten(), rows.size() - 1);
+
+    const std::string info = sinks.File("run.info.csv");
+    EXPECT_NE(info.find("Bus,0\r\nMeasure rate,300 Hz\r\nMeasure rate (Hz),300\r\nMax values in buffer,1000\r\n"),
+              std::string::npos)
+        << info;
+    EXPECT_NE(info.find("Module 3 type,RM-240\r\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("Module 0 serial number,RM210-"), std::string::npos) << info;
+}
+
+TEST_F(RecordingPoll, AFaultStopsTheRecordingAndMeasuringGoesOn) {
+    ASSERT_NO_FATAL_FAILURE(BringUpBus0At300Hz(simulated));
+    sinks.failingWrite["run.csv"] = 3;  // the header, one poll's rows, then a fault
+    ASSERT_TRUE(diag::Main_StartRecording(sinks, "run.csv", "2026-12-18 21:05:30", "1.0.0.1"));
+    diag::CXCommandBars_Execute(diag::CMD_MEASURE_ON);
+    for (int poll = 0; poll < 3; ++poll) {
+        std::this_thread::sleep_for(500ms);
+        diag::Timer1_Timer();
+    }
+    EXPECT_FALSE(diag::Main_Recording().Recording());
+    const auto fault = diag::Main_TakeRecordingFault();
+    ASSERT_TRUE(fault);
+    EXPECT_EQ(fault->rowsKept, CsvRows(sinks.File("run.csv")).size() - 1);
+    EXPECT_TRUE(diag::Timer1_Enabled());
+    EXPECT_NE(ValueListText(), "");
+    diag::CXCommandBars_Execute(diag::CMD_MEASURE_OFF);
+}
+
+}  // namespace

@@ -1,0 +1,347 @@
+#include "measure/ValueRecorder.h"
+
+#include "MemorySinks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr std::uint8_t kGap = 0x80;
+
+// One channel's fetch in a poll: count values from sample firstSample on, their
+// status bytes as the library gives them.
+struct Fetch {
+    int module;
+    int channel;
+    int firstSample;
+    int count;
+    bool gap = false;                 // values were dropped just before the first
+    std::vector<float> values = {};   // instead of the usual ones
+};
+using Poll = std::vector<Fetch>;
+using ChannelKey = std::pair<int, int>;
+
+float UsualValue(int module, int channel, int sample) {
+    return static_cast<float>(module * 10 + channel) + static_cast<float>(sample) * 0.25f;
+}
+
+diag::RecordingSetUp BusSetUp(double rateHz, std::int32_t bufferSize = 1000) {
+    diag::RecordingSetUp setUp;
+    setUp.bus = 0;
+    setUp.rateHz = rateHz;
+    setUp.rateText = "4 Hz";
+    setUp.bufferSize = bufferSize;
+    setUp.startTime = "2026-12-18 21:05:30";
+    setUp.programVersion = "1.0.0.1";
+    setUp.modules = {{0, "RM210-10301", "RM-210"}, {1, "RM220-10302", "RM-220"}};
+    return setUp;
+}
+
+class Recording : public ::testing::Test {
+protected:
+    void Feed(const Poll& poll) {
+        for (const Fetch& fetch : poll) {
+            std::vector<float> values = fetch.values;
+            std::vector<std::uint8_t> statuses;
+            for (int i = 0; i < fetch.count; ++i) {
+                const int sample = fetch.firstSample + i;
+                if (fetch.values.empty()) {
+                    values.push_back(UsualValue(fetch.module, fetch.channel, sample));
+                }
+                statuses.push_back(static_cast<std::uint8_t>(sample % 128 | (i == 0 && fetch.gap ? kGap : 0)));
+            }
+            const ChannelKey key{fetch.module, fetch.channel};
+            const diag::RecordedChannel channel{static_cast<std::int16_t>(fetch.module),
+                                                static_cast<std::int16_t>(fetch.channel),
+                                                units.count(key) != 0 ? units.at(key) : " mV/V"};
+            recorder.Add(channel, values.data(), statuses.data(), static_cast<std::size_t>(fetch.count));
+        }
+        recorder.EndPoll();
+    }
+
+    std::string Values() const { return sinks.File("run.csv"); }
+    std::string Info() const { return sinks.File("run.info.csv"); }
+
+    fake::MemorySinks sinks;
+    diag::ValueRecorder recorder;
+    std::map<ChannelKey, std::string> units;
+};
+
+const std::string kHeader01 = "Time (s),Module 0 Channel 0 (mV/V),Module 0 Channel 1 (mV/V)\r\n";
+
+struct RecordingCase {
+    const char* name;
+    std::vector<Poll> polls;
+    std::vector<std::uint64_t> rowsAfterPolls;
+    std::string values;  // the values file once the recording stopped
+    std::string gaps = {};  // the rows that the information file ends with
+    double rateHz = 4;
+    std::map<ChannelKey, std::string> units = {};
+};
+
+void PrintTo(const RecordingCase& test, std::ostream* out) { *out << test.name; }
+
+class RecordingCases : public Recording, public ::testing::WithParamInterface<RecordingCase> {};
+
+TEST_P(RecordingCases, WritesEveryValueOnceAtItsSampleTime) {
+    const RecordingCase& test = GetParam();
+    units = test.units;
+    ASSERT_TRUE(recorder.Start(sinks, "run.csv", BusSetUp(test.rateHz)));
+    std::vector<std::uint64_t> rows;
+    for (const Poll& poll : test.polls) {
+        Feed(poll);
+        rows.push_back(recorder.RowsWritten());
+    }
+    EXPECT_EQ(rows, test.rowsAfterPolls);
+    recorder.Stop();
+    EXPECT_FALSE(recorder.Recording());
+    EXPECT_EQ(Values(), test.values);
+    const std::string info = Info();
+    EXPECT_EQ(info.substr(info.size() - std::min(info.size(), test.gaps.size())), test.gaps);
+    EXPECT_EQ(info.find("Gap,") == std::string::npos, test.gaps.empty()) << info;
+    EXPECT_FALSE(recorder.TakeFault());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecordingCases,
+    ::testing::Values(
+        RecordingCase{"TwoChannelsAlike",
+                      {{{0, 0, 0, 3}, {0, 1, 0, 3}}, {{0, 0, 3, 2}, {0, 1, 3, 2}}},
+                      {3, 5},
+                      kHeader01 + "0,0,1\r\n0.25,0.25,1.25\r\n0.5,0.5,1.5\r\n0.75,0.75,1.75\r\n1,1,2\r\n"},
+        // The channel fetched a moment later has one value more; its row waits for the other.
+        RecordingCase{"DifferentCountsPerPoll",
+                      {{{0, 0, 0, 3}, {0, 1, 0, 2}}, {{0, 0, 3, 2}, {0, 1, 2, 3}}},
+                      {2, 5},
+                      kHeader01 + "0,0,1\r\n0.25,0.25,1.25\r\n0.5,0.5,1.5\r\n0.75,0.75,1.75\r\n1,1,2\r\n"},
+        RecordingCase{"AChannelBeginningOneSampleLater",
+                      {{{0, 0, 0, 2}, {0, 1, 1, 1}}, {{0, 0, 2, 1}, {0, 1, 2, 1}}},
+                      {2, 3},
+                      kHeader01 + "0,0,\r\n0.25,0.25,1.25\r\n0.5,0.5,1.5\r\n"},
+        RecordingCase{"AChannelBeginningOneSampleEarlier",
+                      {{{0, 0, 5, 2}, {0, 1, 4, 3}}},
+                      {3},
+                      kHeader01 + "0,,2\r\n0.25,1.25,2.25\r\n0.5,1.5,2.5\r\n"},
+        RecordingCase{"DroppedValuesLeaveEmptyCells",
+                      {{{0, 0, 0, 2}, {0, 1, 0, 2}}, {{0, 0, 5, 3, true}, {0, 1, 2, 6}}},
+                      {2, 8},
+                      kHeader01 + "0,0,1\r\n0.25,0.25,1.25\r\n0.5,,1.5\r\n0.75,,1.75\r\n1,,2\r\n1.25,1.25,2.25\r\n"
+                                  "1.5,1.5,2.5\r\n1.75,1.75,2.75\r\n",
+                      "Gap,Module 0 Channel 0: 3 values dropped before 1.25 s\r\n"},
+        // Without a channel that went on, the status byte alone counts the gap.
+        RecordingCase{"DroppedValuesOfEveryChannel",
+                      {{{0, 0, 0, 1}, {0, 1, 0, 1}}, {{0, 0, 3, 1, true}, {0, 1, 2, 2, true}}},
+                      {1, 4},
+                      kHeader01 + "0,0,1\r\n0.25,,\r\n0.5,,1.5\r\n0.75,0.75,1.75\r\n",
+                      "Gap,Module 0 Channel 0: 2 (or that plus a multiple of 128) values dropped before 0.75 s\r\n"
+                      "Gap,Module 0 Channel 1: 1 (or that plus a multiple of 128) values dropped before 0.5 s\r\n"},
+        RecordingCase{"AChannelPolledWithoutValues",
+                      {{{0, 0, 0, 2}, {0, 1, 0, 0}}, {{0, 0, 2, 1}, {0, 1, 0, 0}}},
+                      {2, 3},
+                      kHeader01 + "0,0,\r\n0.25,0.25,\r\n0.5,0.5,\r\n"},
+        RecordingCase{"AChannelJoiningLaterHasNoColumn",
+                      {{{0, 0, 0, 1}}, {{0, 0, 1, 1}, {1, 0, 0, 2}}},
+                      {1, 2},
+                      "Time (s),Module 0 Channel 0 (mV/V)\r\n0,0\r\n0.25,0.25\r\n"},
+        RecordingCase{"ChannelsOfSeveralModules",
+                      {{{0, 3, 0, 1}, {1, 0, 0, 1}, {2, 9, 0, 1}}},
+                      {1},
+                      "Time (s),Module 0 Channel 3 (mV/V),Module 1 Channel 0 (mV/V),Module 2 Channel 9 (mV/V)\r\n"
+                      "0,3,10,29\r\n"},
+        RecordingCase{"UnitsAsTheNodesReadThem",
+                      {{{0, 0, 0, 1}, {0, 1, 0, 1}, {0, 2, 0, 1}}},
+                      {1},
+                      "Time (s),Module 0 Channel 0 (V),\"Module 0 Channel 1 (N, \"\"net\"\")\",Module 0 Channel 2\r\n"
+                      "0,0,1,2\r\n",
+                      "",
+                      4,
+                      {{{0, 0}, " V"}, {{0, 1}, "N, \"net\""}, {{0, 2}, ""}}},
+        RecordingCase{"FullPrecision",
+                      {{{0, 0, 0, 4, false, {0.1f, 1.0f / 3.0f, -1e-6f, 123456.79f}}}},
+                      {4},
+                      "Time (s),Module 0 Channel 0 (mV/V)\r\n0,0.1\r\n0.0033333333333333335,0.33333334\r\n"
+                      "0.006666666666666667,-1e-06\r\n0.01,123456.79\r\n",
+                      "",
+                      300},
+        RecordingCase{"AnUnknownRateCountsSamples",
+                      {{{0, 0, 0, 2}}},
+                      {2},
+                      "Sample,Module 0 Channel 0 (mV/V)\r\n0,0\r\n1,0.25\r\n",
+                      "",
+                      0},
+        RecordingCase{"NoPoll", {}, {}, "Time (s)\r\n"}),
+    [](const ::testing::TestParamInfo<RecordingCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Recording, TheInformationFileHoldsTheSetUp) {
+    ASSERT_TRUE(recorder.Start(sinks, "run.csv", BusSetUp(300)));
+    EXPECT_EQ(Info(),
+              "Item,Value\r\nValues file,run.csv\r\nProgram version,1.0.0.1\r\nStart,2026-12-18 21:05:30\r\nBus,0\r\n"
+              "Measure rate,4 Hz\r\nMeasure rate (Hz),300\r\nMax values in buffer,1000\r\n"
+              "Module 0 serial number,RM210-10301\r\nModule 0 type,RM-210\r\n"
+              "Module 1 serial number,RM220-10302\r\nModule 1 type,RM-220\r\n");
+    EXPECT_EQ(diag::RecordingInfoPath("C:/Data/run 1.csv"), std::filesystem::path("C:/Data/run 1.info.csv"));
+    EXPECT_EQ(diag::RecordingInfoPath("values"), std::filesystem::path("values.info.csv"));
+}
+
+// A channel that was not fetched for longer than its buffer lasts drops more
+// values than 7 bits count; the channels that went on tell how many.
+TEST_F(Recording, ALongGapLandsWhereTheOtherChannelsAre) {
+    ASSERT_TRUE(recorder.Start(sinks, "run.csv", BusSetUp(4, 100)));
+    Feed({{0, 0, 0, 2}, {0, 1, 0, 2}});
+    Feed({{0, 0, 400, 100, true}, {0, 1, 2, 499}});
+    recorder.Stop();
+    std::istringstream lines(Values());
+    std::string line;
+    std::vector<std::string> rows;
+    std::getline(lines, line);
+    while (std::getline(lines, line)) {
+        rows.push_back(line);
+    }
+    ASSERT_EQ(rows.size(), 501u);
+    EXPECT_EQ(rows[1], "0.25,0.25,1.25\r");
+    EXPECT_EQ(rows[2], "0.5,,1.5\r");
+    EXPECT_EQ(rows[399], "99.75,,100.75\r");
+    EXPECT_EQ(rows[400], "100,100,101\r");
+    EXPECT_EQ(rows[500], "125,,126\r");
+    EXPECT_NE(Info().find("Gap,Module 0 Channel 0: 398 values dropped before 100 s\r\n"), std::string::npos);
+}
+
+// Polls whose counts, lags and gaps vary: every value stands once, in its
+// channel's column, in order, on the row of its sample.
+TEST_F(Recording, EveryValueOnceInOrderOnItsSampleRow) {
+    constexpr int kChannels = 6;
+    constexpr int kPolls = 60;
+    ASSERT_TRUE(recorder.Start(sinks, "run.csv", BusSetUp(300, 1000)));
+    std::vector<int> next(kChannels);
+    std::vector<bool> gapPending(kChannels);
+    std::vector<std::vector<std::pair<int, float>>> fed(kChannels);  // sample, value
+    for (int c = 0; c < kChannels; ++c) {
+        next[c] = 3 + c % 3;
+    }
+    for (int poll = 1; poll <= kPolls; ++poll) {
+        Poll fetches;
+        const int newest = 3 + poll * 150 + poll % 4;
+        for (int c = 0; c < kChannels; ++c) {
+            if ((poll + c) % 9 == 0) {
+                next[c] += 1 + (poll * 37 + c * 11) % 300;
+                gapPending[c] = true;
+            }
+            const int end = newest + c % 2;
+            const int count = std::max(0, end - next[c]);
+            fetches.push_back({0, c, next[c], count, gapPending[c] && count > 0});
+            gapPending[c] = gapPending[c] && count == 0;
+            for (int s = next[c]; s < end; ++s) {
+                fed[c].emplace_back(s, UsualValue(0, c, s));
+            }
+            next[c] = std::max(next[c], end);
+        }
+        Feed(fetches);
+    }
+    recorder.Stop();
+
+    std::istringstream lines(Values());
+    std::string line;
+    std::getline(lines, line);
+    std::vector<std::vector<std::pair<int, float>>> read(kChannels);
+    int row = 0;
+    for (; std::getline(lines, line); ++row) {
+        std::istringstream cells(line);
+        std::string cell;
+        std::getline(cells, cell, ',');
+        EXPECT_EQ(std::stod(cell), row / 300.0);
+        for (int c = 0; c < kChannels && std::getline(cells, cell, ','); ++c) {
+            if (!cell.empty() && cell != "\r") {
+                read[c].emplace_back(row, std::stof(cell));
+            }
+        }
+    }
+    const int firstSample = 3;  // the earliest channel's first
+    for (int c = 0; c < kChannels; ++c) {
+        ASSERT_EQ(read[c].size(), fed[c].size()) << "channel " << c;
+        for (std::size_t i = 0; i < fed[c].size(); ++i) {
+            EXPECT_EQ(read[c][i].first, fed[c][i].first - firstSample) << "channel " << c << " value " << i;
+            EXPECT_EQ(read[c][i].second, fed[c][i].second) << "channel " << c << " value " << i;
+        }
+    }
+    EXPECT_EQ(static_cast<std::uint64_t>(row), recorder.RowsWritten());
+}
+
+// Either file refused at its creation: the start fails, once, and nothing is recorded.
+TEST(RecordingStart, AFileThatCannotBeCreatedIsReportedOnce) {
+    for (const std::string refused : {"run.csv", "run.info.csv"}) {
+        SCOPED_TRACE(refused);
+        fake::MemorySinks sinks;
+        sinks.refused.insert(refused);
+        diag::ValueRecorder recorder;
+        EXPECT_FALSE(recorder.Start(sinks, "run.csv", BusSetUp(4)));
+        EXPECT_FALSE(recorder.Recording());
+        const auto fault = recorder.TakeFault();
+        ASSERT_TRUE(fault);
+        EXPECT_EQ(fault->file, refused);
+        EXPECT_EQ(fault->reason, "cannot create the file (Permission denied)");
+        EXPECT_EQ(fault->rowsKept, 0u);
+        EXPECT_FALSE(recorder.TakeFault());
+        const float value = 1;
+        const std::uint8_t status = 0;
+        recorder.Add({0, 0, ""}, &value, &status, 1);
+        recorder.EndPoll();
+        EXPECT_EQ(sinks.writes, 0);
+    }
+}
+
+// The third write to the values file fails (the header was the first): the
+// recording ends, the rows before stay whole, and nothing more is tried.
+TEST_F(Recording, AWriteFaultStopsTheRecordingAndKeepsTheRowsBefore) {
+    sinks.failingWrite["run.csv"] = 3;
+    ASSERT_TRUE(recorder.Start(sinks, "run.csv", BusSetUp(4)));
+    Feed({{0, 0, 0, 2}, {0, 1, 0, 2}});
+    EXPECT_TRUE(recorder.Recording());
+    Feed({{0, 0, 2, 2}, {0, 1, 2, 2}});
+    EXPECT_FALSE(recorder.Recording());
+    const auto fault = recorder.TakeFault();
+    ASSERT_TRUE(fault);
+    EXPECT_EQ(fault->file, "run.csv");
+    EXPECT_EQ(fault->reason, "cannot write (No space left on device)");
+    EXPECT_EQ(fault->rowsKept, 2u);
+    EXPECT_EQ(Values(), kHeader01 + "0,0,1\r\n0.25,0.25,1.25\r\n");
+    const int writes = sinks.writes;
+    Feed({{0, 0, 4, 2}, {0, 1, 4, 2}});
+    recorder.Stop();
+    EXPECT_EQ(sinks.writes, writes);
+    EXPECT_FALSE(recorder.TakeFault());
+    EXPECT_EQ(recorder.RowsWritten(), 2u);
+}
+
+TEST_F(Recording, AFaultOfTheInformationFileAtAGapStopsTheRecording) {
+    sinks.failingWrite["run.info.csv"] = 2;
+    ASSERT_TRUE(recorder.Start(sinks, "run.csv", BusSetUp(4)));
+    Feed({{0, 0, 0, 2}, {0, 1, 0, 2}});
+    Feed({{0, 0, 5, 1, true}, {0, 1, 2, 4}});
+    EXPECT_FALSE(recorder.Recording());
+    const auto fault = recorder.TakeFault();
+    ASSERT_TRUE(fault);
+    EXPECT_EQ(fault->file, "run.info.csv");
+    EXPECT_EQ(Values(), kHeader01 + "0,0,1\r\n0.25,0.25,1.25\r\n");
+}
+
+TEST_F(Recording, ANewRecordingAfterAFaultBeginsAfresh) {
+    sinks.failingWrite["run.csv"] = 2;
+    ASSERT_TRUE(recorder.Start(sinks, "run.csv", BusSetUp(4)));
+    Feed({{0, 0, 0, 2}});
+    ASSERT_TRUE(recorder.TakeFault());
+    ASSERT_TRUE(recorder.Start(sinks, "again.csv", BusSetUp(4)));
+    Feed({{0, 1, 7, 1}});
+    recorder.Stop();
+    EXPECT_EQ(sinks.File("again.csv"), "Time (s),Module 0 Channel 1 (mV/V)\r\n0,2.75\r\n");
+    EXPECT_EQ(recorder.RowsWritten(), 1u);
+}
+
+}  // namespace
