@@ -1,21 +1,18 @@
-// The chart: one curve of (time, value) points with a maximum number of points;
-// new points go at the end and the oldest are dropped. Caption, unit text and
-// font face are shown with it. The chart window is a view of it.
+// The chart: curves of (time, value) points with a maximum number of points;
+// new points go at the end and the oldest are dropped. The first curve is the
+// plotted channel's. Caption, unit text and font face are shown with it. The
+// chart window is a view of it.
 #pragma once
+
+#include "measure/ChartPointStore.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
 
 namespace diag {
 
 inline constexpr char kChartHintText[] = "Click to MEASURE ON,  then doubleclick channel in system view to display";
-
-struct ChartPoint {
-    float time = 0;  // seconds since the chart set-up
-    float value = 0;
-};
 
 // Seam for the chart window: repaint when asked.
 class ChartView {
@@ -34,9 +31,11 @@ public:
     std::int32_t MaxPoints() const { return maxPoints_; }
     static constexpr std::int32_t kMaxPointLimit = 10'000'000;
 
-    // Appends count points, keeping the newest MaxPoints().
+    // Appends count points to the first curve, keeping the newest MaxPoints().
     void Append(const float* times, const float* values, std::size_t count);
-    const std::deque<ChartPoint>& Points() const { return points_; }
+    const ChartTrace& Points() const { return traces_.Trace(0); }
+    const ChartPointStore& Traces() const { return traces_; }
+    ChartPointStore& Traces() { return traces_; }
 
     void SetCaption(const std::string& caption) { caption_ = caption; }
     const std::string& Caption() const { return caption_; }
@@ -48,9 +47,7 @@ public:
     void RequestRefresh();
 
 private:
-    void DropOldest();
-
-    std::deque<ChartPoint> points_;
+    ChartPointStore traces_;
     std::int32_t maxPoints_ = 0;
     std::string caption_;
     std::string unit_;

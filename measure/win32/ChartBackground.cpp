@@ -12,7 +12,7 @@ bool ChartBackground::Shown::operator==(const Shown& other) const {
 const PixelBitmap* ChartBackground::Keep(HDC screen, const ChartLayout& layout, const ChartModel& chart,
                                          const ChartScales& scales, const ChartFonts& fonts) {
     const SIZE size{layout.bounds.right - layout.bounds.left, layout.bounds.bottom - layout.bounds.top};
-    Shown wanted{size, chart.Caption(), chart.Unit(), chart.Points().empty(), scales};
+    Shown wanted{size, chart.Caption(), chart.Unit(), chart.Traces().Empty(), scales};
     if (drawn_ && wanted == shown_) {
         return &bitmap_;
     }

@@ -30,7 +30,11 @@ constexpr COLORREF kBackground = RGB(255, 255, 255);
 constexpr COLORREF kGrid = RGB(215, 215, 215);
 constexpr COLORREF kFrame = RGB(96, 96, 96);
 constexpr COLORREF kText = RGB(0, 0, 0);
-constexpr std::uint32_t kCurve = PixelOf(0, 70, 200);
+// The plotted channel's blue first, then colours that stay apart for the
+// common kinds of colour blindness, each dark enough for white.
+constexpr std::uint32_t kCurves[kMaxChartTraces] = {
+    PixelOf(0, 70, 200),   PixelOf(213, 94, 0),   PixelOf(0, 158, 115), PixelOf(204, 121, 167),
+    PixelOf(230, 159, 0),  PixelOf(86, 180, 233), PixelOf(0, 0, 0),     PixelOf(140, 110, 0)};
 
 // A tick label with as many decimals as the step needs.
 std::wstring TickLabel(double value, double step) {
@@ -111,7 +115,7 @@ ChartLayout LayOutChart(const RECT& bounds) {
 
 ChartScales ChartScalesOf(const ChartModel& chart, const ChartLayout& layout) {
     const RECT& plot = layout.plot;
-    return ScalesOf(chart.Points(), std::max<int>((plot.right - plot.left) / kPixelsPerTimeTick, 2),
+    return ScalesOf(chart.Traces().Traces(), std::max<int>((plot.right - plot.left) / kPixelsPerTimeTick, 2),
                     std::max<int>((plot.bottom - plot.top) / kPixelsPerValueTick, 2));
 }
 
@@ -132,7 +136,7 @@ void PaintChartBackground(HDC dc, const ChartLayout& layout, const ChartModel& c
     DrawText(dc, WideFromAnsi(chart.Unit()), {bounds.left + 4, bounds.top + 8, plot.left + 200, plot.top},
              DT_LEFT | DT_TOP | DT_SINGLELINE);
     if (layout.hasPlot) {
-        if (chart.Points().empty()) {
+        if (chart.Traces().Empty()) {
             DrawText(dc, WideFromAnsi(kChartHintText), plot, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         } else {
             DrawGridAndLabels(dc, plot, scales, layout.timeLabels);
@@ -147,14 +151,18 @@ void PaintChartBackground(HDC dc, const ChartLayout& layout, const ChartModel& c
 }
 
 void PaintChartCurve(const PixelImage& image, const ChartLayout& layout, const ChartModel& chart,
-                     const ChartScales& scales) {
-    if (!layout.hasPlot || chart.Points().empty()) {
+                     const ChartScales& scales, ChartCurveCaches& caches) {
+    if (!layout.hasPlot) {
         return;
     }
-    // The curve stays inside the frame, so it goes over the background in any order.
+    // The curves stay inside the frame, so they go over the background in any order.
     const RECT& plot = layout.plot;
     const PlotArea area{plot.left, plot.top, plot.right - plot.left, plot.bottom - plot.top};
-    DrawPolyline(image, ChartPolyline(chart.Points(), scales, area), kCurve);
+    const std::vector<ChartTrace>& traces = chart.Traces().Traces();
+    for (std::size_t i = 0; i < traces.size(); ++i) {
+        const std::vector<ColumnRun>& runs = caches[i].Runs(traces[i], scales.time, area.left, area.width);
+        DrawPolyline(image, ChartPolyline(traces[i], runs, scales, area), kCurves[i]);
+    }
 }
 
 }  // namespace diag

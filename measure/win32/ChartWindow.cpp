@@ -80,7 +80,7 @@ void ChartWindow::Form_Paint() {
             const PixelImage to = frame_.Image();
             std::copy_n(from.pixels, static_cast<std::size_t>(from.width) * static_cast<std::size_t>(from.height),
                         to.pixels);
-            PaintChartCurve(to, layout, TheChart, scales);
+            PaintChartCurve(to, layout, TheChart, scales, curves_);
             BitBlt(dc, 0, 0, client.right, client.bottom, frame_.Dc(), 0, 0, SRCCOPY);
         }
     }

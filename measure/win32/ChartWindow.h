@@ -30,6 +30,7 @@ private:
     HWND window_ = nullptr;
     ChartBackground background_;
     PixelBitmap frame_;  // the background with the curve, copied to the window
+    ChartCurveCaches curves_;
     ChartFonts fonts_;
     std::string fontFace_;
     std::string shownCaption_;
