@@ -22,6 +22,20 @@ void ChartModel::Append(const float* times, const float* values, std::size_t cou
     traces_.Trace(0).Append(times, values, count);
 }
 
+void ChartModel::Pause() {
+    if (!frozen_) {
+        frozen_ = traces_;
+        RequestRefresh();
+    }
+}
+
+void ChartModel::Resume() {
+    if (frozen_) {
+        frozen_.reset();
+        RequestRefresh();
+    }
+}
+
 void ChartModel::RequestRefresh() {
     if (view_ != nullptr) {
         view_->RefreshRequested();

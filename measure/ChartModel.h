@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace diag {
@@ -37,6 +38,14 @@ public:
     const ChartPointStore& Traces() const { return traces_; }
     ChartPointStore& Traces() { return traces_; }
 
+    // The picture holds still while points go on arriving; Resume shows the
+    // newest window, nothing of it lost.
+    void Pause();
+    void Resume();
+    bool Paused() const { return frozen_.has_value(); }
+    // What the chart window draws: the points as they were at the pause, or as they are.
+    const ChartPointStore& Shown() const { return frozen_ ? *frozen_ : traces_; }
+
     void SetCaption(const std::string& caption) { caption_ = caption; }
     const std::string& Caption() const { return caption_; }
     void SetUnit(const std::string& unit) { unit_ = unit; }
@@ -48,6 +57,7 @@ public:
 
 private:
     ChartPointStore traces_;
+    std::optional<ChartPointStore> frozen_;
     std::int32_t maxPoints_ = 0;
     std::string caption_;
     std::string unit_;

@@ -246,7 +246,10 @@ int wmain() {
     });
     diag::ChartCurveCaches caches;
     bench::PrintTimings("  of which the 8 curves after a poll", kRuns,
-                        [&] { diag::PaintChartCurve(bitmap.Image(), layout, diag::TheChart, longScales, caches); },
+                        [&] {
+                            diag::PaintChartCurve(bitmap.Image(), layout, diag::TheChart,
+                                                  diag::ChartScalesOf(diag::TheChart, layout), caches);
+                        },
                         AppendPoll);
 
     diag::DeleteChartFonts(fonts);

@@ -96,6 +96,25 @@ void PolylinesOf8ChannelsOver600s(benchmark::State& state) {
 }
 BENCHMARK(PolylinesOf8ChannelsOver600s)->Unit(benchmark::kMillisecond);
 
+// As the chart window repaints after a poll: the runs of the last repaint kept.
+void PolylinesOf8ChannelsOver600sAfterAPoll(benchmark::State& state) {
+    int polls = 0;
+    diag::ChartPointStore store = LongWindow(polls);
+    std::vector<diag::ColumnRunCache> caches(store.TraceCount());
+    for (auto _ : state) {
+        state.PauseTiming();
+        AppendPoll(store, polls++);
+        state.ResumeTiming();
+        const diag::ChartScales scales = diag::ScalesOf(store.Traces(), 10, 6);
+        for (std::size_t i = 0; i < store.TraceCount(); ++i) {
+            const diag::ChartTrace& trace = store.Trace(i);
+            const std::vector<diag::ColumnRun>& runs = caches[i].Runs(trace, scales.time, 64, 1000);
+            benchmark::DoNotOptimize(diag::ChartPolyline(trace, runs, scales, {64, 26, 1000, 240}));
+        }
+    }
+}
+BENCHMARK(PolylinesOf8ChannelsOver600sAfterAPoll)->Unit(benchmark::kMillisecond);
+
 void PollOf8ChannelsInto600sWindow(benchmark::State& state) {
     int polls = 0;
     diag::ChartPointStore store = LongWindow(polls);

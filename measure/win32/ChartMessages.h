@@ -13,5 +13,7 @@ inline constexpr wchar_t kChartPointCountMessage[] = L"TarvexDiag.Chart.PointCou
 inline constexpr wchar_t kChartLastValueMessage[] = L"TarvexDiag.Chart.LastValue";
 // Answers the chart's maximum number of points.
 inline constexpr wchar_t kChartMaxPointsMessage[] = L"TarvexDiag.Chart.MaxPoints";
+// Answers 1 while the chart's picture is paused, else 0.
+inline constexpr wchar_t kChartPausedMessage[] = L"TarvexDiag.Chart.Paused";
 
 }  // namespace diag

@@ -36,6 +36,8 @@ constexpr std::uint32_t kCurves[kMaxChartTraces] = {
     PixelOf(0, 70, 200),   PixelOf(213, 94, 0),   PixelOf(0, 158, 115), PixelOf(204, 121, 167),
     PixelOf(230, 159, 0),  PixelOf(86, 180, 233), PixelOf(0, 0, 0),     PixelOf(140, 110, 0)};
 
+constexpr wchar_t kPausedMark[] = L"Paused (Space resumes)";
+
 // A tick label with as many decimals as the step needs.
 std::wstring TickLabel(double value, double step) {
     const int decimals = std::clamp(static_cast<int>(-std::floor(std::log10(step))), 0, 6);
@@ -115,7 +117,7 @@ ChartLayout LayOutChart(const RECT& bounds) {
 
 ChartScales ChartScalesOf(const ChartModel& chart, const ChartLayout& layout) {
     const RECT& plot = layout.plot;
-    return ScalesOf(chart.Traces().Traces(), std::max<int>((plot.right - plot.left) / kPixelsPerTimeTick, 2),
+    return ScalesOf(chart.Shown().Traces(), std::max<int>((plot.right - plot.left) / kPixelsPerTimeTick, 2),
                     std::max<int>((plot.bottom - plot.top) / kPixelsPerValueTick, 2));
 }
 
@@ -135,8 +137,12 @@ void PaintChartBackground(HDC dc, const ChartLayout& layout, const ChartModel& c
     SelectObject(dc, fonts.labels);
     DrawText(dc, WideFromAnsi(chart.Unit()), {bounds.left + 4, bounds.top + 8, plot.left + 200, plot.top},
              DT_LEFT | DT_TOP | DT_SINGLELINE);
+    if (chart.Paused()) {
+        DrawText(dc, kPausedMark, {plot.right - 200, bounds.top + 8, plot.right, plot.top},
+                 DT_RIGHT | DT_TOP | DT_SINGLELINE);
+    }
     if (layout.hasPlot) {
-        if (chart.Traces().Empty()) {
+        if (chart.Shown().Empty()) {
             DrawText(dc, WideFromAnsi(kChartHintText), plot, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         } else {
             DrawGridAndLabels(dc, plot, scales, layout.timeLabels);
@@ -158,7 +164,7 @@ void PaintChartCurve(const PixelImage& image, const ChartLayout& layout, const C
     // The curves stay inside the frame, so they go over the background in any order.
     const RECT& plot = layout.plot;
     const PlotArea area{plot.left, plot.top, plot.right - plot.left, plot.bottom - plot.top};
-    const std::vector<ChartTrace>& traces = chart.Traces().Traces();
+    const std::vector<ChartTrace>& traces = chart.Shown().Traces();
     for (std::size_t i = 0; i < traces.size(); ++i) {
         const std::vector<ColumnRun>& runs = caches[i].Runs(traces[i], scales.time, area.left, area.width);
         DrawPolyline(image, ChartPolyline(traces[i], runs, scales, area), kCurves[i]);

@@ -19,6 +19,7 @@ struct ReaderMessages {
     UINT pointCount = RegisterWindowMessageW(kChartPointCountMessage);
     UINT lastValue = RegisterWindowMessageW(kChartLastValueMessage);
     UINT maxPoints = RegisterWindowMessageW(kChartMaxPointsMessage);
+    UINT paused = RegisterWindowMessageW(kChartPausedMessage);
 };
 
 const ReaderMessages& Readers() {
@@ -87,6 +88,17 @@ void ChartWindow::Form_Paint() {
     EndPaint(window_, &paint);
 }
 
+void ChartWindow::Form_KeyDown(WPARAM key, LPARAM flags) {
+    constexpr LPARAM kRepeat = 1 << 30;  // held down: one press is one toggle
+    if (key == VK_SPACE && (flags & kRepeat) == 0) {
+        if (TheChart.Paused()) {
+            TheChart.Resume();
+        } else {
+            TheChart.Pause();
+        }
+    }
+}
+
 void ChartWindow::Form_Unload() {
     TheChart.SetView(nullptr);
     background_.Release();
@@ -104,6 +116,8 @@ bool ChartWindow::AnswerReader(UINT message, LRESULT& answer) const {
         answer = static_cast<LRESULT>(std::bit_cast<std::uint32_t>(last));
     } else if (message == readers.maxPoints) {
         answer = TheChart.MaxPoints();
+    } else if (message == readers.paused) {
+        answer = TheChart.Paused() ? 1 : 0;
     } else {
         return false;
     }
@@ -122,6 +136,12 @@ LRESULT CALLBACK ChartWindow::WindowProc(HWND window, UINT message, WPARAM wPara
             return 0;
         case WM_SIZE:
             InvalidateRect(window, nullptr, FALSE);
+            return 0;
+        case WM_LBUTTONDOWN:
+            SetFocus(window);  // so that Space reaches the chart
+            return 0;
+        case WM_KEYDOWN:
+            theChartWindow.Form_KeyDown(wParam, lParam);
             return 0;
         case WM_DESTROY:
             theChartWindow.Form_Unload();

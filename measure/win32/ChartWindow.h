@@ -1,5 +1,6 @@
 // Pesgo1, the chart window: paints TheChart over its kept background and
-// answers the messages of ChartMessages.h.
+// answers the messages of ChartMessages.h. A click gives it the focus; Space
+// then pauses and resumes the picture.
 #pragma once
 
 #include "measure/ChartModel.h"
@@ -23,6 +24,7 @@ private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void Form_Load(HWND window);
     void Form_Paint();
+    void Form_KeyDown(WPARAM key, LPARAM flags);
     void Form_Unload();
     bool AnswerReader(UINT message, LRESULT& answer) const;
     void KeepFonts();

@@ -42,6 +42,10 @@ public:
     int ChartMaxPoints() const;
     float ChartLastValue() const;
     std::wstring ChartCaption() const;
+    bool ChartPaused() const;
+    // Clicks the chart's middle as the user does, which gives it the focus, and types
+    // the key there through the input queue; throws when the chart did not take the focus.
+    void TypeKeyOnChart(WORD virtualKey) const;
 
     // As the user's double click on the tree's selected node.
     void DoubleClickSelectedNode() const;

@@ -56,6 +56,17 @@ protected:
 
     std::vector<e2e::Poll> NextPolls(int count) { return probe.NextPolls(count, 20s); }
 
+    // The program in front, where real input reaches it, measuring, channel 2 on the chart.
+    void MeasureChannelTwoInFront() {
+    e2e::BringToFront(program.MainWindow());
+    program.Click(diag::CMD_MEASURE_ON);
+    program.WaitForStateText(L" State: Bus Measurement Running");
+    program.SelectNode(L"Channel: 2");
+    probe.DoubleClickSelectedNode();
+    program.WaitUntil([&] { return probe.ChartCaption() == L"Channel: 2"; }, 5s, "the chart set-up");
+    NextPolls(2);
+    }
+
     e2e::ProgramFolder folder;
     DiagDriver program;
     MeasureProbe probe;
@@ -210,13 +221,7 @@ std::size_t ColumnsOf(const std::set<std::pair<int, int>>& pixels) {
 }
 
 TEST_F(MeasureWindow, TheLiveCurveIsOnTheScreenAndMoves) {
-    e2e::BringToFront(program.MainWindow());
-    program.Click(diag::CMD_MEASURE_ON);
-    program.WaitForStateText(L" State: Bus Measurement Running");
-    program.SelectNode(L"Channel: 2");
-    probe.DoubleClickSelectedNode();
-    program.WaitUntil([&] { return probe.ChartCaption() == L"Channel: 2"; }, 5s, "the chart set-up");
-    NextPolls(2);
+    MeasureChannelTwoInFront();
     RECT chart{};
     GetWindowRect(program.Control(diag::kPesgo1Id), &chart);
     const std::size_t width = static_cast<std::size_t>(chart.right - chart.left);
@@ -229,6 +234,28 @@ TEST_F(MeasureWindow, TheLiveCurveIsOnTheScreenAndMoves) {
     EXPECT_GT(ColumnsOf(before), width / 2) << "of " << width;
     EXPECT_GT(ColumnsOf(after), width / 2) << "of " << width;
     EXPECT_NE(before, after);  // the newest half second came in, the oldest moved on
+    EXPECT_TRUE(program.TakeMessages().empty());
+}
+
+// Space on the clicked chart: the picture holds while the value list and the chart's
+// points go on; Space again shows the newest window, with the points of the pause.
+TEST_F(MeasureWindow, SpaceOnTheChartPausesAndResumesThePicture) {
+    MeasureChannelTwoInFront();
+
+    probe.TypeKeyOnChart(VK_SPACE);
+    program.WaitUntil([&] { return probe.ChartPaused(); }, 5s, "the pause");
+    const std::set<std::pair<int, int>> frozen = CurveOnTheScreen(program);
+    const int pointsAtPause = probe.ChartPointCount();
+    const std::vector<e2e::Poll> polls = NextPolls(2);
+    EXPECT_NE(polls.front().text, polls.back().text);  // the value list goes on
+    EXPECT_EQ(CurveOnTheScreen(program), frozen);
+    EXPECT_GE(probe.ChartPointCount(), pointsAtPause + kValuesPerPoll);
+
+    probe.TypeKeyOnChart(VK_SPACE);
+    program.WaitUntil([&] { return !probe.ChartPaused(); }, 5s, "the resume");
+    NextPolls(1);
+    EXPECT_NE(CurveOnTheScreen(program), frozen);
+    EXPECT_GE(probe.ChartPointCount(), pointsAtPause + 3 * kValuesPerPoll - 3);  // nothing lost
     EXPECT_TRUE(program.TakeMessages().empty());
 }
 
