@@ -1,6 +1,10 @@
 #include "measure/ChartModel.h"
 
+#include "measure/ChartCursor.h"
+
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace diag {
 
@@ -34,6 +38,46 @@ void ChartModel::Resume() {
         frozen_.reset();
         RequestRefresh();
     }
+}
+
+void ChartModel::PutCursor(double seconds) {
+    const ChartTrace& first = Shown().Trace(0);
+    const std::size_t nearest = NearestPoint(first, seconds);
+    if (nearest != kNoPoint) {
+        cursor_ = first[nearest].time;
+        RequestRefresh();
+    }
+}
+
+void ChartModel::MoveCursor(int points) {
+    const ChartTrace& first = Shown().Trace(0);
+    if (first.empty()) {
+        return;
+    }
+    const auto from = static_cast<std::int64_t>(cursor_ ? NearestPoint(first, *cursor_) : first.size() - 1);
+    const std::int64_t to = std::clamp<std::int64_t>(from + points, 0, static_cast<std::int64_t>(first.size()) - 1);
+    cursor_ = first[static_cast<std::size_t>(to)].time;
+    RequestRefresh();
+}
+
+void ChartModel::RemoveCursor() {
+    if (cursor_) {
+        cursor_.reset();
+        RequestRefresh();
+    }
+}
+
+std::optional<ChartModel::CursorReading> ChartModel::ReadCursor() const {
+    const ChartTrace& first = Shown().Trace(0);
+    if (!cursor_ || first.empty()) {
+        return std::nullopt;
+    }
+    CursorReading reading{first[NearestPoint(first, *cursor_)].time, {}};
+    for (const ChartTrace& trace : Shown().Traces()) {
+        const std::size_t nearest = NearestPoint(trace, reading.time);
+        reading.values.push_back(nearest == kNoPoint ? std::numeric_limits<float>::quiet_NaN() : trace[nearest].value);
+    }
+    return reading;
 }
 
 void ChartModel::RequestRefresh() {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace diag {
 
@@ -46,6 +47,18 @@ public:
     // What the chart window draws: the points as they were at the pause, or as they are.
     const ChartPointStore& Shown() const { return frozen_ ? *frozen_ : traces_; }
 
+    // The read-out cursor, on a point of the first shown curve: put at the point
+    // nearest a time (the mouse), moved by points (the arrow keys; with none yet,
+    // from the newest), or taken away. It keeps its time while the window rolls on.
+    void PutCursor(double seconds);
+    void MoveCursor(int points);
+    void RemoveCursor();
+    struct CursorReading {
+        double time = 0;
+        std::vector<float> values;  // of each shown curve, its point nearest the time; NaN without
+    };
+    std::optional<CursorReading> ReadCursor() const;
+
     void SetCaption(const std::string& caption) { caption_ = caption; }
     const std::string& Caption() const { return caption_; }
     void SetUnit(const std::string& unit) { unit_ = unit; }
@@ -58,6 +71,7 @@ public:
 private:
     ChartPointStore traces_;
     std::optional<ChartPointStore> frozen_;
+    std::optional<double> cursor_;
     std::int32_t maxPoints_ = 0;
     std::string caption_;
     std::string unit_;

@@ -36,6 +36,7 @@ constexpr std::uint32_t kCurves[kMaxChartTraces] = {
     PixelOf(0, 70, 200),   PixelOf(213, 94, 0),   PixelOf(0, 158, 115), PixelOf(204, 121, 167),
     PixelOf(230, 159, 0),  PixelOf(86, 180, 233), PixelOf(0, 0, 0),     PixelOf(140, 110, 0)};
 
+constexpr std::uint32_t kCursor = PixelOf(96, 96, 96);
 constexpr wchar_t kPausedMark[] = L"Paused (Space resumes)";
 
 // A tick label with as many decimals as the step needs.
@@ -169,6 +170,41 @@ void PaintChartCurve(const PixelImage& image, const ChartLayout& layout, const C
         const std::vector<ColumnRun>& runs = caches[i].Runs(traces[i], scales.time, area.left, area.width);
         DrawPolyline(image, ChartPolyline(traces[i], runs, scales, area), kCurves[i]);
     }
+}
+
+void PaintChartCursor(HDC dc, const PixelImage& image, const ChartLayout& layout, const ChartModel& chart,
+                      const ChartScales& scales, const ChartFonts& fonts) {
+    const auto reading = chart.ReadCursor();
+    if (!layout.hasPlot || !reading) {
+        return;
+    }
+    const RECT& plot = layout.plot;
+    const std::int32_t x = TimeColumns(scales.time, plot.left, plot.right - plot.left).Of(reading->time);
+    DrawPolyline(image, {{x, plot.top}, {x, plot.bottom}}, kCursor);
+    wchar_t text[64];
+    std::swprintf(text, 64, L"%.3f s", reading->time);
+    std::wstring line = text;
+    const std::wstring unit = WideFromAnsi(chart.Unit());
+    for (const float value : reading->values) {
+        std::swprintf(text, 64, std::isfinite(value) ? L":  %.4f" : L":  -", value);
+        line += text + unit;
+    }
+    HGDIOBJ oldFont = SelectObject(dc, fonts.labels);
+    SetBkMode(dc, OPAQUE);
+    SetBkColor(dc, kBackground);
+    SetTextColor(dc, kText);
+    DrawText(dc, line, {plot.left + 4, plot.top + 2, plot.right - 4, plot.bottom}, DT_LEFT | DT_TOP | DT_SINGLELINE);
+    SelectObject(dc, oldFont);
+}
+
+std::optional<double> ChartTimeAt(POINT point, const ChartLayout& layout, const ChartScales& scales) {
+    const RECT& plot = layout.plot;
+    if (!layout.hasPlot || point.x < plot.left || point.x >= plot.right || point.y < plot.top ||
+        point.y >= plot.bottom) {
+        return std::nullopt;
+    }
+    const double share = static_cast<double>(point.x - plot.left) / std::max<LONG>(plot.right - plot.left - 1, 1);
+    return scales.time.low + share * (scales.time.high - scales.time.low);
 }
 
 }  // namespace diag

@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <array>
+#include <optional>
 
 namespace diag {
 
@@ -46,5 +47,14 @@ using ChartCurveCaches = std::array<ColumnRunCache, kMaxChartTraces>;
 // The curves into the pixels of a background painted with the same layout and scales.
 void PaintChartCurve(const PixelImage& image, const ChartLayout& layout, const ChartModel& chart,
                      const ChartScales& scales, ChartCurveCaches& caches);
+
+// The read-out cursor over a frame painted with the same layout and scales: its
+// line, and the time and values at the plot's top left. The pixels come first,
+// then the text through dc, which holds the frame.
+void PaintChartCursor(HDC dc, const PixelImage& image, const ChartLayout& layout, const ChartModel& chart,
+                      const ChartScales& scales, const ChartFonts& fonts);
+
+// The time under a point of the chart; none outside the plot.
+std::optional<double> ChartTimeAt(POINT point, const ChartLayout& layout, const ChartScales& scales);
 
 }  // namespace diag

@@ -108,9 +108,12 @@ LRESULT MeasureProbe::AskChart(const wchar_t* message) const {
 
 int MeasureProbe::ChartPointCount() const { return static_cast<int>(AskChart(diag::kChartPointCountMessage)); }
 int MeasureProbe::ChartMaxPoints() const { return static_cast<int>(AskChart(diag::kChartMaxPointsMessage)); }
-float MeasureProbe::ChartLastValue() const {
-    return std::bit_cast<float>(static_cast<std::uint32_t>(AskChart(diag::kChartLastValueMessage)));
+float MeasureProbe::AskChartReal(const wchar_t* message) const {
+    return std::bit_cast<float>(static_cast<std::uint32_t>(AskChart(message)));
 }
+float MeasureProbe::ChartLastValue() const { return AskChartReal(diag::kChartLastValueMessage); }
+float MeasureProbe::ChartCursorTime() const { return AskChartReal(diag::kChartCursorTimeMessage); }
+float MeasureProbe::ChartCursorValue() const { return AskChartReal(diag::kChartCursorValueMessage); }
 std::wstring MeasureProbe::ChartCaption() const { return TextOf(Chart()); }
 bool MeasureProbe::ChartPaused() const { return AskChart(diag::kChartPausedMessage) == 1; }
 
@@ -129,6 +132,10 @@ void MeasureProbe::TypeKeyOnChart(WORD virtualKey) const {
         }
         std::this_thread::sleep_for(10ms);
     }
+    TypeKey(virtualKey);
+}
+
+void MeasureProbe::TypeKey(WORD virtualKey) {
     INPUT keys[2]{};
     for (INPUT& key : keys) {
         key.type = INPUT_KEYBOARD;

@@ -259,4 +259,46 @@ TEST_F(MeasureWindow, SpaceOnTheChartPausesAndResumesThePicture) {
     EXPECT_TRUE(program.TakeMessages().empty());
 }
 
+// The value the simulated library documents for channel 2 of a bridge module at a
+// time of the run: a sine of amplitude 1 and period 4 s + 0.5 s per channel index.
+double DocumentedChannelTwoValue(double seconds) { return std::sin(2 * 3.14159265358979 * seconds / 5.0); }
+constexpr double kNoise = 0.0025 + 0.0001;  // 0.1 % of the end scale 2.5, and the float's rounding
+
+// The read-out on the paused chart: the mouse puts the cursor on a sample and the
+// arrow key moves it on by one, each reading the value documented for that sample;
+// the mouse off the plot takes the cursor away.
+TEST_F(MeasureWindow, ReadOutShowsTheSampleAtTheCursor) {
+    e2e::BringToFront(program.MainWindow());
+    program.SelectNode(L"Channel: 2");
+    probe.DoubleClickSelectedNode();  // before measuring: the chart's samples are the run's
+    program.WaitUntil([&] { return probe.ChartCaption() == L"Channel: 2"; }, 5s, "the chart set-up");
+    program.Click(diag::CMD_MEASURE_ON);
+    program.WaitForStateText(L" State: Bus Measurement Running");
+    NextPolls(3);
+
+    probe.TypeKeyOnChart(VK_SPACE);
+    program.WaitUntil([&] { return probe.ChartPaused(); }, 5s, "the pause");
+    RECT chart{};
+    GetWindowRect(program.Control(diag::kPesgo1Id), &chart);
+    e2e::MoveMouse({chart.left + (chart.right - chart.left) * 3 / 5, (chart.top + chart.bottom) / 2});
+    program.WaitUntil([&] { return !std::isnan(probe.ChartCursorTime()); }, 5s, "the cursor under the mouse");
+    const float time = probe.ChartCursorTime();
+    const double sample = time * kRateHz;
+    EXPECT_NEAR(sample, std::round(sample), 0.01);
+    EXPECT_GT(time, 0.1f);
+    EXPECT_NEAR(probe.ChartCursorValue(), DocumentedChannelTwoValue(time), kNoise) << "at " << time << " s";
+
+    MeasureProbe::TypeKey(VK_RIGHT);  // the chart keeps the focus of the click
+    program.WaitUntil([&] { return probe.ChartCursorTime() > time; }, 5s, "the cursor's step");
+    const float next = probe.ChartCursorTime();
+    EXPECT_NEAR(next - time, 1.0 / kRateHz, 1e-4);
+    EXPECT_NEAR(probe.ChartCursorValue(), DocumentedChannelTwoValue(next), kNoise) << "at " << next << " s";
+
+    RECT valueList{};
+    GetWindowRect(program.Control(diag::kFlatEdit1Id), &valueList);
+    e2e::MoveMouse({(valueList.left + valueList.right) / 2, (valueList.top + valueList.bottom) / 2});
+    program.WaitUntil([&] { return std::isnan(probe.ChartCursorTime()); }, 5s, "the cursor gone");
+    EXPECT_TRUE(program.TakeMessages().empty());
+}
+
 }  // namespace

@@ -190,6 +190,55 @@ TEST_F(Chart, SetUpWhilePausedShowsTheNewChartLive) {
     EXPECT_EQ(diag::TheChart.Shown().Trace(0).size(), 5u);
 }
 
+// The read-out: the point nearest the mouse's time, moved point by point by the
+// arrow keys and held at the ends; paused, it reads the picture, not the newest points.
+TEST_F(Chart, CursorReadsThePointNearestItsTime) {
+    diag::MeasureRateHz = 50;
+    ChooseForChart(0, 0, " V");
+    diag::TheChart.PutCursor(1);
+    EXPECT_FALSE(diag::TheChart.ReadCursor());  // no points yet
+    diag::TheChart.MoveCursor(1);
+    EXPECT_FALSE(diag::TheChart.ReadCursor());
+    std::copy_n(Ramp(100).begin(), 100, diag::ValueBuffer.begin());
+    diag::Main_UpdateChart(100);
+
+    struct Step {
+        double putAt;  // NaN: move instead
+        int move;
+        float time;
+        float value;
+    };
+    const double kMove = std::nan("");
+    for (const Step& step : {Step{0.51, 0, 0.52f, 26}, Step{0.53, 0, 0.52f, 26}, Step{kMove, 1, 0.54f, 27},
+                             Step{kMove, -3, 0.48f, 24}, Step{-7, 0, 0, 0}, Step{kMove, -1, 0, 0},
+                             Step{99, 0, 1.98f, 99}, Step{kMove, 5, 1.98f, 99}}) {
+        if (std::isnan(step.putAt)) {
+            diag::TheChart.MoveCursor(step.move);
+        } else {
+            diag::TheChart.PutCursor(step.putAt);
+        }
+        const auto reading = diag::TheChart.ReadCursor();
+        ASSERT_TRUE(reading);
+        EXPECT_FLOAT_EQ(static_cast<float>(reading->time), step.time) << step.putAt << " " << step.move;
+        ASSERT_EQ(reading->values.size(), 1u);
+        EXPECT_FLOAT_EQ(reading->values[0], step.value) << step.putAt << " " << step.move;
+    }
+
+    diag::TheChart.Pause();
+    diag::Main_UpdateChart(100);
+    diag::TheChart.MoveCursor(1);  // the picture ends at 1.98 s
+    EXPECT_FLOAT_EQ(static_cast<float>(diag::TheChart.ReadCursor()->time), 1.98f);
+    diag::TheChart.Resume();
+    diag::TheChart.MoveCursor(1);
+    EXPECT_FLOAT_EQ(static_cast<float>(diag::TheChart.ReadCursor()->time), 2.0f);
+    diag::TheChart.RemoveCursor();
+    EXPECT_FALSE(diag::TheChart.ReadCursor());
+    diag::TheChart.MoveCursor(-1);  // from none: the point before the newest
+    EXPECT_FLOAT_EQ(static_cast<float>(diag::TheChart.ReadCursor()->time), 3.96f);
+    ChooseForChart(0, 1);
+    EXPECT_FALSE(diag::TheChart.ReadCursor());
+}
+
 TEST_F(Chart, CountsOutsideValueBufferAreCut) {
     timeWindow.text = "100";
     diag::MeasureRateHz = 300;
