@@ -264,6 +264,27 @@ TEST_F(MeasureWindow, SpaceOnTheChartPausesAndResumesThePicture) {
 double DocumentedChannelTwoValue(double seconds) { return std::sin(2 * 3.14159265358979 * seconds / 5.0); }
 constexpr double kNoise = 0.0025 + 0.0001;  // 0.1 % of the end scale 2.5, and the float's rounding
 
+struct CursorReading {
+    float time;
+    float value;
+};
+
+// The cursor's time and value once it has stood still for a while (the mouse's moves
+// reach the chart one by one); its time read before and after its value.
+CursorReading SettledCursor(DiagDriver& program, const MeasureProbe& probe) {
+    CursorReading reading{};
+    program.WaitUntil(
+        [&] {
+            const float before = probe.ChartCursorTime();
+            reading.value = probe.ChartCursorValue();
+            std::this_thread::sleep_for(150ms);
+            reading.time = probe.ChartCursorTime();
+            return !std::isnan(before) && before == reading.time && probe.ChartCursorTime() == reading.time;
+        },
+        5s, "the cursor standing still");
+    return reading;
+}
+
 // The read-out on the paused chart: the mouse puts the cursor on a sample and the
 // arrow key moves it on by one, each reading the value documented for that sample;
 // the mouse off the plot takes the cursor away.
@@ -281,18 +302,17 @@ TEST_F(MeasureWindow, ReadOutShowsTheSampleAtTheCursor) {
     RECT chart{};
     GetWindowRect(program.Control(diag::kPesgo1Id), &chart);
     e2e::MoveMouse({chart.left + (chart.right - chart.left) * 3 / 5, (chart.top + chart.bottom) / 2});
-    program.WaitUntil([&] { return !std::isnan(probe.ChartCursorTime()); }, 5s, "the cursor under the mouse");
-    const float time = probe.ChartCursorTime();
-    const double sample = time * kRateHz;
+    const CursorReading atMouse = SettledCursor(program, probe);
+    const double sample = atMouse.time * kRateHz;
     EXPECT_NEAR(sample, std::round(sample), 0.01);
-    EXPECT_GT(time, 0.1f);
-    EXPECT_NEAR(probe.ChartCursorValue(), DocumentedChannelTwoValue(time), kNoise) << "at " << time << " s";
+    EXPECT_GT(atMouse.time, 0.1f);
+    EXPECT_NEAR(atMouse.value, DocumentedChannelTwoValue(atMouse.time), kNoise) << "at " << atMouse.time << " s";
 
     MeasureProbe::TypeKey(VK_RIGHT);  // the chart keeps the focus of the click
-    program.WaitUntil([&] { return probe.ChartCursorTime() > time; }, 5s, "the cursor's step");
-    const float next = probe.ChartCursorTime();
-    EXPECT_NEAR(next - time, 1.0 / kRateHz, 1e-4);
-    EXPECT_NEAR(probe.ChartCursorValue(), DocumentedChannelTwoValue(next), kNoise) << "at " << next << " s";
+    program.WaitUntil([&] { return probe.ChartCursorTime() != atMouse.time; }, 5s, "the cursor's step");
+    const CursorReading next = SettledCursor(program, probe);
+    EXPECT_NEAR(next.time - atMouse.time, 1.0 / kRateHz, 1e-4);
+    EXPECT_NEAR(next.value, DocumentedChannelTwoValue(next.time), kNoise) << "at " << next.time << " s";
 
     RECT valueList{};
     GetWindowRect(program.Control(diag::kFlatEdit1Id), &valueList);
