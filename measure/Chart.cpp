@@ -45,6 +45,8 @@ void Main_SetupChart() {
     PlotModuleIdx = ChartModuleIdx;
     PlotChannelIdx = ChartChannelIdx;
     PlotSampleCount = 0;
+    TheChart.Resume();  // the new chart is live
+    TheChart.RemoveCursor();
     TheChart.SetMaxPoints(0);  // drops the points of the last set-up
     TheChart.SetMaxPoints(TimeWindowSeconds(TimeWindowText()) * static_cast<double>(MeasureRateHz));
     TheChart.SetCaption("Channel: " + std::to_string(ChartChannelIdx));

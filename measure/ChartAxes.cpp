@@ -46,22 +46,35 @@ std::vector<double> Ticks(const Axis& axis) {
     return ticks;
 }
 
-ChartScales ScalesOf(const std::deque<ChartPoint>& points, int maxTimeTicks, int maxValueTicks) {
-    if (points.empty()) {
-        return {NiceAxis(0, 10, maxTimeTicks), NiceAxis(0, 1, maxValueTicks)};
-    }
-    double low = std::numeric_limits<double>::infinity();
-    double high = -low;
-    for (const ChartPoint& point : points) {
-        if (std::isfinite(point.value)) {
-            low = std::min<double>(low, point.value);
-            high = std::max<double>(high, point.value);
+double AxisPixel(const Axis& axis, double position, std::int32_t length) {
+    const double span = axis.high - axis.low;
+    return span > 0 ? (position - axis.low) / span * length : 0;
+}
+
+ChartScales ScalesOf(std::span<const ChartTrace> traces, int maxTimeTicks, int maxValueTicks) {
+    double first = std::numeric_limits<double>::infinity();
+    double last = -first;
+    double low = first;
+    double high = -first;
+    for (const ChartTrace& trace : traces) {
+        if (trace.empty()) {
+            continue;
         }
+        first = std::min<double>(first, trace.front().time);
+        last = std::max<double>(last, trace.back().time);
+        const ValueExtremes extremes = trace.Extremes(0, trace.size());
+        if (!extremes.Empty()) {
+            low = std::min<double>(low, extremes.low);
+            high = std::max<double>(high, extremes.high);
+        }
+    }
+    if (first > last) {
+        return {NiceAxis(0, 10, maxTimeTicks), NiceAxis(0, 1, maxValueTicks)};
     }
     if (low > high) {
         low = high = 0;
     }
-    return {NiceAxis(points.front().time, points.back().time, maxTimeTicks), NiceAxis(low, high, maxValueTicks)};
+    return {NiceAxis(first, last, maxTimeTicks), NiceAxis(low, high, maxValueTicks)};
 }
 
 }  // namespace diag

@@ -1,7 +1,10 @@
 #include "measure/ChartModel.h"
 
+#include "measure/ChartCursor.h"
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace diag {
 
@@ -16,28 +19,70 @@ void ChartModel::SetMaxPoints(double points) {
     } else {
         maxPoints_ = rounded < kMaxPointLimit ? static_cast<std::int32_t>(rounded) : kMaxPointLimit;
     }
-    DropOldest();
+    traces_.SetMaxPoints(static_cast<std::size_t>(maxPoints_));
 }
 
 void ChartModel::Append(const float* times, const float* values, std::size_t count) {
-    // Only the newest MaxPoints() of this batch can stay.
-    const auto kept = std::min<std::size_t>(count, static_cast<std::size_t>(maxPoints_));
-    for (std::size_t i = count - kept; i < count; ++i) {
-        points_.push_back({times[i], values[i]});
+    traces_.Trace(0).Append(times, values, count);
+}
+
+void ChartModel::Pause() {
+    if (!frozen_) {
+        frozen_ = traces_;
+        RequestRefresh();
     }
-    DropOldest();
+}
+
+void ChartModel::Resume() {
+    if (frozen_) {
+        frozen_.reset();
+        RequestRefresh();
+    }
+}
+
+void ChartModel::PutCursor(double seconds) {
+    const ChartTrace& first = Shown().Trace(0);
+    const std::size_t nearest = NearestPoint(first, seconds);
+    if (nearest != kNoPoint) {
+        cursor_ = first[nearest].time;
+        RequestRefresh();
+    }
+}
+
+void ChartModel::MoveCursor(int points) {
+    const ChartTrace& first = Shown().Trace(0);
+    if (first.empty()) {
+        return;
+    }
+    const auto from = static_cast<std::int64_t>(cursor_ ? NearestPoint(first, *cursor_) : first.size() - 1);
+    const std::int64_t to = std::clamp<std::int64_t>(from + points, 0, static_cast<std::int64_t>(first.size()) - 1);
+    cursor_ = first[static_cast<std::size_t>(to)].time;
+    RequestRefresh();
+}
+
+void ChartModel::RemoveCursor() {
+    if (cursor_) {
+        cursor_.reset();
+        RequestRefresh();
+    }
+}
+
+std::optional<ChartModel::CursorReading> ChartModel::ReadCursor() const {
+    const ChartTrace& first = Shown().Trace(0);
+    if (!cursor_ || first.empty()) {
+        return std::nullopt;
+    }
+    CursorReading reading{first[NearestPoint(first, *cursor_)].time, {}};
+    for (const ChartTrace& trace : Shown().Traces()) {
+        const std::size_t nearest = NearestPoint(trace, reading.time);
+        reading.values.push_back(nearest == kNoPoint ? std::numeric_limits<float>::quiet_NaN() : trace[nearest].value);
+    }
+    return reading;
 }
 
 void ChartModel::RequestRefresh() {
     if (view_ != nullptr) {
         view_->RefreshRequested();
-    }
-}
-
-void ChartModel::DropOldest() {
-    const auto limit = static_cast<std::size_t>(maxPoints_);
-    if (points_.size() > limit) {
-        points_.erase(points_.begin(), points_.begin() + static_cast<std::ptrdiff_t>(points_.size() - limit));
     }
 }
 

@@ -1,12 +1,12 @@
 // The curve of the chart in pixels: at most a few points per pixel column, so
-// that a repaint costs the same for 300 or 3,000,000 points.
+// that a repaint costs about the same for 300 or 3,000,000 points.
 #pragma once
 
 #include "measure/ChartAxes.h"
-#include "measure/ChartModel.h"
+#include "measure/ChartColumns.h"
+#include "measure/ChartTrace.h"
 
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 namespace diag {
@@ -24,12 +24,11 @@ struct PlotArea {
     std::int32_t height = 0;
 };
 
-// Maps a position on an axis to a pixel offset of length pixels (0: axis low).
-double AxisPixel(const Axis& axis, double position, std::int32_t length);
-
 // The polyline through the points (non-finite values left out), inside the area:
 // per pixel column the first, lowest, highest and last point, in time order.
-std::vector<PixelPoint> ChartPolyline(const std::deque<ChartPoint>& points, const ChartScales& scales,
-                                      const PlotArea& area);
+std::vector<PixelPoint> ChartPolyline(const ChartTrace& trace, const ChartScales& scales, const PlotArea& area);
+// The same from the trace's runs on the area's columns of scales.time.
+std::vector<PixelPoint> ChartPolyline(const ChartTrace& trace, const std::vector<ColumnRun>& runs,
+                                      const ChartScales& scales, const PlotArea& area);
 
 }  // namespace diag

@@ -2,7 +2,9 @@
 // client area invalidated: drawn into the window's off-screen surface, and drawn until
 // the display shows it. Each run adds a point, so that every frame differs from the last;
 // after each run to the display, the screen is read back and held against the window's
-// surface. Exits 1 when the display did not show a frame.
+// surface. Then the same for the longest window, 8 channels of 600 s at 300 Hz
+// (1.44 million points), with the cost of a poll's new points for the 8 channels
+// and the memory the window takes. Exits 1 when the display did not show a frame.
 #include "TimingFigures.h"
 
 #include "measure/ChartModel.h"
@@ -14,6 +16,7 @@
 #include <windows.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -24,8 +27,10 @@ constexpr int kRateHz = 300;
 constexpr int kPoints = 10 * kRateHz;
 constexpr int kPointsPerPoll = kRateHz / 2;
 constexpr int kRuns = 300;
+constexpr int kLongPoints = 600 * kRateHz;
 
 int appended = 0;
+int polled = 0;
 
 void AppendPoints(int count) {
     for (int i = 0; i < count; ++i, ++appended) {
@@ -33,6 +38,23 @@ void AppendPoints(int count) {
         const float value = static_cast<float>(std::sin(time * 1.5) + 0.05 * std::sin(appended * 7.0));
         diag::TheChart.Append(&time, &value, 1);
     }
+}
+
+// One poll's new points for every curve of the chart, each curve its own wave.
+void AppendPoll() {
+    static std::vector<float> times(kPointsPerPoll);
+    static std::vector<float> values(kPointsPerPoll);
+    diag::ChartPointStore& traces = diag::TheChart.Traces();
+    for (std::size_t trace = 0; trace < traces.TraceCount(); ++trace) {
+        for (int i = 0; i < kPointsPerPoll; ++i) {
+            const int sample = polled + i;
+            times[i] = static_cast<float>(sample) / kRateHz;
+            values[i] = static_cast<float>(std::sin(times[i] * (0.5 + 0.1 * trace)) + 0.3 * trace +
+                                           (sample % 997 == 0 ? 2.0 : 0.05 * std::sin(sample * 7.0)));
+        }
+        traces.Trace(trace).Append(times.data(), values.data(), kPointsPerPoll);
+    }
+    polled += kPointsPerPoll;
 }
 
 // Every pending message runs (the paints of the frame and its other children too). Wine hands
@@ -183,8 +205,53 @@ int wmain() {
         diag::PaintChartBackground(bitmap.Dc(), layout, diag::TheChart, scales, fonts);
         GdiFlush();
     });
-    bench::PrintTimings("  of which the curve", kRuns,
-                        [&] { diag::PaintChartCurve(bitmap.Image(), layout, diag::TheChart, scales); });
+    bench::PrintTimings("  of which the curve, found anew", kRuns, [&] {
+        diag::ChartCurveCaches anew;
+        diag::PaintChartCurve(bitmap.Image(), layout, diag::TheChart, scales, anew);
+    });
+
+    // The longest window.
+    diag::TheChart.SetMaxPoints(kLongPoints);
+    while (diag::TheChart.Traces().AddTrace()) {
+    }
+    while (polled < kLongPoints) {
+        AppendPoll();
+    }
+    AppendPoll();  // the ring has wrapped
+    RepaintToScreen(chart);
+    RunPendingMessages();
+    std::printf("the window of 8 channels of 600 s at 300 Hz (%d points) takes %.1f MB\n",
+                static_cast<int>(diag::TheChart.Traces().TraceCount() * diag::TheChart.Traces().Trace(0).size()),
+                static_cast<double>(diag::TheChart.Traces().MemoryBytes()) / 1e6);
+    bench::PrintTimings("a poll's 150 new points for each of 8 channels", kRuns, AppendPoll);
+    bench::PrintTimings("repaint of the chart with 1.44 million points, into the window's surface", kRuns,
+                        [chart] { RepaintOffScreen(chart); },
+                        [] {
+                            AppendPoll();
+                            RunPendingMessages();
+                        });
+    DisplayCheck shownLong(chart);
+    bench::PrintTimings("repaint of the chart with 1.44 million points, until the display shows it", kRuns,
+                        [chart] { RepaintToScreen(chart); },
+                        [&shownLong] {
+                            shownLong();
+                            AppendPoll();
+                            RunPendingMessages();
+                        });
+    shown = shownLong.Report() && shown;
+    const diag::ChartScales longScales = diag::ChartScalesOf(diag::TheChart, layout);
+    bench::PrintTimings("  of which the 8 curves, found anew (as when the axes move)", kRuns, [&] {
+        diag::ChartCurveCaches anew;
+        diag::PaintChartCurve(bitmap.Image(), layout, diag::TheChart, longScales, anew);
+    });
+    diag::ChartCurveCaches caches;
+    bench::PrintTimings("  of which the 8 curves after a poll", kRuns,
+                        [&] {
+                            diag::PaintChartCurve(bitmap.Image(), layout, diag::TheChart,
+                                                  diag::ChartScalesOf(diag::TheChart, layout), caches);
+                        },
+                        AppendPoll);
+
     diag::DeleteChartFonts(fonts);
     bitmap.Release();
     ReleaseDC(chart, screen);

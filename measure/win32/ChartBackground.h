@@ -1,6 +1,6 @@
 // The chart without its curve, kept in a bitmap of a layout whose bounds begin
-// at 0,0: drawn again only when the size, the texts, the fonts or the axes
-// change, not on every repaint.
+// at 0,0: drawn again only when the size, the texts, the fonts, the axes or
+// the pause change, not on every repaint.
 #pragma once
 
 #include "measure/win32/ChartPainter.h"
@@ -29,6 +29,7 @@ private:
         std::string caption;
         std::string unit;
         bool empty = true;
+        bool paused = false;
         ChartScales scales;
         bool operator==(const Shown& other) const;
     };

@@ -13,5 +13,11 @@ inline constexpr wchar_t kChartPointCountMessage[] = L"TarvexDiag.Chart.PointCou
 inline constexpr wchar_t kChartLastValueMessage[] = L"TarvexDiag.Chart.LastValue";
 // Answers the chart's maximum number of points.
 inline constexpr wchar_t kChartMaxPointsMessage[] = L"TarvexDiag.Chart.MaxPoints";
+// Answers 1 while the chart's picture is paused, else 0.
+inline constexpr wchar_t kChartPausedMessage[] = L"TarvexDiag.Chart.Paused";
+// Answer the read-out cursor's time and the first curve's value there as the bits
+// of 32-bit reals (a quiet NaN without a cursor).
+inline constexpr wchar_t kChartCursorTimeMessage[] = L"TarvexDiag.Chart.CursorTime";
+inline constexpr wchar_t kChartCursorValueMessage[] = L"TarvexDiag.Chart.CursorValue";
 
 }  // namespace diag

@@ -30,7 +30,14 @@ constexpr COLORREF kBackground = RGB(255, 255, 255);
 constexpr COLORREF kGrid = RGB(215, 215, 215);
 constexpr COLORREF kFrame = RGB(96, 96, 96);
 constexpr COLORREF kText = RGB(0, 0, 0);
-constexpr std::uint32_t kCurve = PixelOf(0, 70, 200);
+// The plotted channel's blue first, then colours that stay apart for the
+// common kinds of colour blindness, each dark enough for white.
+constexpr std::uint32_t kCurves[kMaxChartTraces] = {
+    PixelOf(0, 70, 200),   PixelOf(213, 94, 0),   PixelOf(0, 158, 115), PixelOf(204, 121, 167),
+    PixelOf(230, 159, 0),  PixelOf(86, 180, 233), PixelOf(0, 0, 0),     PixelOf(140, 110, 0)};
+
+constexpr std::uint32_t kCursor = PixelOf(96, 96, 96);
+constexpr wchar_t kPausedMark[] = L"Paused (Space resumes)";
 
 // A tick label with as many decimals as the step needs.
 std::wstring TickLabel(double value, double step) {
@@ -107,7 +114,7 @@ ChartLayout LayOutChart(const RECT& bounds) {
 
 ChartScales ChartScalesOf(const ChartModel& chart, const ChartLayout& layout) {
     const RECT& plot = layout.plot;
-    return ScalesOf(chart.Points(), std::max<int>((plot.right - plot.left) / kPixelsPerTimeTick, 2),
+    return ScalesOf(chart.Shown().Traces(), std::max<int>((plot.right - plot.left) / kPixelsPerTimeTick, 2),
                     std::max<int>((plot.bottom - plot.top) / kPixelsPerValueTick, 2));
 }
 
@@ -127,8 +134,12 @@ void PaintChartBackground(HDC dc, const ChartLayout& layout, const ChartModel& c
     SelectObject(dc, fonts.labels);
     DrawText(dc, WideFromAnsi(chart.Unit()), {bounds.left + 4, bounds.top + 8, plot.left + 200, plot.top},
              DT_LEFT | DT_TOP | DT_SINGLELINE);
+    if (chart.Paused()) {
+        DrawText(dc, kPausedMark, {plot.right - 200, bounds.top + 8, plot.right, plot.top},
+                 DT_RIGHT | DT_TOP | DT_SINGLELINE);
+    }
     if (layout.hasPlot) {
-        if (chart.Points().empty()) {
+        if (chart.Shown().Empty()) {
             DrawText(dc, WideFromAnsi(kChartHintText), plot, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         } else {
             DrawGridAndLabels(dc, plot, scales, layout.timeLabels);
@@ -143,14 +154,53 @@ void PaintChartBackground(HDC dc, const ChartLayout& layout, const ChartModel& c
 }
 
 void PaintChartCurve(const PixelImage& image, const ChartLayout& layout, const ChartModel& chart,
-                     const ChartScales& scales) {
-    if (!layout.hasPlot || chart.Points().empty()) {
+                     const ChartScales& scales, ChartCurveCaches& caches) {
+    if (!layout.hasPlot) {
         return;
     }
-    // The curve stays inside the frame, so it goes over the background in any order.
+    // The curves stay inside the frame, so they go over the background in any order.
     const RECT& plot = layout.plot;
     const PlotArea area{plot.left, plot.top, plot.right - plot.left, plot.bottom - plot.top};
-    DrawPolyline(image, ChartPolyline(chart.Points(), scales, area), kCurve);
+    const std::vector<ChartTrace>& traces = chart.Shown().Traces();
+    for (std::size_t i = 0; i < traces.size(); ++i) {
+        const std::vector<ColumnRun>& runs = caches[i].Runs(traces[i], scales.time, area.left, area.width);
+        DrawPolyline(image, ChartPolyline(traces[i], runs, scales, area), kCurves[i]);
+    }
+}
+
+void PaintChartCursor(HDC dc, const PixelImage& image, const ChartLayout& layout, const ChartModel& chart,
+                      const ChartScales& scales, const ChartFonts& fonts) {
+    const auto reading = chart.ReadCursor();
+    if (!layout.hasPlot || !reading) {
+        return;
+    }
+    const RECT& plot = layout.plot;
+    const std::int32_t x = TimeColumns(scales.time, plot.left, plot.right - plot.left).Of(reading->time);
+    DrawPolyline(image, {{x, plot.top}, {x, plot.bottom}}, kCursor);
+    wchar_t text[64];
+    std::swprintf(text, 64, L"%.3f s", reading->time);
+    std::wstring line = text;
+    const std::wstring unit = WideFromAnsi(chart.Unit());
+    for (const float value : reading->values) {
+        std::swprintf(text, 64, std::isfinite(value) ? L":  %.4f" : L":  -", value);
+        line += text + unit;
+    }
+    HGDIOBJ oldFont = SelectObject(dc, fonts.labels);
+    SetBkMode(dc, OPAQUE);
+    SetBkColor(dc, kBackground);
+    SetTextColor(dc, kText);
+    DrawText(dc, line, {plot.left + 4, plot.top + 2, plot.right - 4, plot.bottom}, DT_LEFT | DT_TOP | DT_SINGLELINE);
+    SelectObject(dc, oldFont);
+}
+
+std::optional<double> ChartTimeAt(POINT point, const ChartLayout& layout, const ChartScales& scales) {
+    const RECT& plot = layout.plot;
+    if (!layout.hasPlot || point.x < plot.left || point.x >= plot.right || point.y < plot.top ||
+        point.y >= plot.bottom) {
+        return std::nullopt;
+    }
+    const double share = static_cast<double>(point.x - plot.left) / std::max<LONG>(plot.right - plot.left - 1, 1);
+    return scales.time.low + share * (scales.time.high - scales.time.low);
 }
 
 }  // namespace diag

@@ -1,13 +1,17 @@
-// Draws the chart: caption, unit, grid with axis labels, the curve, or the hint
+// Draws the chart: caption, unit, grid with axis labels, the curves, or the hint
 // text while the chart holds no points. The curve is drawn apart from the rest,
 // which changes far less often (see ChartBackground).
 #pragma once
 
 #include "measure/ChartAxes.h"
+#include "measure/ChartColumns.h"
 #include "measure/ChartModel.h"
 #include "measure/win32/CurvePixels.h"
 
 #include <windows.h>
+
+#include <array>
+#include <optional>
 
 namespace diag {
 
@@ -37,8 +41,20 @@ ChartScales ChartScalesOf(const ChartModel& chart, const ChartLayout& layout);
 void PaintChartBackground(HDC dc, const ChartLayout& layout, const ChartModel& chart, const ChartScales& scales,
                           const ChartFonts& fonts);
 
-// The curve into the pixels of a background painted with the same layout and scales.
+// What the last repaint found of each curve, kept for the next.
+using ChartCurveCaches = std::array<ColumnRunCache, kMaxChartTraces>;
+
+// The curves into the pixels of a background painted with the same layout and scales.
 void PaintChartCurve(const PixelImage& image, const ChartLayout& layout, const ChartModel& chart,
-                     const ChartScales& scales);
+                     const ChartScales& scales, ChartCurveCaches& caches);
+
+// The read-out cursor over a frame painted with the same layout and scales: its
+// line, and the time and values at the plot's top left. The pixels come first,
+// then the text through dc, which holds the frame.
+void PaintChartCursor(HDC dc, const PixelImage& image, const ChartLayout& layout, const ChartModel& chart,
+                      const ChartScales& scales, const ChartFonts& fonts);
+
+// The time under a point of the chart; none outside the plot.
+std::optional<double> ChartTimeAt(POINT point, const ChartLayout& layout, const ChartScales& scales);
 
 }  // namespace diag

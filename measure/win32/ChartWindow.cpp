@@ -4,10 +4,13 @@
 #include "measure/win32/ChartMessages.h"
 #include "base/win32/WindowClass.h"
 
+#include <windowsx.h>
+
 #include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 namespace diag {
 
@@ -19,7 +22,12 @@ struct ReaderMessages {
     UINT pointCount = RegisterWindowMessageW(kChartPointCountMessage);
     UINT lastValue = RegisterWindowMessageW(kChartLastValueMessage);
     UINT maxPoints = RegisterWindowMessageW(kChartMaxPointsMessage);
+    UINT paused = RegisterWindowMessageW(kChartPausedMessage);
+    UINT cursorTime = RegisterWindowMessageW(kChartCursorTimeMessage);
+    UINT cursorValue = RegisterWindowMessageW(kChartCursorValueMessage);
 };
+
+LRESULT AsAnswer(float value) { return static_cast<LRESULT>(std::bit_cast<std::uint32_t>(value)); }
 
 const ReaderMessages& Readers() {
     static const ReaderMessages messages;
@@ -73,6 +81,8 @@ void ChartWindow::Form_Paint() {
         KeepFonts();
         const ChartLayout layout = LayOutChart(client);
         const ChartScales scales = ChartScalesOf(TheChart, layout);
+        layout_ = layout;
+        scales_ = scales;
         const PixelBitmap* background = background_.Keep(dc, layout, TheChart, scales, fonts_);
         if (background != nullptr && frame_.Keep(dc, {client.right, client.bottom})) {
             // Drawn off screen and copied in one go: no flicker.
@@ -80,11 +90,48 @@ void ChartWindow::Form_Paint() {
             const PixelImage to = frame_.Image();
             std::copy_n(from.pixels, static_cast<std::size_t>(from.width) * static_cast<std::size_t>(from.height),
                         to.pixels);
-            PaintChartCurve(to, layout, TheChart, scales);
+            PaintChartCurve(to, layout, TheChart, scales, curves_);
+            PaintChartCursor(frame_.Dc(), to, layout, TheChart, scales, fonts_);
             BitBlt(dc, 0, 0, client.right, client.bottom, frame_.Dc(), 0, 0, SRCCOPY);
         }
     }
     EndPaint(window_, &paint);
+}
+
+void ChartWindow::Form_KeyDown(WPARAM key, LPARAM flags) {
+    constexpr LPARAM kRepeat = 1 << 30;  // held down: one press is one toggle
+    if (key == VK_LEFT || key == VK_RIGHT) {
+        TheChart.MoveCursor(key == VK_LEFT ? -1 : 1);
+    } else if (key == VK_SPACE && (flags & kRepeat) == 0) {
+        if (TheChart.Paused()) {
+            TheChart.Resume();
+        } else {
+            TheChart.Pause();
+        }
+    }
+}
+
+void ChartWindow::Form_MouseMove(POINT at) {
+    // Wine and X repeat a move now and then where the mouse stands: that must
+    // not take the cursor back from where the arrow keys moved it.
+    if (mouse_ && mouse_->x == at.x && mouse_->y == at.y) {
+        return;
+    }
+    if (!mouse_) {
+        TRACKMOUSEEVENT leave{sizeof(leave), TME_LEAVE, window_, 0};
+        TrackMouseEvent(&leave);
+    }
+    mouse_ = at;
+    if (const auto seconds = ChartTimeAt(at, layout_, scales_)) {
+        TheChart.PutCursor(*seconds);
+    } else {
+        TheChart.RemoveCursor();
+    }
+}
+
+void ChartWindow::Form_MouseLeave() {
+    mouse_.reset();
+    TheChart.RemoveCursor();
 }
 
 void ChartWindow::Form_Unload() {
@@ -100,10 +147,17 @@ bool ChartWindow::AnswerReader(UINT message, LRESULT& answer) const {
     if (message == readers.pointCount) {
         answer = static_cast<LRESULT>(TheChart.Points().size());
     } else if (message == readers.lastValue) {
-        const float last = TheChart.Points().empty() ? 0.0f : TheChart.Points().back().value;
-        answer = static_cast<LRESULT>(std::bit_cast<std::uint32_t>(last));
+        answer = AsAnswer(TheChart.Points().empty() ? 0.0f : TheChart.Points().back().value);
     } else if (message == readers.maxPoints) {
         answer = TheChart.MaxPoints();
+    } else if (message == readers.paused) {
+        answer = TheChart.Paused() ? 1 : 0;
+    } else if (message == readers.cursorTime || message == readers.cursorValue) {
+        const auto reading = TheChart.ReadCursor();
+        const float none = std::numeric_limits<float>::quiet_NaN();
+        answer = AsAnswer(!reading ? none
+                          : message == readers.cursorTime ? static_cast<float>(reading->time)
+                                                          : reading->values.front());
     } else {
         return false;
     }
@@ -122,6 +176,20 @@ LRESULT CALLBACK ChartWindow::WindowProc(HWND window, UINT message, WPARAM wPara
             return 0;
         case WM_SIZE:
             InvalidateRect(window, nullptr, FALSE);
+            return 0;
+        case WM_LBUTTONDOWN:
+            SetFocus(window);  // so that Space reaches the chart
+            return 0;
+        case WM_MOUSEMOVE:
+            theChartWindow.Form_MouseMove({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            return 0;
+        case WM_MOUSELEAVE:
+            theChartWindow.Form_MouseLeave();
+            return 0;
+        case WM_GETDLGCODE:
+            return DLGC_WANTARROWS | DLGC_WANTCHARS;
+        case WM_KEYDOWN:
+            theChartWindow.Form_KeyDown(wParam, lParam);
             return 0;
         case WM_DESTROY:
             theChartWindow.Form_Unload();

@@ -1,5 +1,7 @@
 // Pesgo1, the chart window: paints TheChart over its kept background and
-// answers the messages of ChartMessages.h.
+// answers the messages of ChartMessages.h. A click gives it the focus; Space
+// then pauses and resumes the picture, the arrow keys move the read-out cursor,
+// which the mouse puts over the plot.
 #pragma once
 
 #include "measure/ChartModel.h"
@@ -9,6 +11,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 namespace diag {
@@ -23,6 +26,9 @@ private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void Form_Load(HWND window);
     void Form_Paint();
+    void Form_KeyDown(WPARAM key, LPARAM flags);
+    void Form_MouseMove(POINT at);
+    void Form_MouseLeave();
     void Form_Unload();
     bool AnswerReader(UINT message, LRESULT& answer) const;
     void KeepFonts();
@@ -30,6 +36,10 @@ private:
     HWND window_ = nullptr;
     ChartBackground background_;
     PixelBitmap frame_;  // the background with the curve, copied to the window
+    ChartCurveCaches curves_;
+    ChartLayout layout_;  // of the last paint, for the mouse
+    ChartScales scales_;
+    std::optional<POINT> mouse_;  // where the mouse last moved to over the chart
     ChartFonts fonts_;
     std::string fontFace_;
     std::string shownCaption_;

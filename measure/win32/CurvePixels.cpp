@@ -1,5 +1,6 @@
 #include "measure/win32/CurvePixels.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace diag {
@@ -21,11 +22,29 @@ int Octant(int dx, int dy) {
     return dx < 0 ? (-dx > -dy ? 5 : 6) : (dx > -dy ? 8 : 7);
 }
 
+// A vertical segment, as the line below draws it: from its start towards its
+// end, the end left out. Long windows draw mostly these, one or more a column.
+void DrawVertical(const PixelImage& image, int x, int fromY, int toY, std::uint32_t colour) {
+    if (x < 0 || x >= image.width) {
+        return;
+    }
+    const int low = std::max(fromY < toY ? fromY : toY + 1, 0);
+    const int high = std::min(fromY < toY ? toY - 1 : fromY, image.height - 1);
+    std::uint32_t* pixel = image.pixels + static_cast<std::size_t>(x);
+    for (int y = low; y <= high; ++y) {
+        pixel[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width)] = colour;
+    }
+}
+
 // Bresenham's line as GDI draws it: ties go the way of the octant, so a line
 // sets the same pixels as its reverse would less the ends.
 void DrawSegment(const PixelImage& image, PixelPoint from, PixelPoint to, std::uint32_t colour) {
     const int dx = to.x - from.x;
     const int dy = to.y - from.y;
+    if (dx == 0) {
+        DrawVertical(image, from.x, from.y, to.y, colour);
+        return;
+    }
     const int octant = Octant(dx, dy);
     const bool xMajor = octant == 1 || octant == 4 || octant == 5 || octant == 8;
     const int xStep = octant == 1 || octant == 2 || octant == 7 || octant == 8 ? 1 : -1;

@@ -1,5 +1,6 @@
 #include "MeasureProbe.h"
 
+#include "RealMouse.h"
 #include "RemoteBuffer.h"
 #include "measure/win32/ChartMessages.h"
 #include "measure/win32/MeasureWindowIds.h"
@@ -107,10 +108,44 @@ LRESULT MeasureProbe::AskChart(const wchar_t* message) const {
 
 int MeasureProbe::ChartPointCount() const { return static_cast<int>(AskChart(diag::kChartPointCountMessage)); }
 int MeasureProbe::ChartMaxPoints() const { return static_cast<int>(AskChart(diag::kChartMaxPointsMessage)); }
-float MeasureProbe::ChartLastValue() const {
-    return std::bit_cast<float>(static_cast<std::uint32_t>(AskChart(diag::kChartLastValueMessage)));
+float MeasureProbe::AskChartReal(const wchar_t* message) const {
+    return std::bit_cast<float>(static_cast<std::uint32_t>(AskChart(message)));
 }
+float MeasureProbe::ChartLastValue() const { return AskChartReal(diag::kChartLastValueMessage); }
+float MeasureProbe::ChartCursorTime() const { return AskChartReal(diag::kChartCursorTimeMessage); }
+float MeasureProbe::ChartCursorValue() const { return AskChartReal(diag::kChartCursorValueMessage); }
 std::wstring MeasureProbe::ChartCaption() const { return TextOf(Chart()); }
+bool MeasureProbe::ChartPaused() const { return AskChart(diag::kChartPausedMessage) == 1; }
+
+void MeasureProbe::TypeKeyOnChart(WORD virtualKey) const {
+    using namespace std::chrono_literals;
+    RECT chart{};
+    GetWindowRect(Chart(), &chart);
+    Click({(chart.left + chart.right) / 2, (chart.top + chart.bottom) / 2}, MouseButton::Left);
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof(thread);
+    const DWORD threadId = GetWindowThreadProcessId(Chart(), nullptr);
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    while (!(GetGUIThreadInfo(threadId, &thread) && thread.hwndFocus == Chart())) {
+        if (std::chrono::steady_clock::now() > end) {
+            throw std::runtime_error("the chart did not take the focus");
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    TypeKey(virtualKey);
+}
+
+void MeasureProbe::TypeKey(WORD virtualKey) {
+    INPUT keys[2]{};
+    for (INPUT& key : keys) {
+        key.type = INPUT_KEYBOARD;
+        key.ki.wVk = virtualKey;
+    }
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    if (SendInput(2, keys, sizeof(INPUT)) != 2) {
+        throw std::runtime_error("the key did not go into the input queue");
+    }
+}
 
 void MeasureProbe::DoubleClickSelectedNode() const {
     HWND tree = program_.Control(IDC_TREEVIEW1);

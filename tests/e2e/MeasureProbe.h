@@ -42,6 +42,15 @@ public:
     int ChartMaxPoints() const;
     float ChartLastValue() const;
     std::wstring ChartCaption() const;
+    bool ChartPaused() const;
+    // The read-out cursor's time and value; NaN without a cursor.
+    float ChartCursorTime() const;
+    float ChartCursorValue() const;
+    // Clicks the chart's middle as the user does, which gives it the focus, and types
+    // the key there; throws when the chart did not take the focus.
+    void TypeKeyOnChart(WORD virtualKey) const;
+    // Types the key through the input queue, to the window that has the focus.
+    static void TypeKey(WORD virtualKey);
 
     // As the user's double click on the tree's selected node.
     void DoubleClickSelectedNode() const;
@@ -54,6 +63,7 @@ public:
 private:
     HWND Chart() const;
     LRESULT AskChart(const wchar_t* message) const;
+    float AskChartReal(const wchar_t* message) const;
 
     const DiagDriver& program_;
 };

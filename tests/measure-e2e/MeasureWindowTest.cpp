@@ -56,6 +56,17 @@ protected:
 
     std::vector<e2e::Poll> NextPolls(int count) { return probe.NextPolls(count, 20s); }
 
+    // The program in front, where real input reaches it, measuring, channel 2 on the chart.
+    void MeasureChannelTwoInFront() {
+    e2e::BringToFront(program.MainWindow());
+    program.Click(diag::CMD_MEASURE_ON);
+    program.WaitForStateText(L" State: Bus Measurement Running");
+    program.SelectNode(L"Channel: 2");
+    probe.DoubleClickSelectedNode();
+    program.WaitUntil([&] { return probe.ChartCaption() == L"Channel: 2"; }, 5s, "the chart set-up");
+    NextPolls(2);
+    }
+
     e2e::ProgramFolder folder;
     DiagDriver program;
     MeasureProbe probe;
@@ -210,13 +221,7 @@ std::size_t ColumnsOf(const std::set<std::pair<int, int>>& pixels) {
 }
 
 TEST_F(MeasureWindow, TheLiveCurveIsOnTheScreenAndMoves) {
-    e2e::BringToFront(program.MainWindow());
-    program.Click(diag::CMD_MEASURE_ON);
-    program.WaitForStateText(L" State: Bus Measurement Running");
-    program.SelectNode(L"Channel: 2");
-    probe.DoubleClickSelectedNode();
-    program.WaitUntil([&] { return probe.ChartCaption() == L"Channel: 2"; }, 5s, "the chart set-up");
-    NextPolls(2);
+    MeasureChannelTwoInFront();
     RECT chart{};
     GetWindowRect(program.Control(diag::kPesgo1Id), &chart);
     const std::size_t width = static_cast<std::size_t>(chart.right - chart.left);
@@ -229,6 +234,90 @@ TEST_F(MeasureWindow, TheLiveCurveIsOnTheScreenAndMoves) {
     EXPECT_GT(ColumnsOf(before), width / 2) << "of " << width;
     EXPECT_GT(ColumnsOf(after), width / 2) << "of " << width;
     EXPECT_NE(before, after);  // the newest half second came in, the oldest moved on
+    EXPECT_TRUE(program.TakeMessages().empty());
+}
+
+// Space on the clicked chart: the picture holds while the value list and the chart's
+// points go on; Space again shows the newest window, with the points of the pause.
+TEST_F(MeasureWindow, SpaceOnTheChartPausesAndResumesThePicture) {
+    MeasureChannelTwoInFront();
+
+    probe.TypeKeyOnChart(VK_SPACE);
+    program.WaitUntil([&] { return probe.ChartPaused(); }, 5s, "the pause");
+    const std::set<std::pair<int, int>> frozen = CurveOnTheScreen(program);
+    const int pointsAtPause = probe.ChartPointCount();
+    const std::vector<e2e::Poll> polls = NextPolls(2);
+    EXPECT_NE(polls.front().text, polls.back().text);  // the value list goes on
+    EXPECT_EQ(CurveOnTheScreen(program), frozen);
+    EXPECT_GE(probe.ChartPointCount(), pointsAtPause + kValuesPerPoll);
+
+    probe.TypeKeyOnChart(VK_SPACE);
+    program.WaitUntil([&] { return !probe.ChartPaused(); }, 5s, "the resume");
+    NextPolls(1);
+    EXPECT_NE(CurveOnTheScreen(program), frozen);
+    EXPECT_GE(probe.ChartPointCount(), pointsAtPause + 3 * kValuesPerPoll - 3);  // nothing lost
+    EXPECT_TRUE(program.TakeMessages().empty());
+}
+
+// The value the simulated library documents for channel 2 of a bridge module at a
+// time of the run: a sine of amplitude 1 and period 4 s + 0.5 s per channel index.
+double DocumentedChannelTwoValue(double seconds) { return std::sin(2 * 3.14159265358979 * seconds / 5.0); }
+constexpr double kNoise = 0.0025 + 0.0001;  // 0.1 % of the end scale 2.5, and the float's rounding
+
+struct CursorReading {
+    float time;
+    float value;
+};
+
+// The cursor's time and value once it has stood still for a while (the mouse's moves
+// reach the chart one by one); its time read before and after its value.
+CursorReading SettledCursor(DiagDriver& program, const MeasureProbe& probe) {
+    CursorReading reading{};
+    program.WaitUntil(
+        [&] {
+            const float before = probe.ChartCursorTime();
+            reading.value = probe.ChartCursorValue();
+            std::this_thread::sleep_for(150ms);
+            reading.time = probe.ChartCursorTime();
+            return !std::isnan(before) && before == reading.time && probe.ChartCursorTime() == reading.time;
+        },
+        5s, "the cursor standing still");
+    return reading;
+}
+
+// The read-out on the paused chart: the mouse puts the cursor on a sample and the
+// arrow key moves it on by one, each reading the value documented for that sample;
+// the mouse off the plot takes the cursor away.
+TEST_F(MeasureWindow, ReadOutShowsTheSampleAtTheCursor) {
+    e2e::BringToFront(program.MainWindow());
+    program.SelectNode(L"Channel: 2");
+    probe.DoubleClickSelectedNode();  // before measuring: the chart's samples are the run's
+    program.WaitUntil([&] { return probe.ChartCaption() == L"Channel: 2"; }, 5s, "the chart set-up");
+    program.Click(diag::CMD_MEASURE_ON);
+    program.WaitForStateText(L" State: Bus Measurement Running");
+    NextPolls(3);
+
+    probe.TypeKeyOnChart(VK_SPACE);
+    program.WaitUntil([&] { return probe.ChartPaused(); }, 5s, "the pause");
+    RECT chart{};
+    GetWindowRect(program.Control(diag::kPesgo1Id), &chart);
+    e2e::MoveMouse({chart.left + (chart.right - chart.left) * 3 / 5, (chart.top + chart.bottom) / 2});
+    const CursorReading atMouse = SettledCursor(program, probe);
+    const double sample = atMouse.time * kRateHz;
+    EXPECT_NEAR(sample, std::round(sample), 0.01);
+    EXPECT_GT(atMouse.time, 0.1f);
+    EXPECT_NEAR(atMouse.value, DocumentedChannelTwoValue(atMouse.time), kNoise) << "at " << atMouse.time << " s";
+
+    MeasureProbe::TypeKey(VK_RIGHT);  // the chart keeps the focus of the click
+    program.WaitUntil([&] { return probe.ChartCursorTime() != atMouse.time; }, 5s, "the cursor's step");
+    const CursorReading next = SettledCursor(program, probe);
+    EXPECT_NEAR(next.time - atMouse.time, 1.0 / kRateHz, 1e-4);
+    EXPECT_NEAR(next.value, DocumentedChannelTwoValue(next.time), kNoise) << "at " << next.time << " s";
+
+    RECT valueList{};
+    GetWindowRect(program.Control(diag::kFlatEdit1Id), &valueList);
+    e2e::MoveMouse({(valueList.left + valueList.right) / 2, (valueList.top + valueList.bottom) / 2});
+    program.WaitUntil([&] { return std::isnan(probe.ChartCursorTime()); }, 5s, "the cursor gone");
     EXPECT_TRUE(program.TakeMessages().empty());
 }
 

@@ -1,4 +1,6 @@
 // What the chart window draws: axis ranges and the curve in pixels.
+#include "EvenTrace.h"
+
 #include "measure/ChartAxes.h"
 #include "measure/ChartModel.h"
 #include "measure/ChartPolyline.h"
@@ -7,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
 namespace {
@@ -36,12 +39,21 @@ TEST(Ticks, RunFromLowToHigh) {
     EXPECT_TRUE(diag::Ticks({0, 1, 0}).empty());
 }
 
-std::deque<diag::ChartPoint> Sine(int count) {
-    std::deque<diag::ChartPoint> points;
-    for (int i = 0; i < count; ++i) {
-        points.push_back({static_cast<float>(i) / 300, static_cast<float>(std::sin(i / 50.0))});
+diag::ChartTrace TraceOf(std::initializer_list<diag::ChartPoint> points) {
+    diag::ChartTrace trace;
+    trace.SetMaxPoints(points.size());
+    for (const diag::ChartPoint& point : points) {
+        trace.Append(&point.time, &point.value, 1);
     }
-    return points;
+    return trace;
+}
+
+diag::ChartTrace Sine(int count) {
+    std::vector<float> values;
+    for (int i = 0; i < count; ++i) {
+        values.push_back(static_cast<float>(std::sin(i / 50.0)));
+    }
+    return EvenTrace(values.size(), values);
 }
 
 TEST(ChartScales, FollowTheHeldPoints) {
@@ -64,14 +76,14 @@ TEST(AxisPixel, MapsAPositionLinearlyFromTheAxisLow) {
 }
 
 TEST(ChartPolyline, FewPointsAreDrawnOneByOne) {
-    const std::deque<diag::ChartPoint> points{{0, 0}, {1, 1}, {2, 0}};
+    const diag::ChartTrace points = TraceOf({{0, 0}, {1, 1}, {2, 0}});
     const diag::ChartScales scales{{0, 2, 1}, {0, 1, 1}};
     EXPECT_EQ(diag::ChartPolyline(points, scales, {10, 20, 101, 51}),
               (std::vector<diag::PixelPoint>{{10, 70}, {60, 20}, {110, 70}}));
 }
 
 TEST(ChartPolyline, ManyPointsShrinkToAFewPerColumnAndKeepTheExtremes) {
-    const std::deque<diag::ChartPoint> points = Sine(3000);
+    const diag::ChartTrace points = Sine(3000);
     const diag::ChartScales scales{{0, 10, 2}, {-2, 2, 1}};
     const diag::PlotArea area{0, 0, 200, 100};
     const std::vector<diag::PixelPoint> line = diag::ChartPolyline(points, scales, area);
@@ -89,8 +101,8 @@ TEST(ChartPolyline, ManyPointsShrinkToAFewPerColumnAndKeepTheExtremes) {
 }
 
 TEST(ChartPolyline, PointsThatAreNoNumbersAreLeftOut) {
-    const std::deque<diag::ChartPoint> points{
-        {0, 0}, {1, std::numeric_limits<float>::quiet_NaN()}, {2, std::numeric_limits<float>::infinity()}, {3, 1}};
+    const diag::ChartTrace points = TraceOf(
+        {{0, 0}, {1, std::numeric_limits<float>::quiet_NaN()}, {2, std::numeric_limits<float>::infinity()}, {3, 1}});
     const diag::ChartScales scales{{0, 3, 1}, {0, 1, 1}};
     EXPECT_EQ(diag::ChartPolyline(points, scales, {0, 0, 4, 2}).size(), 2u);
     EXPECT_TRUE(diag::ChartPolyline(points, scales, {0, 0, 0, 10}).empty());

@@ -30,7 +30,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PointsCase{"10", 50, 500}, PointsCase{"10", 37.5f, 375}, PointsCase{"2.5", 300, 750},
                       PointsCase{"10 s", 50, 500}, PointsCase{" 1 0", 50, 500}, PointsCase{"abc", 50, 0},
                       PointsCase{"", 50, 0}, PointsCase{"-5", 50, 0}, PointsCase{"10", 0, 0},
-                      PointsCase{"0.01", 37.5f, 0}, PointsCase{"0.02", 37.5f, 1},
+                      PointsCase{"0.01", 37.5f, 0}, PointsCase{"0.02", 37.5f, 1}, PointsCase{"600", 300, 180'000},
                       PointsCase{"1e300", 300, diag::ChartModel::kMaxPointLimit}));
 
 using Chart = MeasureTest;
@@ -128,6 +128,115 @@ TEST_F(Chart, BatchLargerThanTheTimeStampBufferReachesTheChartWhole) {
         EXPECT_FLOAT_EQ(diag::TheChart.Points()[i].value, static_cast<float>(i));
         EXPECT_FLOAT_EQ(diag::TheChart.Points()[i].time, static_cast<float>(i / 300.0));
     }
+}
+
+// Ten minutes at 300 Hz, polled twice a second: every point of the window stays,
+// and a spike of one sample from the first minute is still the window's highest.
+TEST_F(Chart, LongestWindowKeepsEveryPoint) {
+    timeWindow.text = "600";
+    diag::MeasureRateHz = 300;
+    ChooseForChart(0, 0);
+    for (int poll = 0; poll < 2 * 660; ++poll) {
+        std::fill_n(diag::ValueBuffer.begin(), 150, 1.0f);
+        if (poll == 2 * 70) {
+            diag::ValueBuffer[17] = 5.0f;
+        }
+        diag::Main_UpdateChart(150);
+    }
+    const diag::ChartTrace& points = diag::TheChart.Points();
+    ASSERT_EQ(points.size(), 180'000u);
+    EXPECT_FLOAT_EQ(points.front().time, 60.0f);
+    const diag::ValueExtremes extremes = points.Extremes(0, points.size());
+    EXPECT_EQ(extremes.high, 5.0f);
+    EXPECT_FLOAT_EQ(points[extremes.highest].time, (140 * 150 + 17) / 300.0f);
+}
+
+// Paused, the picture keeps the points of the moment, however long the pause,
+// while the chart goes on taking every value; resumed, it shows them all.
+TEST_F(Chart, PauseHoldsThePictureWhileThePointsGoOn) {
+    timeWindow.text = "1";
+    diag::MeasureRateHz = 50;
+    ChooseForChart(0, 0);
+    std::copy_n(Ramp(50).begin(), 50, diag::ValueBuffer.begin());
+    diag::Main_UpdateChart(20);
+    const int refreshes = chartWindow.refreshes;
+    diag::TheChart.Pause();
+    diag::TheChart.Pause();  // a second pause keeps the first picture
+    EXPECT_TRUE(diag::TheChart.Paused());
+    EXPECT_EQ(chartWindow.refreshes, refreshes + 1);  // the picture shows the pause
+    for (int poll = 0; poll < 3; ++poll) {
+        diag::Main_UpdateChart(50);  // the window is full and rolls on
+    }
+    const diag::ChartTrace& shown = diag::TheChart.Shown().Trace(0);
+    ASSERT_EQ(shown.size(), 20u);
+    EXPECT_FLOAT_EQ(shown.back().time, 19 / 50.0f);
+    EXPECT_EQ(diag::TheChart.Points().size(), 50u);
+    EXPECT_FLOAT_EQ(diag::TheChart.Points().back().time, 169 / 50.0f);
+
+    diag::TheChart.Resume();
+    EXPECT_FALSE(diag::TheChart.Paused());
+    EXPECT_EQ(&diag::TheChart.Shown(), &diag::TheChart.Traces());
+    EXPECT_EQ(chartWindow.refreshes, refreshes + 5);
+}
+
+TEST_F(Chart, SetUpWhilePausedShowsTheNewChartLive) {
+    diag::MeasureRateHz = 50;
+    ChooseForChart(0, 0);
+    diag::Main_UpdateChart(10);
+    diag::TheChart.Pause();
+    ChooseForChart(0, 3);
+    EXPECT_FALSE(diag::TheChart.Paused());
+    diag::Main_UpdateChart(5);
+    EXPECT_EQ(diag::TheChart.Shown().Trace(0).size(), 5u);
+}
+
+// The read-out: the point nearest the mouse's time, moved point by point by the
+// arrow keys and held at the ends; paused, it reads the picture, not the newest points.
+TEST_F(Chart, CursorReadsThePointNearestItsTime) {
+    diag::MeasureRateHz = 50;
+    ChooseForChart(0, 0, " V");
+    diag::TheChart.PutCursor(1);
+    EXPECT_FALSE(diag::TheChart.ReadCursor());  // no points yet
+    diag::TheChart.MoveCursor(1);
+    EXPECT_FALSE(diag::TheChart.ReadCursor());
+    std::copy_n(Ramp(100).begin(), 100, diag::ValueBuffer.begin());
+    diag::Main_UpdateChart(100);
+
+    struct Step {
+        double putAt;  // NaN: move instead
+        int move;
+        float time;
+        float value;
+    };
+    const double kMove = std::nan("");
+    for (const Step& step : {Step{0.51, 0, 0.52f, 26}, Step{0.53, 0, 0.52f, 26}, Step{kMove, 1, 0.54f, 27},
+                             Step{kMove, -3, 0.48f, 24}, Step{-7, 0, 0, 0}, Step{kMove, -1, 0, 0},
+                             Step{99, 0, 1.98f, 99}, Step{kMove, 5, 1.98f, 99}}) {
+        if (std::isnan(step.putAt)) {
+            diag::TheChart.MoveCursor(step.move);
+        } else {
+            diag::TheChart.PutCursor(step.putAt);
+        }
+        const auto reading = diag::TheChart.ReadCursor();
+        ASSERT_TRUE(reading);
+        EXPECT_FLOAT_EQ(static_cast<float>(reading->time), step.time) << step.putAt << " " << step.move;
+        ASSERT_EQ(reading->values.size(), 1u);
+        EXPECT_FLOAT_EQ(reading->values[0], step.value) << step.putAt << " " << step.move;
+    }
+
+    diag::TheChart.Pause();
+    diag::Main_UpdateChart(100);
+    diag::TheChart.MoveCursor(1);  // the picture ends at 1.98 s
+    EXPECT_FLOAT_EQ(static_cast<float>(diag::TheChart.ReadCursor()->time), 1.98f);
+    diag::TheChart.Resume();
+    diag::TheChart.MoveCursor(1);
+    EXPECT_FLOAT_EQ(static_cast<float>(diag::TheChart.ReadCursor()->time), 2.0f);
+    diag::TheChart.RemoveCursor();
+    EXPECT_FALSE(diag::TheChart.ReadCursor());
+    diag::TheChart.MoveCursor(-1);  // from none: the point before the newest
+    EXPECT_FLOAT_EQ(static_cast<float>(diag::TheChart.ReadCursor()->time), 3.96f);
+    ChooseForChart(0, 1);
+    EXPECT_FALSE(diag::TheChart.ReadCursor());
 }
 
 TEST_F(Chart, CountsOutsideValueBufferAreCut) {

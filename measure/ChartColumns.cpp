@@ -1,0 +1,169 @@
+#include "measure/ChartColumns.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace diag {
+
+namespace {
+
+// Runs this short are walked point by point; longer ones are found by time.
+constexpr std::size_t kWalkedRun = 8;
+
+// Finds where each run of points of one column ends, run after run.
+class RunEnds {
+public:
+    RunEnds(const ChartTrace& trace, const TimeColumns& columns) : trace_(trace), columns_(columns) {}
+
+    // The first point after begin (whose column is x) in a column beyond x.
+    std::size_t After(std::size_t begin, std::int32_t x) {
+        const std::size_t end = Find(begin, x);
+        lastLength_ = end - begin;
+        return end;
+    }
+
+private:
+    bool InColumn(std::size_t i, std::int32_t x) const { return columns_.AtOrBefore(trace_[i].time, x); }
+    bool EndsAt(std::size_t end, std::int32_t x) const {
+        return InColumn(end - 1, x) && (end == trace_.size() || !InColumn(end, x));
+    }
+
+    std::size_t Find(std::size_t begin, std::int32_t x) const {
+        const std::size_t size = trace_.size();
+        if (x >= columns_.Last()) {
+            return size;
+        }
+        // Evenly timed points give runs of about the last run's length.
+        if (lastLength_ > kWalkedRun) {
+            for (const std::size_t guess : {begin + lastLength_, begin + lastLength_ + 1, begin + lastLength_ - 1}) {
+                if (guess <= size && EndsAt(guess, x)) {
+                    return guess;
+                }
+            }
+        }
+        std::size_t end = begin + 1;
+        for (; end < size && end - begin < kWalkedRun; ++end) {
+            if (!InColumn(end, x)) {
+                return end;
+            }
+        }
+        // The time where the next column starts finds it but for rounding, which
+        // a look at the points beside it mends.
+        end = trace_.FirstAtOrAfter(columns_.StartAfter(x), end);
+        while (end < size && InColumn(end, x)) {
+            ++end;
+        }
+        while (end > begin + 1 && !InColumn(end - 1, x)) {
+            --end;
+        }
+        return end;
+    }
+
+    const ChartTrace& trace_;
+    const TimeColumns& columns_;
+    std::size_t lastLength_ = 0;
+};
+
+}  // namespace
+
+TimeColumns::TimeColumns(const Axis& time, std::int32_t left, std::int32_t width)
+    : low_(time.low),
+      pixelsPerSecond_(time.high > time.low ? (width - 1) / (time.high - time.low) : 0),
+      left_(left),
+      last_(left + std::max(width, 1) - 1) {}
+
+std::int32_t TimeColumns::Of(double seconds) const {
+    return NearestPixel(left_ + (seconds - low_) * pixelsPerSecond_, left_, last_);
+}
+
+bool TimeColumns::AtOrBefore(double seconds, std::int32_t x) const {
+    // As NearestPixel rounds: up to the pixel before x + 0.5, clamped to the columns.
+    return x >= last_ || left_ + (seconds - low_) * pixelsPerSecond_ + 0.5 < x + 1.0;
+}
+
+double TimeColumns::StartAfter(std::int32_t x) const {
+    return pixelsPerSecond_ > 0 ? low_ + (x - left_ + 0.5) / pixelsPerSecond_ : low_;
+}
+
+namespace {
+
+// The runs from begin on, up to the first that begins at or after stop; where that is.
+std::size_t AddRuns(const ChartTrace& trace, const TimeColumns& columns, std::size_t begin, std::size_t stop,
+                    std::vector<ColumnRun>& runs) {
+    RunEnds ends(trace, columns);
+    while (begin < stop) {
+        const std::int32_t x = columns.Of(trace[begin].time);
+        const std::size_t end = ends.After(begin, x);
+        const ValueExtremes extremes = trace.Extremes(begin, end);
+        if (!extremes.Empty()) {
+            ColumnRun run{x, begin, end, begin, end - 1, extremes};
+            while (!std::isfinite(trace[run.first].value)) {
+                ++run.first;
+            }
+            while (!std::isfinite(trace[run.last].value)) {
+                --run.last;
+            }
+            runs.push_back(run);
+        }
+        begin = end;
+    }
+    return begin;
+}
+
+// The run of points that moved dropped places towards the oldest.
+ColumnRun Moved(ColumnRun run, std::size_t dropped) {
+    for (std::size_t* index : {&run.begin, &run.end, &run.first, &run.last, &run.extremes.lowest, &run.extremes.highest}) {
+        *index -= dropped;
+    }
+    return run;
+}
+
+}  // namespace
+
+std::vector<ColumnRun> ColumnRuns(const ChartTrace& trace, const Axis& time, std::int32_t left, std::int32_t width) {
+    std::vector<ColumnRun> runs;
+    if (width > 0) {
+        AddRuns(trace, TimeColumns(time, left, width), 0, trace.size(), runs);
+    }
+    return runs;
+}
+
+const std::vector<ColumnRun>& ColumnRunCache::Runs(const ChartTrace& trace, const Axis& time, std::int32_t left,
+                                                   std::int32_t width) {
+    const Key key{time, left, width, trace.Generation()};
+    if (!(key == key_) || !Update(trace)) {
+        runs_ = ColumnRuns(trace, time, left, width);
+    }
+    key_ = key;
+    appended_ = trace.Appended();
+    size_ = trace.size();
+    return runs_;
+}
+
+// The columns of the dropped and the added points found anew, the others kept.
+bool ColumnRunCache::Update(const ChartTrace& trace) {
+    const std::uint64_t added = trace.Appended() - appended_;
+    if (added == 0) {
+        return true;
+    }
+    const std::size_t dropped = static_cast<std::size_t>(size_ + added - trace.size());
+    // Kept: the runs after the dropped points, but the last, which the added points may join.
+    const auto kept = std::find_if(runs_.begin(), runs_.end(), [&](const ColumnRun& run) { return run.begin >= dropped; });
+    if (added >= trace.size() || runs_.size() < 2 || kept >= runs_.end() - 1) {
+        return false;
+    }
+    const TimeColumns columns(key_.time, key_.left, key_.width);
+    std::vector<ColumnRun> runs;
+    runs.reserve(runs_.size() + 8);
+    if (AddRuns(trace, columns, 0, kept->begin - dropped, runs) != kept->begin - dropped) {
+        return false;  // times that fell: the columns are not where they were
+    }
+    for (auto run = kept; run != runs_.end() - 1; ++run) {
+        runs.push_back(Moved(*run, dropped));
+    }
+    AddRuns(trace, columns, runs_.back().begin - dropped, trace.size(), runs);
+    runs_ = std::move(runs);
+    return true;
+}
+
+}  // namespace diag

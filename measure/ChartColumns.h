@@ -1,0 +1,71 @@
+// The points of a trace per pixel column of the time axis: what a column must
+// draw so that no extreme of its points is lost, however many they are.
+#pragma once
+
+#include "measure/ChartAxes.h"
+#include "measure/ChartTrace.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace diag {
+
+struct ColumnRun {
+    std::int32_t x = 0;
+    std::size_t begin = 0;  // the run's points: begin to end - 1
+    std::size_t end = 0;
+    std::size_t first = 0;  // the first and the last point with a finite value
+    std::size_t last = 0;
+    ValueExtremes extremes;
+};
+
+// The pixel columns left to left + width - 1 of a time axis; times off the axis
+// go to its first or last column.
+class TimeColumns {
+public:
+    TimeColumns(const Axis& time, std::int32_t left, std::int32_t width);
+    std::int32_t Of(double seconds) const;
+    // Of(seconds) <= x, without turning a real number into a whole one.
+    bool AtOrBefore(double seconds, std::int32_t x) const;
+    std::int32_t Last() const { return last_; }
+    // Where the column after x begins, but for rounding.
+    double StartAfter(std::int32_t x) const;
+
+private:
+    double low_;
+    double pixelsPerSecond_;
+    std::int32_t left_;
+    std::int32_t last_;
+};
+
+// The runs of points that share a column, oldest first; a run without a finite
+// value is left out. Times are taken as not falling: a point whose time falls
+// stays in the run before it.
+std::vector<ColumnRun> ColumnRuns(const ChartTrace& trace, const Axis& time, std::int32_t left, std::int32_t width);
+
+// The runs of a trace kept from one repaint to the next: while the axis, the
+// columns and the trace's window stay, only the columns of the dropped and the
+// added points are found anew, so that a poll's repaint does not walk the window.
+class ColumnRunCache {
+public:
+    const std::vector<ColumnRun>& Runs(const ChartTrace& trace, const Axis& time, std::int32_t left,
+                                       std::int32_t width);
+
+private:
+    struct Key {
+        Axis time;
+        std::int32_t left = 0;
+        std::int32_t width = -1;
+        std::uint64_t generation = 0;
+        bool operator==(const Key&) const = default;
+    };
+    bool Update(const ChartTrace& trace);
+
+    Key key_;
+    std::uint64_t appended_ = 0;
+    std::size_t size_ = 0;
+    std::vector<ColumnRun> runs_;
+};
+
+}  // namespace diag
