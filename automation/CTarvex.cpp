@@ -70,8 +70,7 @@ BSTR RecordText(const char (&field)[tarvex::kRecordTextLength])
 template <typename Integer>
 bool WriteModuleFields(const tarvex::ModuleInf& info, Integer* nodeId, BSTR* serNo, BSTR* revNo, Integer* apType,
                        Integer* deviceErrorStatus, Integer* moduleUpToDate, Integer* supplyVoltage,
-                       Integer* idsFilterFrequency, Integer* shuntChannel, float* shuntValue,
-                       float* filterFrequency)
+                       Integer* idsFilterFrequency, Integer* shuntChannel, float* shuntValue, float* filterFrequency)
 {
     BSTR serNoText = RecordText(info.SerNo);
     BSTR revNoText = RecordText(info.RevNo);
@@ -282,11 +281,12 @@ HRESULT STDMETHODCALLTYPE tarvex_GetTypeInfo(ITarvex*, UINT iTInfo, LCID, ITypeI
 }
 
 HRESULT STDMETHODCALLTYPE tarvex_GetIDsOfNames(ITarvex*, REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID,
-                                                DISPID* rgDispId)
+                                               DISPID* rgDispId)
 {
     if (!IsEqualIID(riid, IID_NULL))
         return DISP_E_UNKNOWNINTERFACE;
-    if (!rgszNames || !rgDispId || cNames == 0 || std::find(rgszNames, rgszNames + cNames, nullptr) != rgszNames + cNames)
+    if (!rgszNames || !rgDispId || cNames == 0 ||
+        std::find(rgszNames, rgszNames + cNames, nullptr) != rgszNames + cNames)
         return E_INVALIDARG;
     const TarvexTypeInfo* info = nullptr;
     const HRESULT hr = GetTarvexTypeInfo(&info);
@@ -296,8 +296,8 @@ HRESULT STDMETHODCALLTYPE tarvex_GetIDsOfNames(ITarvex*, REFIID riid, LPOLESTR* 
 }
 
 HRESULT STDMETHODCALLTYPE tarvex_Invoke(ITarvex* iface, DISPID dispIdMember, REFIID riid, LCID, WORD wFlags,
-                                         DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo,
-                                         UINT* puArgErr)
+                                        DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo,
+                                        UINT* puArgErr)
 {
     const TarvexTypeInfo* info = nullptr;
     const HRESULT hr = GetTarvexTypeInfo(&info);
@@ -320,7 +320,7 @@ HRESULT STDMETHODCALLTYPE tarvex_GetNoNets(ITarvex*, ULONG ulBusIdx, ULONG* ulNo
 }
 
 HRESULT STDMETHODCALLTYPE tarvex_GetNetName(ITarvex*, ULONG ulBusIdx, ULONG ulNetIdx, BSTR* strNetName,
-                                             eErrors* ulErrCode)
+                                            eErrors* ulErrCode)
 {
     if (!AllPresent(strNetName, ulErrCode))
         return E_POINTER;
@@ -383,24 +383,23 @@ HRESULT STDMETHODCALLTYPE tarvex_GetNoModules(ITarvex*, ULONG ulBusIdx, ULONG* u
 }
 
 HRESULT STDMETHODCALLTYPE tarvex_GetModuleInformation(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx,
-                                                       tagModuleInf_atl* moduleInf, eErrors* ulErrCode)
+                                                      tagModuleInf_atl* moduleInf, eErrors* ulErrCode)
 {
     if (!AllPresent(moduleInf, ulErrCode))
         return E_POINTER;
     return FetchModuleFields(ulBusIdx, ulModuleIdx, ulErrCode, [&](const tarvex::ModuleInf& info) {
         if (!WriteModuleFields(info, &moduleInf->lNodeId, &moduleInf->strSerNo, &moduleInf->strRevNo,
                                &moduleInf->lAPType, &moduleInf->lDeviceErrorStatus, &moduleInf->lModuleUpToDate,
-                               &moduleInf->lIDSSuplyVoltage, &moduleInf->lIDSFilterFrequency,
-                               &moduleInf->lShuntChannel, &moduleInf->fShuntValue, &moduleInf->fFilterFrequency))
+                               &moduleInf->lIDSSuplyVoltage, &moduleInf->lIDSFilterFrequency, &moduleInf->lShuntChannel,
+                               &moduleInf->fShuntValue, &moduleInf->fFilterFrequency))
             return false;
         moduleInf->lModuleIdx = info.ModuleIdx;
         return true;
     });
 }
 
-HRESULT STDMETHODCALLTYPE tarvex_GetChannelInformation(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx,
-                                                        ULONG ulChannelIdx, tagChannelInf_atl* channelInf,
-                                                        eErrors* ulErrCode)
+HRESULT STDMETHODCALLTYPE tarvex_GetChannelInformation(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx, ULONG ulChannelIdx,
+                                                       tagChannelInf_atl* channelInf, eErrors* ulErrCode)
 {
     if (!AllPresent(channelInf, ulErrCode))
         return E_POINTER;
@@ -415,113 +414,114 @@ HRESULT STDMETHODCALLTYPE tarvex_GetChannelInformation(ITarvex*, ULONG ulBusIdx,
     });
 }
 
-HRESULT STDMETHODCALLTYPE tarvex_GetLongModuleInformation(
-    ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx, ULONG* ulNodeId, BSTR* strSerNo, BSTR* strRevNo, ULONG* ulAPType,
-    ULONG* ulDeviceErrorStatus, ULONG* ulModuleUpToDate, ULONG* ulIDSSuplyVoltage, ULONG* ulIDSFilterFrequency,
-    ULONG* ulShuntChannel, float* fShuntValue, float* fFilterFrequency, eErrors* ulErrCode)
+HRESULT STDMETHODCALLTYPE tarvex_GetLongModuleInformation(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx, ULONG* ulNodeId,
+                                                          BSTR* strSerNo, BSTR* strRevNo, ULONG* ulAPType,
+                                                          ULONG* ulDeviceErrorStatus, ULONG* ulModuleUpToDate,
+                                                          ULONG* ulIDSSuplyVoltage, ULONG* ulIDSFilterFrequency,
+                                                          ULONG* ulShuntChannel, float* fShuntValue,
+                                                          float* fFilterFrequency, eErrors* ulErrCode)
 {
-    if (!AllPresent(ulNodeId, strSerNo, strRevNo, ulAPType, ulDeviceErrorStatus, ulModuleUpToDate,
-                    ulIDSSuplyVoltage, ulIDSFilterFrequency, ulShuntChannel, fShuntValue, fFilterFrequency,
-                    ulErrCode))
+    if (!AllPresent(ulNodeId, strSerNo, strRevNo, ulAPType, ulDeviceErrorStatus, ulModuleUpToDate, ulIDSSuplyVoltage,
+                    ulIDSFilterFrequency, ulShuntChannel, fShuntValue, fFilterFrequency, ulErrCode))
         return E_POINTER;
     return FetchModuleFields(ulBusIdx, ulModuleIdx, ulErrCode, [&](const tarvex::ModuleInf& info) {
-        return WriteModuleFields(info, ulNodeId, strSerNo, strRevNo, ulAPType, ulDeviceErrorStatus,
-                                 ulModuleUpToDate, ulIDSSuplyVoltage, ulIDSFilterFrequency, ulShuntChannel,
-                                 fShuntValue, fFilterFrequency);
+        return WriteModuleFields(info, ulNodeId, strSerNo, strRevNo, ulAPType, ulDeviceErrorStatus, ulModuleUpToDate,
+                                 ulIDSSuplyVoltage, ulIDSFilterFrequency, ulShuntChannel, fShuntValue,
+                                 fFilterFrequency);
     });
 }
 
-HRESULT STDMETHODCALLTYPE tarvex_GetLongChannelInformation(
-    ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx, ULONG ulChannelIdx, ULONG* ulIDSSensorType, float* fZeroValue,
-    float* fKFactor, float* fBridgeFactor, float* fEndScale, BSTR* strMesureUnit, ULONG* ulActiveForMeasurement,
-    ULONG* ulSetZeroLocked, eErrors* ulErrCode)
+HRESULT STDMETHODCALLTYPE tarvex_GetLongChannelInformation(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx,
+                                                           ULONG ulChannelIdx, ULONG* ulIDSSensorType,
+                                                           float* fZeroValue, float* fKFactor, float* fBridgeFactor,
+                                                           float* fEndScale, BSTR* strMesureUnit,
+                                                           ULONG* ulActiveForMeasurement, ULONG* ulSetZeroLocked,
+                                                           eErrors* ulErrCode)
 {
     if (!AllPresent(ulIDSSensorType, fZeroValue, fKFactor, fBridgeFactor, fEndScale, strMesureUnit,
                     ulActiveForMeasurement, ulSetZeroLocked, ulErrCode))
         return E_POINTER;
     return FetchChannelFields(ulBusIdx, ulModuleIdx, ulChannelIdx, ulErrCode, [&](const tarvex::ChannelInf& info) {
-        return WriteChannelFields(info, ulIDSSensorType, fZeroValue, fKFactor, fBridgeFactor, fEndScale,
-                                  strMesureUnit, ulActiveForMeasurement, ulSetZeroLocked);
+        return WriteChannelFields(info, ulIDSSensorType, fZeroValue, fKFactor, fBridgeFactor, fEndScale, strMesureUnit,
+                                  ulActiveForMeasurement, ulSetZeroLocked);
     });
 }
 
 HRESULT STDMETHODCALLTYPE tarvex_SetSupplyVoltage(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx, ULONG ulSublyVoltage,
-                                                   eErrors* ulErrCode)
+                                                  eErrors* ulErrCode)
 {
     return CallLibrary(ulErrCode, [&] { return tarvex::SetSupplyVoltage(ulBusIdx, ulModuleIdx, ulSublyVoltage); });
 }
 
 HRESULT STDMETHODCALLTYPE tarvex_SetIDSFilterFrequency(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx,
-                                                        ULONG ulIDSFilterFrequency, eErrors* ulErrCode)
+                                                       ULONG ulIDSFilterFrequency, eErrors* ulErrCode)
 {
     return CallLibrary(ulErrCode,
                        [&] { return tarvex::SetIDSFilterFrequency(ulBusIdx, ulModuleIdx, ulIDSFilterFrequency); });
 }
 
-HRESULT STDMETHODCALLTYPE tarvex_SetFilterFrequency(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx,
-                                                     float fFilterFrequency, eErrors* ulErrCode)
+HRESULT STDMETHODCALLTYPE tarvex_SetFilterFrequency(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx, float fFilterFrequency,
+                                                    eErrors* ulErrCode)
 {
     return CallLibrary(ulErrCode, [&] { return tarvex::SetFilterFrequency(ulBusIdx, ulModuleIdx, fFilterFrequency); });
 }
 
 HRESULT STDMETHODCALLTYPE tarvex_SetShuntValue(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx, float fShuntValue,
-                                                eErrors* ulErrCode)
+                                               eErrors* ulErrCode)
 {
     return CallLibrary(ulErrCode, [&] { return tarvex::SetShuntValue(ulBusIdx, ulModuleIdx, fShuntValue); });
 }
 
 HRESULT STDMETHODCALLTYPE tarvex_SetDoShunt(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx, ULONG ulShuntChannel,
-                                             eErrors* ulErrCode)
+                                            eErrors* ulErrCode)
 {
     return CallLibrary(ulErrCode, [&] { return tarvex::SetDoShunt(ulBusIdx, ulModuleIdx, ulShuntChannel); });
 }
 
 HRESULT STDMETHODCALLTYPE tarvex_SetZero(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx, ULONG ulZeroChannel,
-                                          eErrors* ulErrCode)
+                                         eErrors* ulErrCode)
 {
     return CallLibrary(ulErrCode, [&] { return tarvex::SetZero(ulBusIdx, ulModuleIdx, ulZeroChannel); });
 }
 
 HRESULT STDMETHODCALLTYPE tarvex_SetKFactorResistor(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx, ULONG ulChannelIdx,
-                                                     float fKFactor, eErrors* ulErrCode)
+                                                    float fKFactor, eErrors* ulErrCode)
 {
     return CallLibrary(ulErrCode,
                        [&] { return tarvex::SetKFactorResistor(ulBusIdx, ulModuleIdx, ulChannelIdx, fKFactor); });
 }
 
 HRESULT STDMETHODCALLTYPE tarvex_SetBridgeFactorResistor(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx,
-                                                          ULONG ulChannelIdx, float fBridgeFactor, eErrors* ulErrCode)
+                                                         ULONG ulChannelIdx, float fBridgeFactor, eErrors* ulErrCode)
 {
-    return CallLibrary(ulErrCode, [&] {
-        return tarvex::SetBridgeFactorResistor(ulBusIdx, ulModuleIdx, ulChannelIdx, fBridgeFactor);
-    });
+    return CallLibrary(
+        ulErrCode, [&] { return tarvex::SetBridgeFactorResistor(ulBusIdx, ulModuleIdx, ulChannelIdx, fBridgeFactor); });
 }
 
 HRESULT STDMETHODCALLTYPE tarvex_SetSensorType(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx, ULONG ulChannelIdx,
-                                                ULONG ulIDSSensorType, eErrors* ulErrCode)
+                                               ULONG ulIDSSensorType, eErrors* ulErrCode)
 {
     return CallLibrary(ulErrCode,
                        [&] { return tarvex::SetSensorType(ulBusIdx, ulModuleIdx, ulChannelIdx, ulIDSSensorType); });
 }
 
 HRESULT STDMETHODCALLTYPE tarvex_SetActiveForMeasurement(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx,
-                                                          ULONG ulChannelIdx, unsigned char bActivate,
-                                                          eErrors* ulErrCode)
+                                                         ULONG ulChannelIdx, unsigned char bActivate,
+                                                         eErrors* ulErrCode)
 {
-    return CallLibrary(ulErrCode, [&] {
-        return tarvex::SetActiveForMeasurement(ulBusIdx, ulModuleIdx, ulChannelIdx, bActivate);
-    });
+    return CallLibrary(ulErrCode,
+                       [&] { return tarvex::SetActiveForMeasurement(ulBusIdx, ulModuleIdx, ulChannelIdx, bActivate); });
 }
 
 HRESULT STDMETHODCALLTYPE tarvex_SetZeroValue(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx, ULONG ulChannelIdx,
-                                               float fZeroValue, eErrors* ulErrCode)
+                                              float fZeroValue, eErrors* ulErrCode)
 {
     return CallLibrary(ulErrCode,
                        [&] { return tarvex::SetZeroValue(ulBusIdx, ulModuleIdx, ulChannelIdx, fZeroValue); });
 }
 
 HRESULT STDMETHODCALLTYPE tarvex_SetZeroSetLocked(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx, ULONG ulChannelIdx,
-                                                   unsigned char bLocked, eErrors* ulErrCode)
+                                                  unsigned char bLocked, eErrors* ulErrCode)
 {
     return CallLibrary(ulErrCode,
                        [&] { return tarvex::SetZeroSetLocked(ulBusIdx, ulModuleIdx, ulChannelIdx, bLocked); });
@@ -533,7 +533,7 @@ HRESULT STDMETHODCALLTYPE tarvex_SetMaxValsInBuffer(ITarvex*, ULONG ulBusIdx, UL
 }
 
 HRESULT STDMETHODCALLTYPE tarvex_SetMeasureRate(ITarvex*, ULONG ulBusIdx, eMeasureRates ulMeasureRate,
-                                                 eErrors* ulErrCode)
+                                                eErrors* ulErrCode)
 {
     if (!ulErrCode)
         return E_POINTER;
@@ -551,7 +551,7 @@ HRESULT STDMETHODCALLTYPE tarvex_Measure(ITarvex*, ULONG ulBusIdx, unsigned char
 }
 
 HRESULT STDMETHODCALLTYPE tarvex_GetValueCount(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx, ULONG ulChannelIdx,
-                                                ULONG* ulValueCount, eErrors* ulErrCode)
+                                               ULONG* ulValueCount, eErrors* ulErrCode)
 {
     return QueryCount(ulValueCount, ulErrCode, [&](tarvex::u32* count) {
         return tarvex::GetValueCount(ulBusIdx, ulModuleIdx, ulChannelIdx, count);
@@ -559,8 +559,7 @@ HRESULT STDMETHODCALLTYPE tarvex_GetValueCount(ITarvex*, ULONG ulBusIdx, ULONG u
 }
 
 HRESULT STDMETHODCALLTYPE tarvex_GetValues(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx, ULONG ulChannelIdx,
-                                            ULONG ulCount, VARIANT* farValues, VARIANT* byarStati,
-                                            eErrors* ulErrCode)
+                                           ULONG ulCount, VARIANT* farValues, VARIANT* byarStati, eErrors* ulErrCode)
 {
     if (!AllPresent(farValues, byarStati, ulErrCode))
         return E_POINTER;
@@ -577,16 +576,22 @@ HRESULT STDMETHODCALLTYPE tarvex_GetValues(ITarvex*, ULONG ulBusIdx, ULONG ulMod
     // The values have left the library: from here on a failure must reach the caller as one,
     // or it would take the call for one that found nothing to hand out.
     HRESULT hr = S_OK;
-    SAFEARRAY* values = VariantArray(ulCount, [&](VARIANT& element, ULONG i) {
-        element.vt = VT_R4;
-        element.fltVal = buffers.values[i];
-    }, &hr);
+    SAFEARRAY* values = VariantArray(
+        ulCount,
+        [&](VARIANT& element, ULONG i) {
+            element.vt = VT_R4;
+            element.fltVal = buffers.values[i];
+        },
+        &hr);
     if (!values)
         return hr;
-    SAFEARRAY* stati = VariantArray(ulCount, [&](VARIANT& element, ULONG i) {
-        element.vt = VT_UI1;
-        element.bVal = buffers.stati[i];
-    }, &hr);
+    SAFEARRAY* stati = VariantArray(
+        ulCount,
+        [&](VARIANT& element, ULONG i) {
+            element.vt = VT_UI1;
+            element.bVal = buffers.stati[i];
+        },
+        &hr);
     if (!stati) {
         SafeArrayDestroy(values);
         return hr;

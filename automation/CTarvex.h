@@ -2,6 +2,7 @@
 #pragma once
 
 #include <windows.h>
+
 #include <unknwn.h>
 
 // A new object with one reference on its own, non-delegating IUnknown. With an outer

@@ -33,11 +33,15 @@ HRESULT CheckScalar(const VARIANTARG& value, VARTYPE type)
         return DISP_E_TYPEMISMATCH;
     const bool byRef = (value.vt & VT_BYREF) != 0;
     switch (value.vt & VT_TYPEMASK) {
-    case VT_RECORD: return DISP_E_TYPEMISMATCH;
+    case VT_RECORD:
+        return DISP_E_TYPEMISMATCH;
     case VT_DISPATCH:
-    case VT_UNKNOWN: return (byRef ? *value.ppunkVal : value.punkVal) ? S_OK : DISP_E_TYPEMISMATCH;
-    case VT_BSTR: return type == VT_BSTR || (byRef ? *value.pbstrVal : value.bstrVal) ? S_OK : DISP_E_TYPEMISMATCH;
-    default: return S_OK;
+    case VT_UNKNOWN:
+        return (byRef ? *value.ppunkVal : value.punkVal) ? S_OK : DISP_E_TYPEMISMATCH;
+    case VT_BSTR:
+        return type == VT_BSTR || (byRef ? *value.pbstrVal : value.bstrVal) ? S_OK : DISP_E_TYPEMISMATCH;
+    default:
+        return S_OK;
     }
 }
 
@@ -48,18 +52,25 @@ HRESULT CheckSign(const VARIANTARG& value, VARTYPE type)
     if (type != VT_UI4 && type != VT_UI1)
         return S_OK;
     switch (value.vt) {
-    case VT_I2: return value.iVal < 0 ? DISP_E_OVERFLOW : S_OK;
-    case VT_I4: return value.lVal < 0 ? DISP_E_OVERFLOW : S_OK;
-    case VT_BYREF | VT_I2: return *value.piVal < 0 ? DISP_E_OVERFLOW : S_OK;
-    case VT_BYREF | VT_I4: return *value.plVal < 0 ? DISP_E_OVERFLOW : S_OK;
-    default: break;
+    case VT_I2:
+        return value.iVal < 0 ? DISP_E_OVERFLOW : S_OK;
+    case VT_I4:
+        return value.lVal < 0 ? DISP_E_OVERFLOW : S_OK;
+    case VT_BYREF | VT_I2:
+        return *value.piVal < 0 ? DISP_E_OVERFLOW : S_OK;
+    case VT_BYREF | VT_I4:
+        return *value.plVal < 0 ? DISP_E_OVERFLOW : S_OK;
+    default:
+        break;
     }
     switch (value.vt & VT_TYPEMASK) {
     case VT_BOOL:
     case VT_ERROR:
     case VT_DISPATCH:
-    case VT_UNKNOWN: return S_OK;
-    default: break;
+    case VT_UNKNOWN:
+        return S_OK;
+    default:
+        break;
     }
     VARIANT real;
     VariantInit(&real);
@@ -75,8 +86,10 @@ HRESULT Documented(HRESULT hr)
     case DISP_E_BADVARTYPE:
     case DISP_E_OVERFLOW:
     case DISP_E_PARAMNOTOPTIONAL:
-    case DISP_E_TYPEMISMATCH: return hr;
-    default: return DISP_E_TYPEMISMATCH;
+    case DISP_E_TYPEMISMATCH:
+        return hr;
+    default:
+        return DISP_E_TYPEMISMATCH;
     }
 }
 
@@ -89,8 +102,10 @@ bool IsVariantType(VARTYPE vt)
         return false;
     switch (vt & VT_TYPEMASK) {
     case VT_EMPTY:
-    case VT_NULL: return flags == 0;
-    case VT_VARIANT: return flags != 0;
+    case VT_NULL:
+        return flags == 0;
+    case VT_VARIANT:
+        return flags != 0;
     case VT_I2:
     case VT_I4:
     case VT_R4:
@@ -111,8 +126,10 @@ bool IsVariantType(VARTYPE vt)
     case VT_UI8:
     case VT_INT:
     case VT_UINT:
-    case VT_RECORD: return true;
-    default: return false;
+    case VT_RECORD:
+        return true;
+    default:
+        return false;
     }
 }
 

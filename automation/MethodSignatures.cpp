@@ -10,9 +10,12 @@ VARTYPE PlainType(ITypeInfo* typeInfo, const TYPEDESC& type)
     case VT_R4:
     case VT_UI1:
     case VT_BSTR:
-    case VT_VARIANT: return type.vt;
-    case VT_USERDEFINED: break;
-    default: return VT_EMPTY;
+    case VT_VARIANT:
+        return type.vt;
+    case VT_USERDEFINED:
+        break;
+    default:
+        return VT_EMPTY;
     }
     ITypeInfo* referenced = nullptr;
     if (FAILED(ITypeInfo_GetRefTypeInfo(typeInfo, type.hreftype, &referenced)))
@@ -45,14 +48,22 @@ VARTYPE ParameterType(ITypeInfo* typeInfo, const TYPEDESC& type)
 OutputKind KindOf(VARTYPE type)
 {
     switch (type) {
-    case VT_BYREF | VT_UI4: return OutputKind::Count;
-    case VT_BYREF | VT_I4: return OutputKind::Code;
-    case VT_BYREF | VT_R4: return OutputKind::Real;
-    case VT_BYREF | VT_BSTR: return OutputKind::Text;
-    case VT_BYREF | VT_UI1: return OutputKind::Byte;
-    case VT_BYREF | VT_VARIANT: return OutputKind::Variant;
-    case VT_BYREF | VT_RECORD: return OutputKind::Record;
-    default: return OutputKind::None;
+    case VT_BYREF | VT_UI4:
+        return OutputKind::Count;
+    case VT_BYREF | VT_I4:
+        return OutputKind::Code;
+    case VT_BYREF | VT_R4:
+        return OutputKind::Real;
+    case VT_BYREF | VT_BSTR:
+        return OutputKind::Text;
+    case VT_BYREF | VT_UI1:
+        return OutputKind::Byte;
+    case VT_BYREF | VT_VARIANT:
+        return OutputKind::Variant;
+    case VT_BYREF | VT_RECORD:
+        return OutputKind::Record;
+    default:
+        return OutputKind::None;
     }
 }
 

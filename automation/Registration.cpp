@@ -91,8 +91,7 @@ HRESULT WriteKey(const RegistryKey& entry)
         return FromWin32(status);
     for (const RegistryValue& value : entry.values) {
         const auto bytes = static_cast<DWORD>((value.data.size() + 1) * sizeof(wchar_t));
-        status = RegSetValueExW(key, value.name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.data.c_str()),
-                                bytes);
+        status = RegSetValueExW(key, value.name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.data.c_str()), bytes);
         if (status != ERROR_SUCCESS)
             break;
     }
@@ -118,8 +117,8 @@ HRESULT RemoveKey(const RegistryKey& entry)
     }
     DWORD subkeys = 0, values = 0;
     if (status == ERROR_SUCCESS)
-        status = RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr,
-                                  nullptr, nullptr, nullptr);
+        status = RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr, nullptr,
+                                  nullptr, nullptr);
     RegCloseKey(key);
     if (status != ERROR_SUCCESS)
         return FromWin32(status);
@@ -190,8 +189,14 @@ HRESULT ModulePath(HINSTANCE module, std::wstring* path)
 // Registration runs in the system default locale, whatever the calling thread uses.
 class SystemLocaleScope {
 public:
-    SystemLocaleScope() : m_previous(GetThreadLocale()) { SetThreadLocale(LOCALE_SYSTEM_DEFAULT); }
-    ~SystemLocaleScope() { SetThreadLocale(m_previous); }
+    SystemLocaleScope() : m_previous(GetThreadLocale())
+    {
+        SetThreadLocale(LOCALE_SYSTEM_DEFAULT);
+    }
+    ~SystemLocaleScope()
+    {
+        SetThreadLocale(m_previous);
+    }
     SystemLocaleScope(const SystemLocaleScope&) = delete;
     SystemLocaleScope& operator=(const SystemLocaleScope&) = delete;
 

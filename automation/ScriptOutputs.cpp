@@ -13,12 +13,18 @@ constexpr IID kIID_IDispatchEx = {0xa6ef9860, 0xc720, 0x11d0, {0x93, 0x37, 0x00,
 VARTYPE StandInType(OutputKind kind)
 {
     switch (kind) {
-    case OutputKind::Count: return VT_UI4;
-    case OutputKind::Code: return VT_I4;
-    case OutputKind::Real: return VT_R4;
-    case OutputKind::Text: return VT_BSTR;
-    case OutputKind::Byte: return VT_UI1;
-    default: return VT_EMPTY;
+    case OutputKind::Count:
+        return VT_UI4;
+    case OutputKind::Code:
+        return VT_I4;
+    case OutputKind::Real:
+        return VT_R4;
+    case OutputKind::Text:
+        return VT_BSTR;
+    case OutputKind::Byte:
+        return VT_UI1;
+    default:
+        return VT_EMPTY;
     }
 }
 
@@ -50,8 +56,8 @@ HRESULT PutValueProperty(IDispatch* holder, VARIANT* value)
         return hr;
     DISPID putId = DISPID_PROPERTYPUT;
     DISPPARAMS params{value, &putId, 1, 1};
-    return IDispatch_Invoke(holder, id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &params, nullptr,
-                            nullptr, nullptr);
+    return IDispatch_Invoke(holder, id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &params, nullptr, nullptr,
+                            nullptr);
 }
 
 }  // namespace

@@ -10,12 +10,16 @@
 #include "MethodSignatures.h"
 
 #include <windows.h>
+
 #include <oaidl.h>
 
 class ScriptOutput {
 public:
     // Most calls use no stand-in at all: an empty one costs no call into oleaut32.
-    ScriptOutput() { value_.vt = VT_EMPTY; }
+    ScriptOutput()
+    {
+        value_.vt = VT_EMPTY;
+    }
     ~ScriptOutput()
     {
         if (value_.vt != VT_EMPTY)
@@ -30,9 +34,18 @@ public:
     // A record is only checked: the type library's invoke takes it as it is.
     HRESULT Prepare(OutputKind kind, VARTYPE declared, const VARIANTARG& arg, VARIANTARG* passed);
 
-    OutputKind kind() const { return kind_; }
-    bool standsIn() const { return variable_ || holder_; }
-    bool holdsVariant() const { return kind_ == OutputKind::Variant && value_.vt != VT_EMPTY; }
+    OutputKind kind() const
+    {
+        return kind_;
+    }
+    bool standsIn() const
+    {
+        return variable_ || holder_;
+    }
+    bool holdsVariant() const
+    {
+        return kind_ == OutputKind::Variant && value_.vt != VT_EMPTY;
+    }
 
     HRESULT WriteBack();
 

@@ -1,7 +1,8 @@
 // The entry points of TarvexAuto.dll.
+#include "TarvexAuto.h"
+
 #include "ExceptionBarrier.h"
 #include "Registration.h"
-#include "TarvexAuto.h"
 #include "TarvexAutoModule.h"
 #include "TarvexTypeInfo.h"
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <windows.h>
+
 #include <unknwn.h>
 
 // The module's own reference: further references lock the module.

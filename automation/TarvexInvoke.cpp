@@ -132,8 +132,8 @@ HRESULT CheckCall(const MethodSignature* signature, REFIID riid, WORD flags, con
         return DISP_E_UNKNOWNINTERFACE;
     if (!signature || !(flags & DISPATCH_METHOD))
         return DISP_E_MEMBERNOTFOUND;
-    if (!params || (params->cArgs > 0 && !params->rgvarg) ||
-        (params->cNamedArgs > 0 && !params->rgdispidNamedArgs) || params->cNamedArgs > params->cArgs)
+    if (!params || (params->cArgs > 0 && !params->rgvarg) || (params->cNamedArgs > 0 && !params->rgdispidNamedArgs) ||
+        params->cNamedArgs > params->cArgs)
         return E_INVALIDARG;
     if (params->cNamedArgs > 0)
         return DISP_E_NONAMEDARGS;
@@ -144,9 +144,8 @@ HRESULT CheckCall(const MethodSignature* signature, REFIID riid, WORD flags, con
 
 }  // namespace
 
-HRESULT InvokeTarvex(ITypeInfo* typeInfo, const MethodSignatures& signatures, void* instance, DISPID id,
-                     REFIID riid, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception,
-                     UINT* argError)
+HRESULT InvokeTarvex(ITypeInfo* typeInfo, const MethodSignatures& signatures, void* instance, DISPID id, REFIID riid,
+                     WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception, UINT* argError)
 {
     const MethodSignature* signature =
         id >= 1 && id <= kLastDispId && signatures.methods[id].paramCount > 0 ? &signatures.methods[id] : nullptr;

@@ -7,8 +7,8 @@
 #include "MethodSignatures.h"
 
 #include <windows.h>
+
 #include <oaidl.h>
 
-HRESULT InvokeTarvex(ITypeInfo* typeInfo, const MethodSignatures& signatures, void* instance, DISPID id,
-                     REFIID riid, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception,
-                     UINT* argError);
+HRESULT InvokeTarvex(ITypeInfo* typeInfo, const MethodSignatures& signatures, void* instance, DISPID id, REFIID riid,
+                     WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception, UINT* argError);

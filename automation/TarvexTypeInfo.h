@@ -4,6 +4,7 @@
 #include "MethodSignatures.h"
 
 #include <windows.h>
+
 #include <oaidl.h>
 
 struct TarvexTypeInfo {

@@ -17,8 +17,7 @@ ScopedReportFilter::~ScopedReportFilter() { reportFilter = outer_; }
 
 void Utils_SetMessageBoxView(MessageBoxView* view) { messageBoxView = view; }
 
-std::string Utils_ErrorMessage(const std::string& module, const std::string& procedure,
-                               const RuntimeFailure& failure) {
+std::string Utils_ErrorMessage(const std::string& module, const std::string& procedure, const RuntimeFailure& failure) {
     return "Unvorhergesehener Fehler im Modul <" + module + ">: \r\n" + "Function: " + procedure + "\r\n" +
            failure.description + " (" + std::to_string(failure.number) + ")";
 }

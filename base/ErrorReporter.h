@@ -12,8 +12,7 @@ namespace diag {
 void Utils_SetMessageBoxView(MessageBoxView* view);
 
 // The message text: heading with the module, "Function: " line, failure line.
-std::string Utils_ErrorMessage(const std::string& module, const std::string& procedure,
-                               const RuntimeFailure& failure);
+std::string Utils_ErrorMessage(const std::string& module, const std::string& procedure, const RuntimeFailure& failure);
 
 // Decides whether a report about to be shown is shown; one kept back is built and dropped.
 class ReportFilter {

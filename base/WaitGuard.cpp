@@ -4,7 +4,7 @@ namespace diag {
 
 namespace {
 int runningWaits = 0;
-}
+}  // namespace
 
 bool Main_WaitRunning() { return runningWaits > 0; }
 

@@ -21,7 +21,8 @@ Scenario largeBus() {
     BusSetup bus = defaultBus(0);
     bus.initTime = 0;
     bus.measureSwitchTime = 0;
-    for (u32 m = 0; m < kModules; ++m) bus.modules.push_back(defaultModule(*findAmplifierType(5102 + m % 4), 0, m));
+    for (u32 m = 0; m < kModules; ++m)
+        bus.modules.push_back(defaultModule(*findAmplifierType(5102 + m % 4), 0, m));
     for (ModuleSetup& module : bus.modules) {
         const SensorType& sensor = *findSensorType(static_cast<u32>(module.channels[0].info.IDSSensorType));
         while (module.channels.size() < kChannels)

@@ -1,5 +1,6 @@
 #include "config/ChannelConfig.h"
 
+#include "base/ErrorReporter.h"
 #include "config/ConfigDialogView.h"
 #include "config/KFactorText.h"
 #include "config/SettingLists.h"
@@ -10,7 +11,6 @@
 #include "core/NodeTexts.h"
 #include "device/ActiveBus.h"
 #include "device/CodeTables.h"
-#include "base/ErrorReporter.h"
 #include "device/modTarvex.h"
 
 #include <string>
@@ -53,10 +53,8 @@ NodeId ChannelNodeOf(const SystemTree& tree, std::int32_t module, std::int32_t c
     return found;
 }
 
-void RewriteChannelNodes(SystemTree& tree, NodeId channelNode, std::int32_t sensorType, float kFactor,
-                         bool active) {
-    Utils_RunStep(kModMain, "Main_UpdateChannelConfig",
-                  [&] { tree.SetIcon(channelNode, ParticipationIcon(active)); });
+void RewriteChannelNodes(SystemTree& tree, NodeId channelNode, std::int32_t sensorType, float kFactor, bool active) {
+    Utils_RunStep(kModMain, "Main_UpdateChannelConfig", [&] { tree.SetIcon(channelNode, ParticipationIcon(active)); });
     Utils_RunStep(kModMain, "Main_UpdateChannelConfig", [&] {
         VisitChildren(tree, channelNode, [&](NodeId child) {
             if (HoldsMarker(tree.Text(child), kSensorTypePrefix)) {
@@ -99,8 +97,8 @@ void Main_SetChannelConfig() {
     view->ShowModal(form);
 }
 
-void Main_UpdateChannelConfig(std::int32_t module, std::int32_t apType, std::int32_t channel,
-                              std::int32_t sensorType, float kFactor, bool active) {
+void Main_UpdateChannelConfig(std::int32_t module, std::int32_t apType, std::int32_t channel, std::int32_t sensorType,
+                              float kFactor, bool active) {
     std::int32_t rc = 0;
     if (apType == kChoosableSensorAPType) {
         rc = Tarvex_SetSensorType(ActiveBus, module, channel, sensorType);

@@ -4,7 +4,7 @@ namespace diag {
 
 namespace {
 ConfigDialogView* theView = nullptr;
-}
+}  // namespace
 
 void Main_SetConfigDialogView(ConfigDialogView* view) { theView = view; }
 

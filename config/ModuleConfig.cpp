@@ -1,15 +1,15 @@
 #include "config/ModuleConfig.h"
 
+#include "base/ErrorReporter.h"
 #include "config/ConfigDialogView.h"
-#include "core/InformationNode.h"
 #include "config/TextMarker.h"
 #include "config/frmModuleConfig.h"
 #include "core/Globals.h"
+#include "core/InformationNode.h"
 #include "core/NodeLookup.h"
 #include "core/NodeTexts.h"
 #include "device/ActiveBus.h"
 #include "device/CodeTables.h"
-#include "base/ErrorReporter.h"
 #include "device/modTarvex.h"
 
 #include <string>
@@ -76,8 +76,7 @@ void Main_UpdateModuleConfig(std::int16_t module) {
                 tree.SetText(child, kSupplyVoltagePrefix + Tarvex_SupplyVoltageText(record.IDSSupplyVoltage));
             }
             if (HoldsMarker(tree.Text(child), kIdsFilterFrequencyPrefix)) {
-                tree.SetText(child,
-                             kIdsFilterFrequencyPrefix + Tarvex_FilterFrequencyText(record.IDSFilterFrequency));
+                tree.SetText(child, kIdsFilterFrequencyPrefix + Tarvex_FilterFrequencyText(record.IDSFilterFrequency));
             }
             return true;
         });

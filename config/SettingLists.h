@@ -21,15 +21,8 @@ struct NumberedCode {
 
 // Not in code order: 0.5 V is code 18.
 inline constexpr std::array<NumberedCode, 5> kSupplyVoltageRows{{{0, 10}, {0.5, 18}, {1, 11}, {2.5, 13}, {5, 14}}};
-inline constexpr std::array<NumberedCode, 9> kFilterFrequencyRows{{{0.04, 907},
-                                                                    {0.08, 912},
-                                                                    {0.15, 916},
-                                                                    {0.6, 922},
-                                                                    {1.25, 929},
-                                                                    {2.5, 932},
-                                                                    {5, 935},
-                                                                    {10, 941},
-                                                                    {25, 946}}};
+inline constexpr std::array<NumberedCode, 9> kFilterFrequencyRows{
+    {{0.04, 907}, {0.08, 912}, {0.15, 916}, {0.6, 922}, {1.25, 929}, {2.5, 932}, {5, 935}, {10, 941}, {25, 946}}};
 inline constexpr std::array<std::int32_t, 5> kSensorTypeCodes{426, 353, 354, 371, 372};
 
 void FillMeasureRates(PickList& list);

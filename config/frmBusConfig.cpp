@@ -1,10 +1,10 @@
 #include "config/frmBusConfig.h"
 
-#include "core/BusConfigNodes.h"
+#include "base/ErrorReporter.h"
 #include "config/SettingLists.h"
+#include "core/BusConfigNodes.h"
 #include "core/Globals.h"
 #include "core/NodeTexts.h"
-#include "base/ErrorReporter.h"
 #include "device/ActiveBus.h"
 #include "device/modTarvex.h"
 

@@ -1,11 +1,11 @@
 #include "config/frmChannelConfig.h"
 
+#include "base/ErrorReporter.h"
 #include "config/ChannelConfig.h"
 #include "config/KFactorText.h"
 #include "config/SettingLists.h"
 #include "core/Globals.h"
 #include "core/NodeTexts.h"
-#include "base/ErrorReporter.h"
 #include "device/ActiveBus.h"
 #include "device/modTarvex.h"
 

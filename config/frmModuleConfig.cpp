@@ -1,13 +1,13 @@
 #include "config/frmModuleConfig.h"
 
+#include "base/ErrorReporter.h"
 #include "config/ModuleConfig.h"
 #include "config/SettingLists.h"
+#include "core/ControlStateView.h"
 #include "core/Globals.h"
 #include "core/LeadingNumber.h"
-#include "base/ErrorReporter.h"
 #include "device/ActiveBus.h"
 #include "device/modTarvex.h"
-#include "core/ControlStateView.h"
 
 namespace diag {
 

@@ -1,12 +1,12 @@
 #include "core/BusInitialisation.h"
 
+#include "base/ErrorReporter.h"
 #include "core/BusConfigNodes.h"
 #include "core/BusyPointer.h"
 #include "core/Globals.h"
 #include "core/NodeLookup.h"
 #include "core/NodeTexts.h"
 #include "core/PropertyTexts.h"
-#include "base/ErrorReporter.h"
 #include "device/ActiveBus.h"
 #include "device/modTarvex.h"
 
@@ -46,7 +46,8 @@ void AddModuleInformation(SystemTree& tree, int modulePosition, const tarvex::Mo
 
 void AddModule(SystemTree& tree, NodeId busNode, std::int16_t bus, std::int32_t module) {
     InitStep([&] {
-        const int modulePosition = tree.AddChild(tree.Position(busNode), kModulePrefix + std::to_string(module), ICON_MODULE);
+        const int modulePosition =
+            tree.AddChild(tree.Position(busNode), kModulePrefix + std::to_string(module), ICON_MODULE);
         tree.SetExpanded(tree.NodeAt(modulePosition), true);
         tarvex::ModuleInf record{};
         if (!Tarvex_GetModuleInformation(bus, module, record)) {

@@ -5,7 +5,7 @@ namespace diag {
 namespace {
 BusyPointerView* busyPointerView = nullptr;
 int busyDepth = 0;  // nested procedures keep the pointer busy until the outermost ends
-}
+}  // namespace
 
 void Main_SetBusyPointerView(BusyPointerView* view) { busyPointerView = view; }
 

@@ -1,11 +1,11 @@
 #include "core/SystemScan.h"
 
+#include "base/ErrorReporter.h"
+#include "core/ControlStateView.h"
 #include "core/Globals.h"
 #include "core/NodeTexts.h"
-#include "base/ErrorReporter.h"
 #include "device/ActiveBus.h"
 #include "device/modTarvex.h"
-#include "core/ControlStateView.h"
 
 #include <string>
 

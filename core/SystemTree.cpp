@@ -77,7 +77,8 @@ void SystemTree::RemoveAt(int position) {
     if (subtree.size() == 1) {
         order_.erase(first);  // a leaf, as the pruning removes them one by one
     } else {
-        order_.erase(std::remove_if(first, order_.end(), [](const Node* node) { return node->removing; }), order_.end());
+        order_.erase(std::remove_if(first, order_.end(), [](const Node* node) { return node->removing; }),
+                     order_.end());
     }
     const bool selectionRemoved = selected_ != kNoNode && Get(selected_).removing;
     for (const NodeId id : subtree) {

@@ -1,10 +1,10 @@
 #include "device/BusStateWait.h"
 
+#include "base/ErrorReporter.h"
 #include "base/Progress.h"
 #include "base/WaitGuard.h"
 #include "device/CodeTables.h"
 #include "device/EntryPoints.h"
-#include "base/ErrorReporter.h"
 
 namespace diag {
 
@@ -12,7 +12,8 @@ namespace {
 
 RuntimeFailure TimedOut(std::uint32_t state) {
     return {"The bus stayed in the state \"" + Tarvex_BusStateText(static_cast<std::int32_t>(state)) + "\" for " +
-                std::to_string(kWaitPollLimit * kBusStatePollIntervalMs / 1000) + " seconds; the program stopped waiting",
+                std::to_string(kWaitPollLimit * kBusStatePollIntervalMs / 1000) +
+                " seconds; the program stopped waiting",
             kWaitTimedOutNumber};
 }
 

@@ -15,7 +15,6 @@ inline constexpr std::int32_t kWaitTimedOutNumber = 1001;
 
 // Answers the state the bus reached, or nothing when the wait failed or timed out
 // (both reported with module "modTarvex" and reportName).
-std::optional<std::uint32_t> WaitWhileBusState(std::uint32_t bus, std::uint32_t state,
-                                               const char* reportName);
+std::optional<std::uint32_t> WaitWhileBusState(std::uint32_t bus, std::uint32_t state, const char* reportName);
 
 }  // namespace diag

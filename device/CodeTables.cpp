@@ -16,8 +16,8 @@ struct CodeText {
 
 template <std::size_t N>
 std::string Lookup(const CodeText (&table)[N], std::int32_t code, const std::string& unknown) {
-    const auto row = std::find_if(std::begin(table), std::end(table),
-                                  [code](const CodeText& entry) { return entry.code == code; });
+    const auto row =
+        std::find_if(std::begin(table), std::end(table), [code](const CodeText& entry) { return entry.code == code; });
     return row == std::end(table) ? unknown : std::string(row->text);
 }
 
@@ -45,9 +45,9 @@ constexpr CodeText kBusStateTexts[] = {
 };
 
 constexpr CodeText kMeasureRateTexts[] = {
-    {0, "300 Hz"}, {1, "150 Hz"},  {2, "100 Hz"},   {3, "75 Hz"},  {4, "60 Hz"},
-    {5, "50 Hz"},  {6, "37.5 Hz"}, {7, "30 Hz"},    {8, "25 Hz"},  {9, "20 Hz"},
-    {10, "18.75 Hz"}, {11, "10 Hz"}, {12, "5 Hz"},  {13, "2 Hz"},  {14, "1 Hz"},
+    {0, "300 Hz"},    {1, "150 Hz"},  {2, "100 Hz"}, {3, "75 Hz"}, {4, "60 Hz"},
+    {5, "50 Hz"},     {6, "37.5 Hz"}, {7, "30 Hz"},  {8, "25 Hz"}, {9, "20 Hz"},
+    {10, "18.75 Hz"}, {11, "10 Hz"},  {12, "5 Hz"},  {13, "2 Hz"}, {14, "1 Hz"},
 };
 
 constexpr CodeText kSupplyVoltageTexts[] = {
@@ -68,7 +68,10 @@ constexpr CodeText kSensorTypeTexts[] = {
 };
 
 constexpr CodeText kAPTypeTexts[] = {
-    {5102, "RM-210"}, {5103, "RM-220"}, {5104, "RM-230"}, {5105, "RM-240"},
+    {5102, "RM-210"},
+    {5103, "RM-220"},
+    {5104, "RM-230"},
+    {5105, "RM-240"},
 };
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include "device/modTarvex.h"
 
-#include "device/ActiveBus.h"
+#include "base/ErrorReporter.h"
 #include "base/Progress.h"
+#include "device/ActiveBus.h"
 #include "device/BusStateWait.h"
 #include "device/CodeTables.h"
 #include "device/EntryPoints.h"
-#include "base/ErrorReporter.h"
 #include "device/ValueBuffer.h"
 
 #include <algorithm>
@@ -170,8 +170,7 @@ bool Tarvex_GetChannelInformation(std::int32_t bus, std::int32_t module, std::in
     });
 }
 
-bool Tarvex_SetModuleConfiguration(std::int32_t bus, std::int32_t module, std::int32_t supply,
-                                   std::int32_t filter) {
+bool Tarvex_SetModuleConfiguration(std::int32_t bus, std::int32_t module, std::int32_t supply, std::int32_t filter) {
     constexpr const char* name = "Tarvex_SetModuleConfiguration";
     if (supply > 0 &&
         CallFails(name, [&] { return TarvexDll::SetSupplyVoltage()(Index(bus), Index(module), Index(supply)); })) {

@@ -17,25 +17,21 @@ std::int16_t Tarvex_GetNoModules(std::int32_t bus);
 bool Tarvex_GetModuleInformation(std::int32_t bus, std::int32_t module, tarvex::ModuleInf& record);
 bool Tarvex_GetChannelInformation(std::int32_t bus, std::int32_t module, std::int32_t channel,
                                   tarvex::ChannelInf& record);
-bool Tarvex_SetModuleConfiguration(std::int32_t bus, std::int32_t module, std::int32_t supply,
-                                   std::int32_t filter);
+bool Tarvex_SetModuleConfiguration(std::int32_t bus, std::int32_t module, std::int32_t supply, std::int32_t filter);
 // Result codes: the library's code, 0 on success; kNoLibraryAnswer when the call
 // itself could not be made.
 inline constexpr std::int32_t kNoLibraryAnswer = -1;
 std::int32_t Tarvex_SetMeasureRate(std::int32_t bus, std::int32_t rate);
 std::int32_t Tarvex_SetMaxValsInBuffer(std::int32_t bus, std::int32_t values);
-bool Tarvex_SetActiveForMeasurement(std::int32_t bus, std::int32_t module, std::int32_t channel,
-                                    bool active);
+bool Tarvex_SetActiveForMeasurement(std::int32_t bus, std::int32_t module, std::int32_t channel, bool active);
 bool Tarvex_MeasureOnOff();
 std::int16_t Tarvex_GetValueCount(std::int32_t bus, std::int32_t module, std::int32_t channel);
 // Fetches at most kValueBufferSize values into ValueBuffer and sets ValueBufferCount
 // to what it fetched; a nonzero code is reported and leaves ValueBufferCount 0.
 void Tarvex_GetValues(std::int32_t bus, std::int32_t module, std::int32_t channel, std::int32_t count);
 std::int32_t Tarvex_GetBusState();
-std::int32_t Tarvex_SetSensorType(std::int32_t bus, std::int32_t module, std::int32_t channel,
-                                  std::int32_t type);
-std::int32_t Tarvex_SetKFactorResistor(std::int32_t bus, std::int32_t module, std::int32_t channel,
-                                       float kFactor);
+std::int32_t Tarvex_SetSensorType(std::int32_t bus, std::int32_t module, std::int32_t channel, std::int32_t type);
+std::int32_t Tarvex_SetKFactorResistor(std::int32_t bus, std::int32_t module, std::int32_t channel, float kFactor);
 bool Tarvex_GetCanBusPower(std::int32_t bus);
 void Tarvex_SetCanBusPower(std::int32_t bus);
 

@@ -112,7 +112,8 @@ std::size_t AddRuns(const ChartTrace& trace, const TimeColumns& columns, std::si
 
 // The run of points that moved dropped places towards the oldest.
 ColumnRun Moved(ColumnRun run, std::size_t dropped) {
-    for (std::size_t* index : {&run.begin, &run.end, &run.first, &run.last, &run.extremes.lowest, &run.extremes.highest}) {
+    for (std::size_t* index :
+         {&run.begin, &run.end, &run.first, &run.last, &run.extremes.lowest, &run.extremes.highest}) {
         *index -= dropped;
     }
     return run;
@@ -148,7 +149,8 @@ bool ColumnRunCache::Update(const ChartTrace& trace) {
     }
     const std::size_t dropped = static_cast<std::size_t>(size_ + added - trace.size());
     // Kept: the runs after the dropped points, but the last, which the added points may join.
-    const auto kept = std::find_if(runs_.begin(), runs_.end(), [&](const ColumnRun& run) { return run.begin >= dropped; });
+    const auto kept =
+        std::find_if(runs_.begin(), runs_.end(), [&](const ColumnRun& run) { return run.begin >= dropped; });
     if (added >= trace.size() || runs_.size() < 2 || kept >= runs_.end() - 1) {
         return false;
     }

@@ -1,10 +1,10 @@
 #include "measure/Measurement.h"
 
+#include "base/ErrorReporter.h"
+#include "base/WaitGuard.h"
 #include "core/Globals.h"
 #include "core/NodeLookup.h"
 #include "core/NodeTexts.h"
-#include "base/WaitGuard.h"
-#include "base/ErrorReporter.h"
 #include "device/ActiveBus.h"
 #include "device/ValueBuffer.h"
 #include "device/modTarvex.h"
@@ -56,7 +56,8 @@ void PollChannel(const SystemTree& tree, NodeId channelNode, std::int16_t module
     if (!lines.text.empty()) {
         lines.text += "\r\n";
     }
-    lines.text += ValueLine(module, channel, fetched, ValueBuffer[static_cast<std::size_t>(fetched - 1)], lines.separator);
+    lines.text +=
+        ValueLine(module, channel, fetched, ValueBuffer[static_cast<std::size_t>(fetched - 1)], lines.separator);
     if (channel == PlotChannelIdx && module == PlotModuleIdx) {
         Main_UpdateChart(fetched);
     }

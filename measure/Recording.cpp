@@ -52,7 +52,8 @@ void AddModules(const SystemTree& tree, NodeId bus, RecordingSetUp& setUp) {
 
 }  // namespace
 
-RecordingSetUp RecordingSetUpOf(const SystemTree& tree, const std::string& startTime, const std::string& programVersion) {
+RecordingSetUp RecordingSetUpOf(const SystemTree& tree, const std::string& startTime,
+                                const std::string& programVersion) {
     RecordingSetUp setUp;
     setUp.bus = ActiveBus;
     setUp.rateHz = MeasureRateHz;

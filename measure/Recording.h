@@ -15,7 +15,8 @@ namespace diag {
 
 // What the tree shows of ActiveBus: its rate and buffer size, its modules'
 // serial numbers and types.
-RecordingSetUp RecordingSetUpOf(const SystemTree& tree, const std::string& startTime, const std::string& programVersion);
+RecordingSetUp RecordingSetUpOf(const SystemTree& tree, const std::string& startTime,
+                                const std::string& programVersion);
 
 // Starts recording into path and the information file beside it (a recording
 // that runs stops first); false when a file cannot be created (Main_TakeRecordingFault says why).

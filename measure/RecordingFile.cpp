@@ -32,7 +32,8 @@ public:
             return false;
         }
         errno = 0;
-        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size() && std::fflush(file_) == 0;
+        const bool written =
+            std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size() && std::fflush(file_) == 0;
         if (written) {
             kept_ += bytes.size();
             return true;

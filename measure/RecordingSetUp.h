@@ -17,10 +17,10 @@ struct RecordedModule {
 
 struct RecordingSetUp {
     std::int16_t bus = 0;
-    std::string rateText;     // as the "Measure Rate: " node reads, "300 Hz"
-    double rateHz = 0;        // the rate the time column counts with; 0 when unknown
+    std::string rateText;         // as the "Measure Rate: " node reads, "300 Hz"
+    double rateHz = 0;            // the rate the time column counts with; 0 when unknown
     std::int32_t bufferSize = 0;  // values the library keeps per channel; 0 when unknown
-    std::string startTime;    // local date and time, "2026-12-18 21:05:30"
+    std::string startTime;        // local date and time, "2026-12-18 21:05:30"
     std::string programVersion;
     std::vector<RecordedModule> modules;
 };

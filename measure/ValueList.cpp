@@ -1,6 +1,5 @@
 #include "measure/ValueList.h"
 
-
 #include <charconv>
 #include <cmath>
 

@@ -240,7 +240,8 @@ void ValueRecorder::WriteRowsBefore(std::int64_t end) {
     for (std::int64_t row = rowsWritten_; row < end; ++row) {
         out = PrintRow(out, row);
     }
-    if (!WriteTo(values_, valuesPath_, std::string_view(rowText_.data(), static_cast<std::size_t>(out - rowText_.data())))) {
+    if (!WriteTo(values_, valuesPath_,
+                 std::string_view(rowText_.data(), static_cast<std::size_t>(out - rowText_.data())))) {
         return;
     }
     const auto written = static_cast<std::ptrdiff_t>(rows * width);

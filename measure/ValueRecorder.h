@@ -71,7 +71,7 @@ public:
 private:
     struct Column {
         RecordedChannel channel;
-        bool placed = false;    // nextRow is known
+        bool placed = false;  // nextRow is known
         std::int64_t nextRow = 0;
     };
     struct Batch {

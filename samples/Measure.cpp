@@ -12,10 +12,11 @@
 //
 // Every method returns an HRESULT (a failure of COM or of the way between the processes) and
 // hands the device's answer out as an eErrors code (0 = ER_Ok).
-#include <windows.h>
-#include <ole2.h>
-
 #include "TarvexAuto.h"
+
+#include <windows.h>
+
+#include <ole2.h>
 
 #include <cstdio>
 
@@ -24,8 +25,7 @@ namespace {
 const ULONG kBus = 0;
 
 // Says what failed and by which code; true when the call and the device both succeeded.
-bool Succeeded(const char* what, HRESULT result, eErrors code)
-{
+bool Succeeded(const char* what, HRESULT result, eErrors code) {
     if (FAILED(result)) {
         std::printf("Error: %s failed with HRESULT 0x%08lx\n", what, static_cast<unsigned long>(result));
         return false;
@@ -38,8 +38,7 @@ bool Succeeded(const char* what, HRESULT result, eErrors code)
 }
 
 // Polls the bus state every 100 ms until the bus has left oldState (at most 10 s).
-eBusState WaitWhile(ITarvex* tarvex, eBusState oldState)
-{
+eBusState WaitWhile(ITarvex* tarvex, eBusState oldState) {
     eBusState state = oldState;
     eErrors code = ER_Ok;
     for (int poll = 0; poll < 100 && state == oldState; ++poll) {
@@ -51,8 +50,7 @@ eBusState WaitWhile(ITarvex* tarvex, eBusState oldState)
     return state;
 }
 
-bool BringUp(ITarvex* tarvex)
-{
+bool BringUp(ITarvex* tarvex) {
     eErrors code = ER_Ok;
     ULONG buses = 0;
     if (!Succeeded("FindBusSystems", tarvex->FindBusSystems(&buses, &code), code))
@@ -80,8 +78,7 @@ bool BringUp(ITarvex* tarvex)
            Succeeded("SetMeasureRate", tarvex->SetMeasureRate(kBus, MR_HERTZ_50, &code), code);
 }
 
-bool MeasureTwoSeconds(ITarvex* tarvex)
-{
+bool MeasureTwoSeconds(ITarvex* tarvex) {
     eErrors code = ER_Ok;
     std::printf("Bus %lu is up; measuring at 50 Hz for two seconds\n", kBus);
     if (!Succeeded("Measure on", tarvex->Measure(kBus, 1, &code), code))
@@ -98,8 +95,7 @@ bool MeasureTwoSeconds(ITarvex* tarvex)
 }
 
 // The last of the values in GetValues's array (a SAFEARRAY of VARIANT holding VT_R4).
-float LastValue(const VARIANT& values, ULONG count)
-{
+float LastValue(const VARIANT& values, ULONG count) {
     VARIANT* items = nullptr;
     float last = 0;
     if (SUCCEEDED(SafeArrayAccessData(values.parray, reinterpret_cast<void**>(&items)))) {
@@ -109,8 +105,7 @@ float LastValue(const VARIANT& values, ULONG count)
     return last;
 }
 
-bool PrintChannel(ITarvex* tarvex, ULONG module, ULONG channel, ULONG count)
-{
+bool PrintChannel(ITarvex* tarvex, ULONG module, ULONG channel, ULONG count) {
     if (count == 0) {
         std::printf("Module %lu channel %lu: no values\n", module, channel);
         return true;
@@ -127,8 +122,7 @@ bool PrintChannel(ITarvex* tarvex, ULONG module, ULONG channel, ULONG count)
     return true;
 }
 
-bool PrintValues(ITarvex* tarvex)
-{
+bool PrintValues(ITarvex* tarvex) {
     eErrors code = ER_Ok;
     ULONG modules = 0;
     if (!Succeeded("GetNoModules", tarvex->GetNoModules(kBus, &modules, &code), code))
@@ -148,8 +142,7 @@ bool PrintValues(ITarvex* tarvex)
 
 }  // namespace
 
-int main()
-{
+int main() {
     if (FAILED(CoInitialize(nullptr)))
         return 1;
     ITarvex* tarvex = nullptr;
@@ -158,9 +151,10 @@ int main()
                                              IID_ITarvex, reinterpret_cast<void**>(&tarvex));
     bool ok = false;
     if (FAILED(created)) {
-        std::printf("Error: TarvexAuto.Tarvex cannot be created (is TarvexAuto.dll registered, and for a 64-bit "
-                    "program its component \"64-bit clients\"?): HRESULT 0x%08lx\n",
-                    static_cast<unsigned long>(created));
+        std::printf(
+            "Error: TarvexAuto.Tarvex cannot be created (is TarvexAuto.dll registered, and for a 64-bit "
+            "program its component \"64-bit clients\"?): HRESULT 0x%08lx\n",
+            static_cast<unsigned long>(created));
     } else {
         ok = BringUp(tarvex) && MeasureTwoSeconds(tarvex) && PrintValues(tarvex);
         tarvex->Release();

@@ -17,12 +17,14 @@ BusSystem::BusSystem(const BusSetup& setup, u32 busIndex)
       measureStartHangs_(setup.measureStartHangs),
       measureStopHangs_(setup.measureStopHangs) {
     modules_.reserve(setup.modules.size());
-    for (u32 m = 0; m < setup.modules.size(); ++m) modules_.emplace_back(setup.modules[m], m);
+    for (u32 m = 0; m < setup.modules.size(); ++m)
+        modules_.emplace_back(setup.modules[m], m);
 }
 
 void BusSystem::update(Micros now) {
     now_ = now;
-    if (!pending_ || now < pending_->due) return;
+    if (!pending_ || now < pending_->due)
+        return;
     state_ = pending_->target;
     pending_.reset();
 }
@@ -30,23 +32,32 @@ void BusSystem::update(Micros now) {
 bool BusSystem::allows(Activity activity) const {
     const bool settled = !pending_;
     switch (activity) {
-        case Activity::Inspect: return true;
-        case Activity::PowerOff: return state_ == BS_Started || state_ == BS_Error;
-        case Activity::Initialise: return state_ != BS_Initializing && state_ != BS_MeasurementRunning;
-        case Activity::ReadModules:
-            return state_ == BS_Initialized || state_ == BS_ReadyForMeasurement || state_ == BS_MeasurementRunning;
-        case Activity::Configure: return settled && (state_ == BS_Initialized || state_ == BS_ReadyForMeasurement);
-        case Activity::StartMeasuring: return settled && state_ == BS_ReadyForMeasurement;
-        case Activity::StopMeasuring: return settled && state_ == BS_MeasurementRunning;
+    case Activity::Inspect:
+        return true;
+    case Activity::PowerOff:
+        return state_ == BS_Started || state_ == BS_Error;
+    case Activity::Initialise:
+        return state_ != BS_Initializing && state_ != BS_MeasurementRunning;
+    case Activity::ReadModules:
+        return state_ == BS_Initialized || state_ == BS_ReadyForMeasurement || state_ == BS_MeasurementRunning;
+    case Activity::Configure:
+        return settled && (state_ == BS_Initialized || state_ == BS_ReadyForMeasurement);
+    case Activity::StartMeasuring:
+        return settled && state_ == BS_ReadyForMeasurement;
+    case Activity::StopMeasuring:
+        return settled && state_ == BS_MeasurementRunning;
     }
     return false;
 }
 
 std::optional<u32> BusSystem::findNet(const char* netName) const {
-    if (nets_.empty()) return std::nullopt;
-    if (!netName || !*netName) return 0;
+    if (nets_.empty())
+        return std::nullopt;
+    if (!netName || !*netName)
+        return 0;
     for (u32 n = 0; n < nets_.size(); ++n)
-        if (nets_[n] == netName) return n;
+        if (nets_[n] == netName)
+            return n;
     return std::nullopt;
 }
 
@@ -59,13 +70,16 @@ void BusSystem::forgetMeasurement() {
     bufferSize_.reset();
     rateCode_.reset();
     for (Module& module : modules_)
-        for (Channel& channel : module.channels()) channel.endRun();
+        for (Channel& channel : module.channels())
+            channel.endRun();
 }
 
 u32 BusSystem::init(const char* netName) {
-    if (!findNet(netName)) return ER_InvalidNetIndex;
+    if (!findNet(netName))
+        return ER_InvalidNetIndex;
     // Without power no module answers on the bus.
-    if (!powered_) return ER_Can;
+    if (!powered_)
+        return ER_Can;
     forgetMeasurement();
     state_ = BS_Initializing;
     const eBusState outcome = initOutcome_ == InitOutcome::Error ? BS_Error : BS_Initialized;
@@ -81,18 +95,21 @@ void BusSystem::exit() {
 }
 
 void BusSystem::becomeReadyWhenConfigured() {
-    if (state_ == BS_Initialized && bufferSize_ && rateCode_) state_ = BS_ReadyForMeasurement;
+    if (state_ == BS_Initialized && bufferSize_ && rateCode_)
+        state_ = BS_ReadyForMeasurement;
 }
 
 u32 BusSystem::setBufferSize(u32 values) {
-    if (values < kMinBufferSize || values > kMaxBufferSize) return ER_ValueOutOfRange;
+    if (values < kMinBufferSize || values > kMaxBufferSize)
+        return ER_ValueOutOfRange;
     bufferSize_ = values;
     becomeReadyWhenConfigured();
     return ER_Ok;
 }
 
 u32 BusSystem::setMeasureRate(u32 code) {
-    if (!measureRateMilliHertz(code)) return ER_ValueOutOfRange;
+    if (!measureRateMilliHertz(code))
+        return ER_ValueOutOfRange;
     rateCode_ = code;
     becomeReadyWhenConfigured();
     return ER_Ok;
@@ -103,7 +120,8 @@ void BusSystem::measure(bool on) {
         const Micros start = measureStartHangs_ ? kNever : now_ + measureSwitchTime_;
         run_ = Run{start, kNever, *measureRateMilliHertz(*rateCode_)};
         for (Module& module : modules_)
-            for (Channel& channel : module.channels()) channel.beginRun(index_, *bufferSize_);
+            for (Channel& channel : module.channels())
+                channel.beginRun(index_, *bufferSize_);
         switchTo(BS_MeasurementRunning, measureSwitchTime_, measureStartHangs_);
     } else {
         run_->stop = now_;
@@ -113,9 +131,11 @@ void BusSystem::measure(bool on) {
 }
 
 std::uint64_t BusSystem::producedSamples() const {
-    if (!run_) return 0;
+    if (!run_)
+        return 0;
     const Micros end = std::min(now_, run_->stop);
-    if (run_->start == kNever || end < run_->start) return 0;
+    if (run_->start == kNever || end < run_->start)
+        return 0;
     // Sample n belongs to the time n / rate after the start: it exists once that time has come.
     const auto elapsed = static_cast<std::uint64_t>(end - run_->start);
     return elapsed * static_cast<std::uint64_t>(run_->rateMilliHertz) / 1000000000ull + 1;

@@ -5,7 +5,8 @@
 #include "sim/SettingRanges.h"
 
 namespace tarvex::sim {
-Channel::Channel(const ChannelSetup& setup, u32 moduleIndex, u32 channelIndex) : info_(setup.info), signal_(setup.signal) {
+Channel::Channel(const ChannelSetup& setup, u32 moduleIndex, u32 channelIndex)
+    : info_(setup.info), signal_(setup.signal) {
     info_.ModuleIdx = static_cast<std::int32_t>(moduleIndex);
     info_.ChannelIdx = static_cast<std::int32_t>(channelIndex);
 }
@@ -18,20 +19,23 @@ u32 Channel::setZeroValue(float zero) { return assignInRange(info_.ZeroValue, ze
 
 u32 Channel::setSensorType(u32 code) {
     const SensorType* sensor = findSensorType(code);
-    if (!sensor) return ER_ValueOutOfRange;
+    if (!sensor)
+        return ER_ValueOutOfRange;
     applySensorType(info_, *sensor);
     return ER_Ok;
 }
 
 u32 Channel::setZero() {
-    if (info_.SetZeroLocked) return ER_NotPossible;
+    if (info_.SetZeroLocked)
+        return ER_NotPossible;
     info_.ZeroValue = static_cast<float>(zeroReading(makeSampleSource(info_, signal_, 0, 0, 0)));
     return ER_Ok;
 }
 
 void Channel::beginRun(u32 busIndex, u32 capacity) {
     run_.reset();
-    if (!info_.ActiveForMeasurement) return;
+    if (!info_.ActiveForMeasurement)
+        return;
     const auto module = static_cast<u32>(info_.ModuleIdx);
     const auto channel = static_cast<u32>(info_.ChannelIdx);
     run_.emplace(Run{makeSampleSource(info_, signal_, busIndex, module, channel), SampleBuffer(capacity)});
@@ -40,8 +44,10 @@ void Channel::beginRun(u32 busIndex, u32 capacity) {
 std::uint64_t Channel::valueCount(std::uint64_t produced) { return run_ ? run_->buffer.count(produced) : 0; }
 
 u32 Channel::takeValues(std::uint64_t produced, double rateHz, float* values, u8* statuses, u32 count) {
-    if (count > valueCount(produced)) return ER_ValueOutOfRange;
-    if (count == 0) return ER_Ok;
+    if (count > valueCount(produced))
+        return ER_ValueOutOfRange;
+    if (count == 0)
+        return ER_Ok;
     const SampleBuffer::Taken taken = run_->buffer.take(produced, count);
     for (u32 i = 0; i < count; ++i) {
         const std::uint64_t n = taken.first + i;

@@ -13,8 +13,15 @@ constexpr std::array<std::int64_t, MR_HERTZ_COUNT_ENTRIES> kRatesMilliHertz = {
 constexpr std::array<u32, 5> kSupplyVoltages = {10, 11, 13, 14, 18};
 
 constexpr std::array<std::pair<u32, float>, 9> kFilterFrequencies = {{
-    {907, 0.04f}, {912, 0.08f}, {916, 0.15f}, {922, 0.60f}, {929, 1.25f},
-    {932, 2.50f}, {935, 5.0f}, {941, 10.0f}, {946, 25.0f},
+    {907, 0.04f},
+    {912, 0.08f},
+    {916, 0.15f},
+    {922, 0.60f},
+    {929, 1.25f},
+    {932, 2.50f},
+    {935, 5.0f},
+    {941, 10.0f},
+    {946, 25.0f},
 }};
 
 constexpr std::array<SensorType, 5> kSensorTypes = {{
@@ -41,7 +48,8 @@ auto findIn(const Table& table, Match match) -> decltype(&table[0]) {
 }  // namespace
 
 std::optional<std::int64_t> measureRateMilliHertz(u32 code) {
-    if (code >= kRatesMilliHertz.size()) return std::nullopt;
+    if (code >= kRatesMilliHertz.size())
+        return std::nullopt;
     return kRatesMilliHertz[code];
 }
 
@@ -51,7 +59,8 @@ bool isSupplyVoltageCode(u32 code) {
 
 std::optional<float> filterFrequencyOfCode(u32 code) {
     const auto* entry = findIn(kFilterFrequencies, [code](const auto& e) { return e.first == code; });
-    if (!entry) return std::nullopt;
+    if (!entry)
+        return std::nullopt;
     return entry->second;
 }
 

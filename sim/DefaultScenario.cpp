@@ -13,11 +13,13 @@ BusSetup testBench() {
     BusSetup bus;
     bus.nets = {"CAN1 Test Bench", "CAN1 Backup"};
     bus.powered = true;
-    for (u32 type = 5102; type <= 5105; ++type) bus.modules.push_back(moduleOfType(type, 0, type - 5102));
+    for (u32 type = 5102; type <= 5105; ++type)
+        bus.modules.push_back(moduleOfType(type, 0, type - 5102));
     // Two 120 Ohm gauges on the quarter-bridge module.
     const SensorType& gauge120 = *findSensorType(371);
     auto& quarterBridge = bus.modules[2].channels;
-    for (u32 c = 4; c < quarterBridge.size(); ++c) applySensorType(quarterBridge[c].info, gauge120);
+    for (u32 c = 4; c < quarterBridge.size(); ++c)
+        applySensorType(quarterBridge[c].info, gauge120);
     return bus;
 }
 

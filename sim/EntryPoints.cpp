@@ -98,8 +98,8 @@ u32 TARVEX_CALL SetKFactorResistor(u32 bus, u32 module, u32 channel, float kFact
 }
 
 u32 TARVEX_CALL SetBridgeFactorResistor(u32 bus, u32 module, u32 channel, float factor) {
-    return traced(processSimulator().SetBridgeFactorResistor(bus, module, channel, factor),
-                  "SetBridgeFactorResistor", bus, module, channel, factor);
+    return traced(processSimulator().SetBridgeFactorResistor(bus, module, channel, factor), "SetBridgeFactorResistor",
+                  bus, module, channel, factor);
 }
 
 u32 TARVEX_CALL SetZeroValue(u32 bus, u32 module, u32 channel, float zero) {
@@ -113,8 +113,8 @@ u32 TARVEX_CALL SetSensorType(u32 bus, u32 module, u32 channel, u32 code) {
 }
 
 u32 TARVEX_CALL SetActiveForMeasurement(u32 bus, u32 module, u32 channel, u8 active) {
-    return traced(processSimulator().SetActiveForMeasurement(bus, module, channel, active),
-                  "SetActiveForMeasurement", bus, module, channel, active);
+    return traced(processSimulator().SetActiveForMeasurement(bus, module, channel, active), "SetActiveForMeasurement",
+                  bus, module, channel, active);
 }
 
 u32 TARVEX_CALL SetZeroSetLocked(u32 bus, u32 module, u32 channel, u8 locked) {
@@ -133,13 +133,13 @@ u32 TARVEX_CALL SetMeasureRate(u32 bus, u32 rate) {
 u32 TARVEX_CALL Measure(u32 bus, u8 on) { return traced(processSimulator().Measure(bus, on), "Measure", bus, on); }
 
 u32 TARVEX_CALL GetValueCount(u32 bus, u32 module, u32 channel, u32* count) {
-    return traced(processSimulator().GetValueCount(bus, module, channel, count), "GetValueCount", bus, module,
-                  channel, count);
+    return traced(processSimulator().GetValueCount(bus, module, channel, count), "GetValueCount", bus, module, channel,
+                  count);
 }
 
 u32 TARVEX_CALL GetValues(u32 bus, u32 module, u32 channel, float* values, u8* statuses, u32 count) {
-    return traced(processSimulator().GetValues(bus, module, channel, values, statuses, count), "GetValues", bus,
-                  module, channel, sim::ValuesOut{values, count}, sim::StatusesOut{statuses, count}, count);
+    return traced(processSimulator().GetValues(bus, module, channel, values, statuses, count), "GetValues", bus, module,
+                  channel, sim::ValuesOut{values, count}, sim::StatusesOut{statuses, count}, count);
 }
 
 }  // extern "C"

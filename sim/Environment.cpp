@@ -23,7 +23,8 @@ std::string environmentValue(const char* name) {
 
 std::unique_ptr<CallTrace> openTrace() {
     const std::string target = environmentValue("TARVEX_SIM_TRACE");
-    if (target.empty()) return nullptr;
+    if (target.empty())
+        return nullptr;
     return CallTrace::open(target == "-" || target == "stderr" ? target : hostPath(target));
 }
 
@@ -31,7 +32,8 @@ std::unique_ptr<CallTrace> openTrace() {
 void tellScenarioError(const ScenarioError& error, CallTrace* trace) {
     const std::string message = error.message();
     std::fprintf(stderr, "%s\n", message.c_str());
-    if (trace) trace->message(message);
+    if (trace)
+        trace->message(message);
 #if defined(_WIN32)
     OutputDebugStringA((message + "\n").c_str());
 #endif
@@ -41,8 +43,8 @@ void tellScenarioError(const ScenarioError& error, CallTrace* trace) {
 // unusable as one that cannot be read.
 ScenarioResult readScenario(const std::string& path) {
     ScenarioResult result = readScenarioFile(path);
-    if (const auto* scenario = std::get_if<Scenario>(&result); scenario && scenario->buses.empty() &&
-                                                               scenario->faults.empty()) {
+    if (const auto* scenario = std::get_if<Scenario>(&result);
+        scenario && scenario->buses.empty() && scenario->faults.empty()) {
         return ScenarioError{path, 0, "the scenario file describes nothing (no [bus] section)"};
     }
     return result;
@@ -51,9 +53,11 @@ ScenarioResult readScenario(const std::string& path) {
 // The scenario named by the environment; nothing when its file could not be read.
 std::optional<Scenario> loadScenario(CallTrace* trace) {
     const std::string path = environmentValue("TARVEX_SIM_SCENARIO");
-    if (path.empty()) return defaultScenario();
+    if (path.empty())
+        return defaultScenario();
     ScenarioResult result = readScenario(hostPath(path));
-    if (auto* scenario = std::get_if<Scenario>(&result)) return std::move(*scenario);
+    if (auto* scenario = std::get_if<Scenario>(&result))
+        return std::move(*scenario);
     tellScenarioError(std::get<ScenarioError>(result), trace);
     return std::nullopt;
 }
@@ -62,7 +66,8 @@ std::optional<Scenario> loadScenario(CallTrace* trace) {
 // system from the one the file describes, and FindBusSystems fails.
 Simulator makeSimulator(CallTrace* trace, const Clock& clock) {
     std::optional<Scenario> scenario = loadScenario(trace);
-    if (!scenario) return Simulator(UnreadableScenario{}, clock);
+    if (!scenario)
+        return Simulator(UnreadableScenario{}, clock);
     return Simulator(*scenario, clock);
 }
 

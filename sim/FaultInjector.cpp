@@ -16,13 +16,16 @@ bool matches(const FaultSetup& fault, std::string_view call, const CallTarget& t
 
 FaultInjector::FaultInjector(std::vector<FaultSetup> faults) {
     rules_.reserve(faults.size());
-    for (FaultSetup& fault : faults) rules_.push_back(Rule{std::move(fault)});
+    for (FaultSetup& fault : faults)
+        rules_.push_back(Rule{std::move(fault)});
 }
 
 std::optional<u32> FaultInjector::match(std::string_view call, const CallTarget& target) {
     for (Rule& rule : rules_) {
-        if (!matches(rule.setup, call, target)) continue;
-        if (rule.setup.times && rule.used >= *rule.setup.times) continue;
+        if (!matches(rule.setup, call, target))
+            continue;
+        if (rule.setup.times && rule.used >= *rule.setup.times)
+            continue;
         ++rule.used;
         return rule.setup.result;
     }

@@ -3,7 +3,8 @@
 namespace tarvex::sim {
 
 void SampleBuffer::dropOverflow(std::uint64_t produced) {
-    if (produced - next_ <= capacity_) return;
+    if (produced - next_ <= capacity_)
+        return;
     next_ = produced - capacity_;
     gap_ = true;
 }

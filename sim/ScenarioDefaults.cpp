@@ -65,7 +65,8 @@ ModuleSetup defaultModule(const AmplifierType& type, u32 busIndex, u32 moduleInd
     info.ShuntChannel = 0;
     info.ShuntValue = 1.0f;
     const SensorType& sensor = *findSensorType(type.sensorType);
-    for (u32 c = 0; c < type.channelCount; ++c) module.channels.push_back(defaultChannel(sensor, c));
+    for (u32 c = 0; c < type.channelCount; ++c)
+        module.channels.push_back(defaultChannel(sensor, c));
     return module;
 }
 

@@ -23,9 +23,17 @@ constexpr std::array<std::string_view, kEntryPointCount> kCallNames = {
 #undef TARVEX_CALL_NAME
 };
 
-constexpr std::array<std::string_view, 11> kResultNames = {
-    "ER_Ok", "ER_WrongState", "ER_InvalidNetIndex", "ER_InvalidBusIndex", "ER_InvalidModuleIndex",
-    "ER_InvalidChannelIndex", "ER_ValueOutOfRange", "ER_NotPossible", "ER_WriteNotSuccessful", "ER_Overflow", "ER_Can"};
+constexpr std::array<std::string_view, 11> kResultNames = {"ER_Ok",
+                                                           "ER_WrongState",
+                                                           "ER_InvalidNetIndex",
+                                                           "ER_InvalidBusIndex",
+                                                           "ER_InvalidModuleIndex",
+                                                           "ER_InvalidChannelIndex",
+                                                           "ER_ValueOutOfRange",
+                                                           "ER_NotPossible",
+                                                           "ER_WriteNotSuccessful",
+                                                           "ER_Overflow",
+                                                           "ER_Can"};
 
 constexpr std::int64_t kMaxTimeMs = 600000;
 
@@ -56,11 +64,16 @@ private:
 
 void ScenarioBuilder::add(ScenarioSection& section) {
     const std::string& name = section.name();
-    if (name == "bus") addBus(section);
-    else if (name == "module") addModule(section);
-    else if (name == "channel") addChannel(section);
-    else if (name == "fault") addFault(section);
-    else throw ScenarioFault(section.line(), "unknown section [" + name + "]");
+    if (name == "bus")
+        addBus(section);
+    else if (name == "module")
+        addModule(section);
+    else if (name == "channel")
+        addChannel(section);
+    else if (name == "fault")
+        addFault(section);
+    else
+        throw ScenarioFault(section.line(), "unknown section [" + name + "]");
     section.rejectUnused();
 }
 
@@ -70,35 +83,47 @@ void ScenarioBuilder::addBus(ScenarioSection& s) {
         throw ScenarioFault(s.line(), "more than " + std::to_string(kMaxBuses) + " buses");
     BusSetup bus = defaultBus(static_cast<u32>(scenario_.buses.size()));
     const auto nets = s.findAll("net");
-    if (nets.size() > kMaxNets) throw ScenarioFault(nets[kMaxNets]->line, "more than " + std::to_string(kMaxNets) + " nets");
-    if (!nets.empty()) bus.nets.clear();
+    if (nets.size() > kMaxNets)
+        throw ScenarioFault(nets[kMaxNets]->line, "more than " + std::to_string(kMaxNets) + " nets");
+    if (!nets.empty())
+        bus.nets.clear();
     for (const ScenarioEntry* net : nets) {
         if (net->value.empty() || net->value.size() > kMaxNetNameLength)
             throwBadValue(*net, "a net name of 1 to " + std::to_string(kMaxNetNameLength) + " characters");
-        if (hasControlCharacter(net->value)) throwBadValue(*net, "a net name without control characters");
+        if (hasControlCharacter(net->value))
+            throwBadValue(*net, "a net name without control characters");
         bus.nets.push_back(net->value);
     }
-    if (const auto power = s.flag("power")) bus.powered = *power;
-    if (const auto ms = s.integer("init-time-ms", 0, kMaxTimeMs)) bus.initTime = millis(*ms);
-    if (const auto ms = s.integer("measure-switch-ms", 0, kMaxTimeMs)) bus.measureSwitchTime = millis(*ms);
-    if (const auto init = s.choice("init", {"ok", "error", "hang"})) bus.init = static_cast<InitOutcome>(*init);
-    if (const auto start = s.choice("measure-start", {"ok", "hang"})) bus.measureStartHangs = *start == 1;
-    if (const auto stop = s.choice("measure-stop", {"ok", "hang"})) bus.measureStopHangs = *stop == 1;
+    if (const auto power = s.flag("power"))
+        bus.powered = *power;
+    if (const auto ms = s.integer("init-time-ms", 0, kMaxTimeMs))
+        bus.initTime = millis(*ms);
+    if (const auto ms = s.integer("measure-switch-ms", 0, kMaxTimeMs))
+        bus.measureSwitchTime = millis(*ms);
+    if (const auto init = s.choice("init", {"ok", "error", "hang"}))
+        bus.init = static_cast<InitOutcome>(*init);
+    if (const auto start = s.choice("measure-start", {"ok", "hang"}))
+        bus.measureStartHangs = *start == 1;
+    if (const auto stop = s.choice("measure-stop", {"ok", "hang"}))
+        bus.measureStopHangs = *stop == 1;
     scenario_.buses.push_back(std::move(bus));
 }
 
 const AmplifierType& amplifierTypeOf(ScenarioSection& s) {
     const ScenarioEntry* entry = s.find("type");
-    if (!entry) return *findAmplifierType(5102);
+    if (!entry)
+        return *findAmplifierType(5102);
     const auto code = parseInteger(entry->value);
     const AmplifierType* type = code ? findAmplifierType(static_cast<u32>(*code)) : findAmplifierType(entry->value);
-    if (!type) throwBadValue(*entry, "RM-210, RM-220, RM-230, RM-240 or 5102 to 5105");
+    if (!type)
+        throwBadValue(*entry, "RM-210, RM-220, RM-230, RM-240 or 5102 to 5105");
     return *type;
 }
 
 void ScenarioBuilder::addModule(ScenarioSection& s) {
     checkShuntChannel();
-    if (scenario_.buses.empty()) throw ScenarioFault(s.line(), "[module] before any [bus]");
+    if (scenario_.buses.empty())
+        throw ScenarioFault(s.line(), "[module] before any [bus]");
     BusSetup& bus = scenario_.buses.back();
     if (bus.modules.size() == kMaxModules)
         throw ScenarioFault(s.line(), "more than " + std::to_string(kMaxModules) + " modules on a bus");
@@ -112,30 +137,41 @@ void ScenarioBuilder::addModule(ScenarioSection& s) {
     if (const auto count = s.integer("channels", 0, kMaxChannels)) {
         const SensorType& sensor = *findSensorType(type.sensorType);
         module.channels.clear();
-        for (u32 c = 0; c < *count; ++c) module.channels.push_back(defaultChannel(sensor, c));
+        for (u32 c = 0; c < *count; ++c)
+            module.channels.push_back(defaultChannel(sensor, c));
     }
-    if (const auto id = s.integer("node-id", 1, 127)) info.NodeId = static_cast<std::int32_t>(*id);
-    if (const auto serial = s.text("serial", kRecordTextLength - 1)) copyRecordText(info.SerNo, *serial);
-    if (const auto revision = s.text("revision", kRecordTextLength - 1)) copyRecordText(info.RevNo, *revision);
+    if (const auto id = s.integer("node-id", 1, 127))
+        info.NodeId = static_cast<std::int32_t>(*id);
+    if (const auto serial = s.text("serial", kRecordTextLength - 1))
+        copyRecordText(info.SerNo, *serial);
+    if (const auto revision = s.text("revision", kRecordTextLength - 1))
+        copyRecordText(info.RevNo, *revision);
     if (const ScenarioEntry* e = s.find("supply-voltage")) {
         const auto code = parseInteger(e->value);
-        if (!code || *code < 0 || !isSupplyVoltageCode(static_cast<u32>(*code))) throwBadValue(*e, "10, 11, 13, 14 or 18");
+        if (!code || *code < 0 || !isSupplyVoltageCode(static_cast<u32>(*code)))
+            throwBadValue(*e, "10, 11, 13, 14 or 18");
         info.IDSSupplyVoltage = static_cast<std::int32_t>(*code);
     }
     if (const ScenarioEntry* e = s.find("ids-filter")) {
         const auto code = parseInteger(e->value);
         const auto frequency = code && *code >= 0 ? filterFrequencyOfCode(static_cast<u32>(*code)) : std::nullopt;
-        if (!frequency) throwBadValue(*e, "907, 912, 916, 922, 929, 932, 935, 941 or 946");
+        if (!frequency)
+            throwBadValue(*e, "907, 912, 916, 922, 929, 932, 935, 941 or 946");
         info.IDSFilterFrequency = static_cast<std::int32_t>(*code);
         info.FilterFrequency = *frequency;
     }
-    if (const auto f = s.real("filter-frequency", kFilterFrequencyRange)) info.FilterFrequency = asFloat(*f);
+    if (const auto f = s.real("filter-frequency", kFilterFrequencyRange))
+        info.FilterFrequency = asFloat(*f);
     const ScenarioEntry* shunt = s.find("shunt-channel");
     shuntChannelLine_ = shunt ? shunt->line : 0;
-    if (const auto channel = s.integer("shunt-channel", 0, kMaxChannels - 1)) info.ShuntChannel = static_cast<std::int32_t>(*channel);
-    if (const auto v = s.real("shunt-value", kShuntValueRange)) info.ShuntValue = asFloat(*v);
-    if (const auto status = s.integer("device-error-status", INT32_MIN, INT32_MAX)) info.DeviceErrorStatus = static_cast<std::int32_t>(*status);
-    if (const auto upToDate = s.integer("up-to-date", INT32_MIN, INT32_MAX)) info.ModuleUpToDate = static_cast<std::int32_t>(*upToDate);
+    if (const auto channel = s.integer("shunt-channel", 0, kMaxChannels - 1))
+        info.ShuntChannel = static_cast<std::int32_t>(*channel);
+    if (const auto v = s.real("shunt-value", kShuntValueRange))
+        info.ShuntValue = asFloat(*v);
+    if (const auto status = s.integer("device-error-status", INT32_MIN, INT32_MAX))
+        info.DeviceErrorStatus = static_cast<std::int32_t>(*status);
+    if (const auto upToDate = s.integer("up-to-date", INT32_MIN, INT32_MAX))
+        info.ModuleUpToDate = static_cast<std::int32_t>(*upToDate);
 
     moduleType_ = &type;
     moduleHasChannelSections_ = false;
@@ -144,18 +180,23 @@ void ScenarioBuilder::addModule(ScenarioSection& s) {
 
 const SensorType& sensorTypeOf(ScenarioSection& s, const AmplifierType& moduleType) {
     const ScenarioEntry* entry = s.find("sensor-type");
-    if (!entry) return *findSensorType(moduleType.sensorType);
+    if (!entry)
+        return *findSensorType(moduleType.sensorType);
     const auto code = parseInteger(entry->value);
     const SensorType* sensor = code && *code >= 0 ? findSensorType(static_cast<u32>(*code)) : nullptr;
-    if (!sensor) throwBadValue(*entry, "353, 354, 371, 372 or 426");
+    if (!sensor)
+        throwBadValue(*entry, "353, 354, 371, 372 or 426");
     return *sensor;
 }
 
 void ScenarioBuilder::addChannel(ScenarioSection& s) {
-    if (!moduleType_ || scenario_.buses.back().modules.empty()) throw ScenarioFault(s.line(), "[channel] before any [module]");
-    if (channelsLine_) throw ScenarioFault(channelsLine_, "\"channels\" cannot be combined with [channel] sections");
+    if (!moduleType_ || scenario_.buses.back().modules.empty())
+        throw ScenarioFault(s.line(), "[channel] before any [module]");
+    if (channelsLine_)
+        throw ScenarioFault(channelsLine_, "\"channels\" cannot be combined with [channel] sections");
     ModuleSetup& module = scenario_.buses.back().modules.back();
-    if (!moduleHasChannelSections_) module.channels.clear();
+    if (!moduleHasChannelSections_)
+        module.channels.clear();
     moduleHasChannelSections_ = true;
     if (module.channels.size() == kMaxChannels)
         throw ScenarioFault(s.line(), "more than " + std::to_string(kMaxChannels) + " channels in a module");
@@ -164,27 +205,39 @@ void ScenarioBuilder::addChannel(ScenarioSection& s) {
     ChannelSetup channel = defaultChannel(sensor, static_cast<u32>(module.channels.size()));
     ChannelInf& info = channel.info;
     SignalSetup& signal = channel.signal;
-    if (const auto unit = s.text("unit", kRecordTextLength - 1)) copyRecordText(info.MeasureUnit, *unit);
-    if (const auto k = s.real("k-factor", kKFactorRange)) info.KFactor = asFloat(*k);
-    if (const auto b = s.real("bridge-factor", kBridgeFactorRange)) info.BridgeFactor = asFloat(*b);
-    if (const auto z = s.real("zero-value", kZeroValueRange)) info.ZeroValue = asFloat(*z);
+    if (const auto unit = s.text("unit", kRecordTextLength - 1))
+        copyRecordText(info.MeasureUnit, *unit);
+    if (const auto k = s.real("k-factor", kKFactorRange))
+        info.KFactor = asFloat(*k);
+    if (const auto b = s.real("bridge-factor", kBridgeFactorRange))
+        info.BridgeFactor = asFloat(*b);
+    if (const auto z = s.real("zero-value", kZeroValueRange))
+        info.ZeroValue = asFloat(*z);
     if (const auto e = s.real("end-scale", kEndScaleRange)) {
         info.EndScale = asFloat(*e);
         signal.noise = 0.001 * std::abs(*e);
     }
-    if (const auto active = s.flag("active")) info.ActiveForMeasurement = *active ? 1 : 0;
-    if (const auto locked = s.flag("zero-locked")) info.SetZeroLocked = *locked ? 1 : 0;
-    if (const auto shape = s.choice("signal", {"sine", "ramp", "square", "constant"})) signal.shape = static_cast<SignalShape>(*shape);
-    if (const auto a = s.real("amplitude", kSignalLevelRange)) signal.amplitude = *a;
-    if (const auto p = s.real("period-s", kSignalPeriodRange)) signal.periodSeconds = *p;
-    if (const auto o = s.real("offset", kSignalLevelRange)) signal.offset = *o;
-    if (const auto n = s.real("noise", kNoiseRange)) signal.noise = *n;
+    if (const auto active = s.flag("active"))
+        info.ActiveForMeasurement = *active ? 1 : 0;
+    if (const auto locked = s.flag("zero-locked"))
+        info.SetZeroLocked = *locked ? 1 : 0;
+    if (const auto shape = s.choice("signal", {"sine", "ramp", "square", "constant"}))
+        signal.shape = static_cast<SignalShape>(*shape);
+    if (const auto a = s.real("amplitude", kSignalLevelRange))
+        signal.amplitude = *a;
+    if (const auto p = s.real("period-s", kSignalPeriodRange))
+        signal.periodSeconds = *p;
+    if (const auto o = s.real("offset", kSignalLevelRange))
+        signal.offset = *o;
+    if (const auto n = s.real("noise", kNoiseRange))
+        signal.noise = *n;
     module.channels.push_back(std::move(channel));
 }
 
 u32 resultCodeOf(const ScenarioEntry& entry) {
     for (u32 code = ER_WrongState; code < kResultNames.size(); ++code)
-        if (entry.value == kResultNames[code]) return code;
+        if (entry.value == kResultNames[code])
+            return code;
     // Codes outside the table are allowed: a client must cope with whatever a library answers.
     // A negative code stands for its 32-bit two's complement (-1 is 0xFFFFFFFF).
     const auto code = parseInteger(entry.value);
@@ -197,26 +250,30 @@ void ScenarioBuilder::addFault(ScenarioSection& s) {
     FaultSetup fault;
     const ScenarioEntry* call = s.find("call");
     const ScenarioEntry* result = s.find("result");
-    if (!call || !result) throw ScenarioFault(s.line(), "[fault] needs both \"call\" and \"result\"");
+    if (!call || !result)
+        throw ScenarioFault(s.line(), "[fault] needs both \"call\" and \"result\"");
     if (std::find(kCallNames.begin(), kCallNames.end(), call->value) == kCallNames.end())
         throwBadValue(*call, "an entry point name such as Init or GetModuleInformation");
     fault.call = call->value;
     fault.result = resultCodeOf(*result);
     const auto index = [&s](std::string_view key) -> std::optional<u32> {
-        if (const auto v = s.integer(key, 0, UINT32_MAX)) return static_cast<u32>(*v);
+        if (const auto v = s.integer(key, 0, UINT32_MAX))
+            return static_cast<u32>(*v);
         return std::nullopt;
     };
     fault.bus = index("bus");
     fault.module = index("module");
     fault.channel = index("channel");
-    if (const auto times = s.integer("times", 1, 1000000)) fault.times = static_cast<std::uint64_t>(*times);
+    if (const auto times = s.integer("times", 1, 1000000))
+        fault.times = static_cast<std::uint64_t>(*times);
     scenario_.faults.push_back(std::move(fault));
 }
 
 // The shunt channel must be a channel of its module, known once the module's
 // channel sections have been read.
 void ScenarioBuilder::checkShuntChannel() {
-    if (!shuntChannelLine_) return;
+    if (!shuntChannelLine_)
+        return;
     const ModuleSetup& module = scenario_.buses.back().modules.back();
     if (static_cast<std::size_t>(module.info.ShuntChannel) >= module.channels.size())
         throw ScenarioFault(shuntChannelLine_, "shunt-channel " + std::to_string(module.info.ShuntChannel) +
@@ -234,7 +291,8 @@ Scenario ScenarioBuilder::finish() {
 
 std::string ScenarioError::message() const {
     std::string text = "tarvex-sim: " + file;
-    if (line > 0) text += ':' + std::to_string(line);
+    if (line > 0)
+        text += ':' + std::to_string(line);
     // The fault quotes the file, which may hold any bytes: they go to a terminal and the trace.
     return text + ": " + printable(fault);
 }
@@ -243,7 +301,8 @@ ScenarioResult parseScenario(std::string_view text, const std::string& fileName)
     try {
         std::vector<ScenarioSection> sections = splitSections(text, isRepeatable);
         ScenarioBuilder builder;
-        for (ScenarioSection& section : sections) builder.add(section);
+        for (ScenarioSection& section : sections)
+            builder.add(section);
         return builder.finish();
     } catch (const ScenarioFault& fault) {
         return ScenarioError{fileName, fault.line, fault.text};
@@ -256,12 +315,15 @@ ScenarioResult readScenarioFile(const std::string& path) {
     };
     // A directory opens as a stream on Linux and reads as an empty file: no bus, no word why.
     std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) return unreadable(EISDIR);
+    if (std::filesystem::is_directory(path, ignored))
+        return unreadable(EISDIR);
     std::ifstream file(path, std::ios::binary);
-    if (!file) return unreadable(errno);
+    if (!file)
+        return unreadable(errno);
     std::ostringstream text;
     text << file.rdbuf();
-    if (file.bad()) return unreadable(errno ? errno : EIO);
+    if (file.bad())
+        return unreadable(errno ? errno : EIO);
     return parseScenario(text.str(), path);
 }
 

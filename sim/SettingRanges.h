@@ -29,7 +29,8 @@ inline constexpr RealRange kNoiseRange{0, 1e6, false};
 
 // Writes a setting when the value is acceptable; the result code of the setter.
 inline u32 assignInRange(float& field, float value, const RealRange& range) {
-    if (!range.contains(value)) return ER_ValueOutOfRange;
+    if (!range.contains(value))
+        return ER_ValueOutOfRange;
     field = value;
     return ER_Ok;
 }

@@ -12,7 +12,8 @@ CallTarget onlyBus(u32 bus) { return {bus, std::nullopt, std::nullopt}; }
 
 Simulator::Simulator(const Scenario& scenario, const Clock& clock) : clock_(clock), faults_(scenario.faults) {
     buses_.reserve(scenario.buses.size());
-    for (u32 b = 0; b < scenario.buses.size(); ++b) buses_.emplace_back(scenario.buses[b], b);
+    for (u32 b = 0; b < scenario.buses.size(); ++b)
+        buses_.emplace_back(scenario.buses[b], b);
 }
 
 Simulator::Simulator(UnreadableScenario, const Clock& clock) : clock_(clock), faults_({}), scenarioRead_(false) {}
@@ -21,12 +22,16 @@ template <typename Body>
 u32 Simulator::onBus(std::string_view call, const CallTarget& target, Activity activity, bool pointersValid,
                      Body&& body) {
     std::lock_guard lock(mutex_);
-    if (const auto fault = faults_.match(call, target)) return *fault;
-    if (*target.bus >= buses_.size()) return ER_InvalidBusIndex;
-    if (!pointersValid) return ER_NotPossible;
+    if (const auto fault = faults_.match(call, target))
+        return *fault;
+    if (*target.bus >= buses_.size())
+        return ER_InvalidBusIndex;
+    if (!pointersValid)
+        return ER_NotPossible;
     BusSystem& bus = buses_[*target.bus];
     bus.update(clock_.now());
-    if (!bus.allows(activity)) return ER_WrongState;
+    if (!bus.allows(activity))
+        return ER_WrongState;
     return body(bus);
 }
 
@@ -35,27 +40,32 @@ u32 Simulator::onModule(std::string_view call, u32 bus, u32 module, Activity act
                         Body&& body) {
     return onBus(call, {bus, module, {}}, activity, pointersValid, [&](BusSystem& b) -> u32 {
         Module* m = b.module(module);
-        if (!m) return ER_InvalidModuleIndex;
+        if (!m)
+            return ER_InvalidModuleIndex;
         return body(b, *m);
     });
 }
 
 template <typename Body>
-u32 Simulator::onChannel(std::string_view call, u32 bus, u32 module, u32 channel, Activity activity,
-                         bool pointersValid, Body&& body) {
+u32 Simulator::onChannel(std::string_view call, u32 bus, u32 module, u32 channel, Activity activity, bool pointersValid,
+                         Body&& body) {
     return onBus(call, {bus, module, channel}, activity, pointersValid, [&](BusSystem& b) -> u32 {
         Module* m = b.module(module);
-        if (!m) return ER_InvalidModuleIndex;
+        if (!m)
+            return ER_InvalidModuleIndex;
         Channel* c = m->channel(channel);
-        if (!c) return ER_InvalidChannelIndex;
+        if (!c)
+            return ER_InvalidChannelIndex;
         return body(b, *m, *c);
     });
 }
 
 u32 Simulator::FindBusSystems(u32* count) {
     std::lock_guard lock(mutex_);
-    if (const auto fault = faults_.match("FindBusSystems", {})) return *fault;
-    if (!scenarioRead_ || !count) return ER_NotPossible;
+    if (const auto fault = faults_.match("FindBusSystems", {}))
+        return *fault;
+    if (!scenarioRead_ || !count)
+        return ER_NotPossible;
     *count = static_cast<u32>(buses_.size());
     return ER_Ok;
 }
@@ -76,8 +86,10 @@ u32 Simulator::GetNoModules(u32 bus, u32* count) {
 
 u32 Simulator::GetNetName(u32 bus, u32 net, char* name, u32 length) {
     return onBus("GetNetName", onlyBus(bus), Activity::Inspect, name != nullptr, [&](BusSystem& b) -> u32 {
-        if (net >= b.nets().size()) return ER_InvalidNetIndex;
-        if (length == 0) return ER_Overflow;
+        if (net >= b.nets().size())
+            return ER_InvalidNetIndex;
+        if (length == 0)
+            return ER_Overflow;
         const std::string& text = b.nets()[net];
         const std::size_t written = std::min<std::size_t>(text.size(), length - 1);
         std::memcpy(name, text.data(), written);

@@ -17,7 +17,9 @@ std::string quoted(std::string_view text) {
     return result += '"';
 }
 
-std::string recordText(const char (&field)[kRecordTextLength]) { return quoted(std::string_view(field, strnlen(field, kRecordTextLength))); }
+std::string recordText(const char (&field)[kRecordTextLength]) {
+    return quoted(std::string_view(field, strnlen(field, kRecordTextLength)));
+}
 
 template <typename T, typename Format>
 std::string list(const T* items, u32 count, Format format) {
@@ -28,7 +30,8 @@ std::string list(const T* items, u32 count, Format format) {
             i = count - 1;
         }
         text += format(items[i]);
-        if (i + 1 < count) text += ' ';
+        if (i + 1 < count)
+            text += ' ';
     }
     return text + "]";
 }
@@ -43,7 +46,8 @@ std::string formatReal(float value) {
     for (int precision = 1; precision <= 9; ++precision) {
         std::snprintf(text, sizeof text, "%.*g", precision, static_cast<double>(value));
         const bool plain = !plainRange || !std::strchr(text, 'e');
-        if (plain && std::strtof(text, nullptr) == value) break;
+        if (plain && std::strtof(text, nullptr) == value)
+            break;
     }
     return text;
 }
@@ -51,7 +55,8 @@ std::string formatReal(float value) {
 TraceLine::TraceLine(std::string_view call, bool succeeded) : text_(call), succeeded_(succeeded) { text_ += '('; }
 
 void TraceLine::beginArgument() {
-    if (!first_) text_ += ", ";
+    if (!first_)
+        text_ += ", ";
     first_ = false;
 }
 
@@ -62,7 +67,8 @@ bool TraceLine::beginOutput(const void* out) {
         return false;
     }
     text_ += '&';
-    if (succeeded_) return true;
+    if (succeeded_)
+        return true;
     text_ += '?';
     return false;
 }
@@ -85,23 +91,27 @@ void TraceLine::add(const char* text) {
 }
 
 void TraceLine::add(const u32* out) {
-    if (beginOutput(out)) text_ += std::to_string(*out);
+    if (beginOutput(out))
+        text_ += std::to_string(*out);
 }
 
 void TraceLine::add(const u8* out) {
-    if (beginOutput(out)) text_ += std::to_string(*out);
+    if (beginOutput(out))
+        text_ += std::to_string(*out);
 }
 
 void TraceLine::add(char* outText) {
-    if (beginOutput(outText)) text_ += quoted(outText);
+    if (beginOutput(outText))
+        text_ += quoted(outText);
 }
 
 void TraceLine::add(const ModuleInf* out) {
-    if (!beginOutput(out)) return;
+    if (!beginOutput(out))
+        return;
     const ModuleInf& m = *out;
     text_ += "{ModuleIdx=" + std::to_string(m.ModuleIdx) + " NodeId=" + std::to_string(m.NodeId) +
-             " SerNo=" + recordText(m.SerNo) + " RevNo=" + recordText(m.RevNo) +
-             " APType=" + std::to_string(m.APType) + " DeviceErrorStatus=" + std::to_string(m.DeviceErrorStatus) +
+             " SerNo=" + recordText(m.SerNo) + " RevNo=" + recordText(m.RevNo) + " APType=" + std::to_string(m.APType) +
+             " DeviceErrorStatus=" + std::to_string(m.DeviceErrorStatus) +
              " ModuleUpToDate=" + std::to_string(m.ModuleUpToDate) +
              " IDSSupplyVoltage=" + std::to_string(m.IDSSupplyVoltage) +
              " IDSFilterFrequency=" + std::to_string(m.IDSFilterFrequency) +
@@ -110,7 +120,8 @@ void TraceLine::add(const ModuleInf* out) {
 }
 
 void TraceLine::add(const ChannelInf* out) {
-    if (!beginOutput(out)) return;
+    if (!beginOutput(out))
+        return;
     const ChannelInf& c = *out;
     text_ += "{ModuleIdx=" + std::to_string(c.ModuleIdx) + " ChannelIdx=" + std::to_string(c.ChannelIdx) +
              " IDSSensorType=" + std::to_string(c.IDSSensorType) + " ZeroValue=" + formatReal(c.ZeroValue) +
@@ -121,20 +132,24 @@ void TraceLine::add(const ChannelInf* out) {
 }
 
 void TraceLine::add(const ValuesOut& out) {
-    if (beginOutput(out.values)) text_ += list(out.values, out.count, formatReal);
+    if (beginOutput(out.values))
+        text_ += list(out.values, out.count, formatReal);
 }
 
 void TraceLine::add(const StatusesOut& out) {
-    if (beginOutput(out.statuses)) text_ += list(out.statuses, out.count, [](u8 s) { return std::to_string(s); });
+    if (beginOutput(out.statuses))
+        text_ += list(out.statuses, out.count, [](u8 s) { return std::to_string(s); });
 }
 
 std::string TraceLine::finish(u32 result) { return text_ + ") = " + std::to_string(result); }
 
 std::unique_ptr<CallTrace> CallTrace::open(const std::string& target) {
-    if (target == "-" || target == "stderr") return std::make_unique<CallTrace>(stderr, false);
+    if (target == "-" || target == "stderr")
+        return std::make_unique<CallTrace>(stderr, false);
     std::FILE* file = std::fopen(target.c_str(), "w");
     if (!file) {
-        std::fprintf(stderr, "tarvex-sim: %s: cannot write the trace file (%s)\n", target.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "tarvex-sim: %s: cannot write the trace file (%s)\n", target.c_str(),
+                     std::strerror(errno));
         return nullptr;
     }
     return std::make_unique<CallTrace>(file, true);
@@ -143,7 +158,8 @@ std::unique_ptr<CallTrace> CallTrace::open(const std::string& target) {
 CallTrace::CallTrace(std::FILE* file, bool ownsFile) : file_(file), ownsFile_(ownsFile) {}
 
 CallTrace::~CallTrace() {
-    if (ownsFile_) std::fclose(file_);
+    if (ownsFile_)
+        std::fclose(file_);
 }
 
 void CallTrace::write(const std::string& line) {

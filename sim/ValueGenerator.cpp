@@ -25,10 +25,14 @@ double shapeAt(const SignalSetup& signal, double t) {
     const double phase = signal.periodSeconds > 0 ? t / signal.periodSeconds : 0.0;
     const double fraction = phase - std::floor(phase);
     switch (signal.shape) {
-        case SignalShape::Sine: return signal.offset + signal.amplitude * std::sin(2 * kPi * fraction);
-        case SignalShape::Ramp: return signal.offset + signal.amplitude * fraction;
-        case SignalShape::Square: return signal.offset + (fraction < 0.5 ? signal.amplitude : -signal.amplitude);
-        case SignalShape::Constant: return signal.offset;
+    case SignalShape::Sine:
+        return signal.offset + signal.amplitude * std::sin(2 * kPi * fraction);
+    case SignalShape::Ramp:
+        return signal.offset + signal.amplitude * fraction;
+    case SignalShape::Square:
+        return signal.offset + (fraction < 0.5 ? signal.amplitude : -signal.amplitude);
+    case SignalShape::Constant:
+        return signal.offset;
     }
     return signal.offset;
 }
@@ -37,7 +41,8 @@ double shapeAt(const SignalSetup& signal, double t) {
 // full bridge); a voltage input scales by its k-factor alone.
 double gainOf(const ChannelInf& info) {
     const SensorType* sensor = findSensorType(static_cast<u32>(info.IDSSensorType));
-    if (sensor && sensor->kind == SensorKind::Voltage) return info.KFactor;
+    if (sensor && sensor->kind == SensorKind::Voltage)
+        return info.KFactor;
     return info.KFactor / 2.0 * info.BridgeFactor / 4.0;
 }
 

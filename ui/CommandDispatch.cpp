@@ -1,12 +1,12 @@
 #include "ui/CommandDispatch.h"
 
+#include "base/ModalWindowGuard.h"
+#include "base/RuntimeFailure.h"
+#include "base/WaitGuard.h"
 #include "config/BusConfig.h"
 #include "config/ChannelConfig.h"
 #include "config/ModuleConfig.h"
 #include "core/BusInitialisation.h"
-#include "base/WaitGuard.h"
-#include "base/ModalWindowGuard.h"
-#include "base/RuntimeFailure.h"
 #include "measure/Measurement.h"
 #include "ui/ControlState.h"
 #include "ui/ProgramSeams.h"
@@ -41,38 +41,36 @@ void ExitAfterModalWindows() {
 // While a modal window is open a command could open a second window over it or
 // work on what the first one shows; only "Measure Off" gets through, the way out
 // of a measurement whose failures keep a message box open.
-bool Refused(CommandId id) {
-    return Main_WaitRunning() || (Main_ModalWindowOpen() && id != CMD_MEASURE_OFF);
-}
+bool Refused(CommandId id) { return Main_WaitRunning() || (Main_ModalWindowOpen() && id != CMD_MEASURE_OFF); }
 
 void RunOperation(CommandId id) {
     switch (id) {
-        case CMD_SCAN:
-            Main_Init();
-            break;
-        case CMD_SAMPLERATE:
-            frmBusConfig_ShowModal();
-            break;
-        case CMD_SETUP_MODULE:
-            Main_SetModuleConfig();
-            break;
-        case CMD_ACTIVATE:
-            Main_SetChannelState(true);
-            break;
-        case CMD_DEACTIVATE:
-            Main_SetChannelState(false);
-            break;
-        case CMD_MEASURE_ON:
-            Main_MeasureOn();
-            break;
-        case CMD_MEASURE_OFF:
-            Main_MeasureOff();
-            break;
-        case CMD_SETUP_CHANNEL:
-            Main_SetChannelConfig();
-            break;
-        default:
-            break;
+    case CMD_SCAN:
+        Main_Init();
+        break;
+    case CMD_SAMPLERATE:
+        frmBusConfig_ShowModal();
+        break;
+    case CMD_SETUP_MODULE:
+        Main_SetModuleConfig();
+        break;
+    case CMD_ACTIVATE:
+        Main_SetChannelState(true);
+        break;
+    case CMD_DEACTIVATE:
+        Main_SetChannelState(false);
+        break;
+    case CMD_MEASURE_ON:
+        Main_MeasureOn();
+        break;
+    case CMD_MEASURE_OFF:
+        Main_MeasureOff();
+        break;
+    case CMD_SETUP_CHANNEL:
+        Main_SetChannelConfig();
+        break;
+    default:
+        break;
     }
 }
 

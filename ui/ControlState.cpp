@@ -1,8 +1,8 @@
 #include "ui/ControlState.h"
 
+#include "base/ErrorReporter.h"
 #include "core/Globals.h"
 #include "device/CodeTables.h"
-#include "base/ErrorReporter.h"
 #include "device/modTarvex.h"
 #include "ui/MainWindowLayout.h"
 
@@ -33,9 +33,7 @@ void CXSetCommandBarView(CommandBarView* view) { commandBarView = view; }
 
 void CXEnableCommandBarItems(const std::vector<CommandId>& ids) { SetEnabled(ids, true, "CXEnableCommandBarItems"); }
 
-void CXDisableCommandBarItems(const std::vector<CommandId>& ids) {
-    SetEnabled(ids, false, "CXDisableCommandBarItems");
-}
+void CXDisableCommandBarItems(const std::vector<CommandId>& ids) { SetEnabled(ids, false, "CXDisableCommandBarItems"); }
 
 // Passes over every failure without a message.
 void CXSetStatusText(const std::string& text) {
@@ -50,16 +48,16 @@ void CXSetStatusText(const std::string& text) {
 
 std::vector<CommandId> CommandsEnabledInState(std::int32_t state) {
     switch (state) {
-        case tarvex::BS_Started:
-            return {CMD_SCAN};
-        case tarvex::BS_Initialized:
-            return {CMD_SCAN, CMD_SAMPLERATE, CMD_SETUP_MODULE, CMD_SETUP_CHANNEL};
-        case tarvex::BS_ReadyForMeasurement:
-            return {CMD_SCAN, CMD_SAMPLERATE, CMD_SETUP_MODULE, CMD_SETUP_CHANNEL, CMD_MEASURE_ON};
-        case tarvex::BS_MeasurementRunning:
-            return {CMD_MEASURE_OFF};
-        default:
-            return {};
+    case tarvex::BS_Started:
+        return {CMD_SCAN};
+    case tarvex::BS_Initialized:
+        return {CMD_SCAN, CMD_SAMPLERATE, CMD_SETUP_MODULE, CMD_SETUP_CHANNEL};
+    case tarvex::BS_ReadyForMeasurement:
+        return {CMD_SCAN, CMD_SAMPLERATE, CMD_SETUP_MODULE, CMD_SETUP_CHANNEL, CMD_MEASURE_ON};
+    case tarvex::BS_MeasurementRunning:
+        return {CMD_MEASURE_OFF};
+    default:
+        return {};
     }
 }
 

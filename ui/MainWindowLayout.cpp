@@ -4,7 +4,7 @@ namespace diag {
 
 namespace {
 constexpr std::int32_t kClientAreaBottomMargin = 50;
-}
+}  // namespace
 
 std::optional<Placement> ClientAreaPlacement(const Rect& freeRectangle) {
     const std::int32_t height = freeRectangle.bottom - freeRectangle.top - kClientAreaBottomMargin;

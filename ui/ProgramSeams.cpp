@@ -1,11 +1,11 @@
 #include "ui/ProgramSeams.h"
 
+#include "base/ErrorReporter.h"
+#include "base/Progress.h"
 #include "core/BusyPointer.h"
 #include "core/Globals.h"
-#include "base/Progress.h"
 #include "core/RealText.h"
 #include "device/EntryPoints.h"
-#include "base/ErrorReporter.h"
 #include "ui/ControlState.h"
 #include "ui/SystemView.h"
 
@@ -13,7 +13,7 @@ namespace diag {
 
 namespace {
 MainWindowShell* mainWindowShell = nullptr;
-}
+}  // namespace
 
 void Main_InstallSeams(const ProgramSeams& seams) {
     Tarvex_SetLibraryBinder(seams.library);

@@ -1,12 +1,12 @@
 // Everything the window side hands the program logic at start-up.
 #pragma once
 
+#include "base/MessageBoxView.h"
+#include "base/ProgressView.h"
 #include "config/ConfigDialogView.h"
 #include "core/BusyPointer.h"
-#include "base/ProgressView.h"
 #include "core/SystemTreeView.h"
 #include "device/LibraryBinder.h"
-#include "base/MessageBoxView.h"
 #include "ui/CommandBarView.h"
 #include "ui/MainWindowShell.h"
 #include "ui/SystemView.h"

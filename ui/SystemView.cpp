@@ -1,8 +1,8 @@
 #include "ui/SystemView.h"
 
+#include "base/RuntimeFailure.h"
 #include "core/Globals.h"
 #include "core/NodeLookup.h"
-#include "base/RuntimeFailure.h"
 #include "measure/Chart.h"
 #include "ui/CommandDispatch.h"
 

@@ -30,8 +30,6 @@ int PixelsFromTwipsY(int twips) { return MulDiv(twips, Dpi(LOGPIXELSY), kTwipsPe
 int TwipsFromPixelsX(int pixels) { return MulDiv(pixels, kTwipsPerInch, Dpi(LOGPIXELSX)); }
 int TwipsFromPixelsY(int pixels) { return MulDiv(pixels, kTwipsPerInch, Dpi(LOGPIXELSY)); }
 
-int FontHeightForPoints(double points) {
-    return -static_cast<int>(std::lround(points * Dpi(LOGPIXELSY) / 72.0));
-}
+int FontHeightForPoints(double points) { return -static_cast<int>(std::lround(points * Dpi(LOGPIXELSY) / 72.0)); }
 
 }  // namespace diag

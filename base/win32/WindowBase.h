@@ -20,8 +20,8 @@ protected:
     // is no failure.
     static bool RegisterBoundClass(const wchar_t* className, int background);
     // CreateWindowExW with this object bound: window_ is set from WM_NCCREATE on.
-    HWND CreateBound(DWORD exStyle, const wchar_t* className, const wchar_t* name, DWORD style, HWND parent,
-                     HMENU menu, int x = 0, int y = 0, int width = 0, int height = 0);
+    HWND CreateBound(DWORD exStyle, const wchar_t* className, const wchar_t* name, DWORD style, HWND parent, HMENU menu,
+                     int x = 0, int y = 0, int width = 0, int height = 0);
     // DialogBoxParamW with this object bound from WM_INITDIALOG on; returns when the
     // dialog has ended.
     INT_PTR RunBoundDialog(int templateId, HWND owner);

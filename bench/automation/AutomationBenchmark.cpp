@@ -12,6 +12,7 @@
 #include "tests/automation/DispatchArguments.h"
 
 #include <windows.h>
+
 #include <ole2.h>
 #include <wrl/client.h>
 
@@ -28,11 +29,10 @@ constexpr ULONG kBus = 0;
 constexpr ULONG kModules = 100;
 constexpr ULONG kChannels = 10;
 constexpr ULONG kValues = 1000;
-constexpr int kRounds = 2;                 // GetValues calls per channel
+constexpr int kRounds = 2;                    // GetValues calls per channel
 constexpr DWORD kMeasureMilliseconds = 7500;  // 2250 values per channel at 300 Hz
 
-bool WriteScenario(std::string* path)
-{
+bool WriteScenario(std::string* path) {
     char folder[MAX_PATH];
     GetTempPathA(MAX_PATH, folder);
     *path = std::string(folder) + "tarvex-automation-benchmark.txt";
@@ -45,8 +45,7 @@ bool WriteScenario(std::string* path)
     return std::fclose(file) == 0;
 }
 
-bool Check(bool ok, const char* what)
-{
+bool Check(bool ok, const char* what) {
     if (!ok)
         std::fprintf(stderr, "automation_benchmark: %s\n", what);
     return ok;
@@ -54,22 +53,21 @@ bool Check(bool ok, const char* what)
 
 using Registration = HRESULT(STDAPICALLTYPE*)();
 
-bool RegisterServer()
-{
+bool RegisterServer() {
     HMODULE server = LoadLibraryW(L"TarvexAuto.dll");  // stays loaded, with the library's buses
     if (!server)
         return false;
-    auto registerServer = reinterpret_cast<Registration>(
-        reinterpret_cast<void*>(GetProcAddress(server, "DllRegisterServer")));
+    auto registerServer =
+        reinterpret_cast<Registration>(reinterpret_cast<void*>(GetProcAddress(server, "DllRegisterServer")));
     return registerServer && SUCCEEDED(registerServer());
 }
 
-bool MeasureOnTheBus()
-{
+bool MeasureOnTheBus() {
     tarvex::u32 state = tarvex::BS_Error;
     if (tarvex::Init(kBus, nullptr) != tarvex::ER_Ok)
         return false;
-    for (int i = 0; i < 100 && tarvex::GetBusState(kBus, &state) == tarvex::ER_Ok && state == tarvex::BS_Initializing; ++i)
+    for (int i = 0; i < 100 && tarvex::GetBusState(kBus, &state) == tarvex::ER_Ok && state == tarvex::BS_Initializing;
+         ++i)
         Sleep(10);
     if (tarvex::SetMaxValsInBuffer(kBus, 100000) != tarvex::ER_Ok ||
         tarvex::SetMeasureRate(kBus, tarvex::MR_HERTZ_300) != tarvex::ER_Ok ||
@@ -79,15 +77,13 @@ bool MeasureOnTheBus()
     return tarvex::Measure(kBus, 0) == tarvex::ER_Ok;
 }
 
-HRESULT InvokeMethod(IDispatch* dispatch, DISPID id, std::vector<VARIANTARG> reversedArgs, VARIANT* result)
-{
+HRESULT InvokeMethod(IDispatch* dispatch, DISPID id, std::vector<VARIANTARG> reversedArgs, VARIANT* result) {
     DISPPARAMS params{reversedArgs.data(), nullptr, static_cast<UINT>(reversedArgs.size()), 0};
     return dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, result, nullptr, nullptr);
 }
 
 // The two arrays that GetValues hands out, built and freed as the method and its caller do.
-void BuildArrays(const float* values, const tarvex::u8* stati)
-{
+void BuildArrays(const float* values, const tarvex::u8* stati) {
     SAFEARRAY* valueArray = SafeArrayCreateVector(VT_VARIANT, 0, kValues);
     SAFEARRAY* statusArray = SafeArrayCreateVector(VT_VARIANT, 0, kValues);
     VARIANT* elements = nullptr;
@@ -111,8 +107,7 @@ struct Figures {
     double bare, build, vtable, invoke;
 };
 
-Figures TimeGetValues(ITarvex* tarvex, IDispatch* dispatch)
-{
+Figures TimeGetValues(ITarvex* tarvex, IDispatch* dispatch) {
     std::vector<float> values(kValues);
     std::vector<tarvex::u8> stati(kValues);
     std::vector<double> bare, build, vtable, invoke;
@@ -162,8 +157,7 @@ struct ScalarFigures {
     double bare, vtable, invoke, invokeWithVariable;
 };
 
-ScalarFigures TimeGetBusState(ITarvex* tarvex, IDispatch* dispatch)
-{
+ScalarFigures TimeGetBusState(ITarvex* tarvex, IDispatch* dispatch) {
     ScalarFigures figures{};
     figures.bare = TimeBlocks(kBlocks, kCallsPerBlock, [] {
         tarvex::u32 state;
@@ -190,8 +184,7 @@ ScalarFigures TimeGetBusState(ITarvex* tarvex, IDispatch* dispatch)
 
 }  // namespace
 
-int main()
-{
+int main() {
     std::string scenario;
     if (!Check(WriteScenario(&scenario), "cannot write the scenario file") ||
         !Check(_putenv(("TARVEX_SIM_SCENARIO=" + scenario).c_str()) == 0, "cannot set TARVEX_SIM_SCENARIO") ||
@@ -221,7 +214,8 @@ int main()
     std::printf("  library call             %9.3f\n", state.bare);
     std::printf("  vtable                   %9.3f   %.2fx library call (aim 1.5x)\n", state.vtable,
                 state.vtable / state.bare);
-    std::printf("  IDispatch::Invoke        %9.3f   %.2fx vtable (aim 3x)\n", state.invoke, state.invoke / state.vtable);
+    std::printf("  IDispatch::Invoke        %9.3f   %.2fx vtable (aim 3x)\n", state.invoke,
+                state.invoke / state.vtable);
     std::printf("  Invoke, script variable  %9.3f   %.2fx vtable\n", state.invokeWithVariable,
                 state.invokeWithVariable / state.vtable);
     tarvex::Exit(kBus);

@@ -7,8 +7,7 @@
 #include <vector>
 
 // Microseconds of the performance counter.
-inline double Now()
-{
+inline double Now() {
     static const double ticksPerMicrosecond = [] {
         LARGE_INTEGER frequency;
         QueryPerformanceFrequency(&frequency);
@@ -19,8 +18,7 @@ inline double Now()
     return now.QuadPart / ticksPerMicrosecond;
 }
 
-inline double Median(std::vector<double> samples)
-{
+inline double Median(std::vector<double> samples) {
     if (samples.empty())
         return 0;
     std::sort(samples.begin(), samples.end());
@@ -29,8 +27,7 @@ inline double Median(std::vector<double> samples)
 
 // The median time of one call over blocks of calls, for calls near the clock's resolution.
 template <typename Call>
-double TimeBlocks(int blocks, int callsPerBlock, Call call)
-{
+double TimeBlocks(int blocks, int callsPerBlock, Call call) {
     std::vector<double> perCall;
     for (int block = 0; block < blocks; ++block) {
         const double start = Now();

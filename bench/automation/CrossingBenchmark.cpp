@@ -10,6 +10,7 @@
 #include "TarvexAuto.h"
 
 #include <windows.h>
+
 #include <ole2.h>
 
 #include <cstdio>
@@ -25,15 +26,13 @@ constexpr ULONG kChannels = 10;
 constexpr ULONG kValues = 1000;
 constexpr DWORD kMeasureMilliseconds = 3700;  // 1110 values per channel at 300 Hz
 
-bool Check(bool ok, const char* what)
-{
+bool Check(bool ok, const char* what) {
     if (!ok)
         std::fprintf(stderr, "automation_crossing_benchmark: %s\n", what);
     return ok;
 }
 
-bool WriteScenario()
-{
+bool WriteScenario() {
     char folder[MAX_PATH];
     GetTempPathA(MAX_PATH, folder);
     const std::string path = std::string(folder) + "tarvex-crossing-benchmark.txt";
@@ -47,8 +46,7 @@ bool WriteScenario()
 }
 
 // Milliseconds that CoCreateInstance took, or a negative number when it failed.
-double Create(ITarvex** tarvex)
-{
+double Create(ITarvex** tarvex) {
     const double start = Now();
     const HRESULT created = CoCreateInstance(CLSID_Tarvex, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
                                              IID_ITarvex, reinterpret_cast<void**>(tarvex));
@@ -56,8 +54,7 @@ double Create(ITarvex** tarvex)
     return SUCCEEDED(created) ? elapsed : -1;
 }
 
-bool WaitWhile(ITarvex* tarvex, eBusState oldState)
-{
+bool WaitWhile(ITarvex* tarvex, eBusState oldState) {
     eBusState state = oldState;
     eErrors code = ER_Ok;
     for (int i = 0; i < 500 && state == oldState; ++i) {
@@ -68,21 +65,20 @@ bool WaitWhile(ITarvex* tarvex, eBusState oldState)
     return state != oldState;
 }
 
-bool MeasureOnTheBus(ITarvex* tarvex)
-{
+bool MeasureOnTheBus(ITarvex* tarvex) {
     eErrors code = ER_Ok;
     auto ok = [&code](HRESULT result) { return result == S_OK && code == ER_Ok; };
     if (!ok(tarvex->Init(kBus, nullptr, &code)) || !WaitWhile(tarvex, BS_Initializing) ||
-        !ok(tarvex->SetMaxValsInBuffer(kBus, 100000, &code)) || !ok(tarvex->SetMeasureRate(kBus, MR_HERTZ_300, &code)) ||
-        !ok(tarvex->Measure(kBus, 1, &code)) || !WaitWhile(tarvex, BS_ReadyForMeasurement))
+        !ok(tarvex->SetMaxValsInBuffer(kBus, 100000, &code)) ||
+        !ok(tarvex->SetMeasureRate(kBus, MR_HERTZ_300, &code)) || !ok(tarvex->Measure(kBus, 1, &code)) ||
+        !WaitWhile(tarvex, BS_ReadyForMeasurement))
         return false;
     Sleep(kMeasureMilliseconds);
     return ok(tarvex->Measure(kBus, 0, &code));
 }
 
 // The median of one GetValues(1000) a channel, arrays freed as a caller frees them.
-double TimeGetValues(ITarvex* tarvex)
-{
+double TimeGetValues(ITarvex* tarvex) {
     std::vector<double> samples;
     int failures = 0;
     for (ULONG channel = 0; channel < kModules * kChannels; ++channel) {
@@ -103,8 +99,7 @@ double TimeGetValues(ITarvex* tarvex)
     return Median(samples);
 }
 
-double TimeGetBusState(ITarvex* tarvex)
-{
+double TimeGetBusState(ITarvex* tarvex) {
     return TimeBlocks(100, 10, [tarvex] {
         eBusState state;
         eErrors code;
@@ -114,8 +109,7 @@ double TimeGetBusState(ITarvex* tarvex)
 
 }  // namespace
 
-int main()
-{
+int main() {
     if (!Check(WriteScenario(), "cannot write the scenario file") ||
         !Check(SUCCEEDED(CoInitialize(nullptr)), "CoInitialize failed"))
         return 1;

@@ -2,10 +2,9 @@
 // (about 5,200 nodes) and for pruning it again, over the fake library and without
 // a tree control: the part of the bring-up that the core owns.
 #include "FakeTarvexLibrary.h"
-
+#include "base/Progress.h"
 #include "core/BusInitialisation.h"
 #include "core/Globals.h"
-#include "base/Progress.h"
 #include "core/SystemScan.h"
 #include "ui/ProgramSeams.h"
 

@@ -6,7 +6,6 @@
 // (1.44 million points), with the cost of a poll's new points for the 8 channels
 // and the memory the window takes. Exits 1 when the display did not show a frame.
 #include "TimingFigures.h"
-
 #include "measure/ChartModel.h"
 #include "measure/win32/ChartPainter.h"
 #include "measure/win32/MeasureWindowIds.h"
@@ -95,7 +94,8 @@ std::vector<std::uint32_t> Capture(HDC source, POINT from, SIZE size) {
     if (copy.Keep(source, size) && BitBlt(copy.Dc(), 0, 0, size.cx, size.cy, source, from.x, from.y, SRCCOPY)) {
         GdiFlush();
         const diag::PixelImage image = copy.Image();
-        pixels.assign(image.pixels, image.pixels + static_cast<std::size_t>(size.cx) * static_cast<std::size_t>(size.cy));
+        pixels.assign(image.pixels,
+                      image.pixels + static_cast<std::size_t>(size.cx) * static_cast<std::size_t>(size.cy));
     }
     copy.Release();
     return pixels;
@@ -155,41 +155,45 @@ int wmain() {
     RepaintToScreen(chart);
     RunPendingMessages();
 
-    bench::PrintTimings("repaint of the chart with 3,000 points, into the window's surface", kRuns,
-                        [chart] {
-                            AppendPoints(1);
-                            RepaintOffScreen(chart);
-                        },
-                        RunPendingMessages);
+    bench::PrintTimings(
+        "repaint of the chart with 3,000 points, into the window's surface", kRuns,
+        [chart] {
+            AppendPoints(1);
+            RepaintOffScreen(chart);
+        },
+        RunPendingMessages);
     DisplayCheck shownWhole(chart);
-    bench::PrintTimings("repaint of the chart with 3,000 points, until the display shows it", kRuns,
-                        [chart] {
-                            AppendPoints(1);
-                            RepaintToScreen(chart);
-                        },
-                        [&shownWhole] {
-                            shownWhole();
-                            RunPendingMessages();  // so that no paint of the next run hands itself to X
-                        });
+    bench::PrintTimings(
+        "repaint of the chart with 3,000 points, until the display shows it", kRuns,
+        [chart] {
+            AppendPoints(1);
+            RepaintToScreen(chart);
+        },
+        [&shownWhole] {
+            shownWhole();
+            RunPendingMessages();  // so that no paint of the next run hands itself to X
+        });
     bool shown = shownWhole.Report();
 
     // At 300 Hz every poll brings new points and now and then moves the axes.
-    bench::PrintTimings("  after each poll's 150 new points, into the window's surface", kRuns,
-                        [chart] {
-                            AppendPoints(kPointsPerPoll);
-                            RepaintOffScreen(chart);
-                        },
-                        RunPendingMessages);
+    bench::PrintTimings(
+        "  after each poll's 150 new points, into the window's surface", kRuns,
+        [chart] {
+            AppendPoints(kPointsPerPoll);
+            RepaintOffScreen(chart);
+        },
+        RunPendingMessages);
     DisplayCheck shownAfterPolls(chart);
-    bench::PrintTimings("  after each poll's 150 new points, until the display shows it", kRuns,
-                        [chart] {
-                            AppendPoints(kPointsPerPoll);
-                            RepaintToScreen(chart);
-                        },
-                        [&shownAfterPolls] {
-                            shownAfterPolls();
-                            RunPendingMessages();
-                        });
+    bench::PrintTimings(
+        "  after each poll's 150 new points, until the display shows it", kRuns,
+        [chart] {
+            AppendPoints(kPointsPerPoll);
+            RepaintToScreen(chart);
+        },
+        [&shownAfterPolls] {
+            shownAfterPolls();
+            RunPendingMessages();
+        });
     shown = shownAfterPolls.Report() && shown;
 
     // The shares of the two off-screen parts.
@@ -224,20 +228,22 @@ int wmain() {
                 static_cast<int>(diag::TheChart.Traces().TraceCount() * diag::TheChart.Traces().Trace(0).size()),
                 static_cast<double>(diag::TheChart.Traces().MemoryBytes()) / 1e6);
     bench::PrintTimings("a poll's 150 new points for each of 8 channels", kRuns, AppendPoll);
-    bench::PrintTimings("repaint of the chart with 1.44 million points, into the window's surface", kRuns,
-                        [chart] { RepaintOffScreen(chart); },
-                        [] {
-                            AppendPoll();
-                            RunPendingMessages();
-                        });
+    bench::PrintTimings(
+        "repaint of the chart with 1.44 million points, into the window's surface", kRuns,
+        [chart] { RepaintOffScreen(chart); },
+        [] {
+            AppendPoll();
+            RunPendingMessages();
+        });
     DisplayCheck shownLong(chart);
-    bench::PrintTimings("repaint of the chart with 1.44 million points, until the display shows it", kRuns,
-                        [chart] { RepaintToScreen(chart); },
-                        [&shownLong] {
-                            shownLong();
-                            AppendPoll();
-                            RunPendingMessages();
-                        });
+    bench::PrintTimings(
+        "repaint of the chart with 1.44 million points, until the display shows it", kRuns,
+        [chart] { RepaintToScreen(chart); },
+        [&shownLong] {
+            shownLong();
+            AppendPoll();
+            RunPendingMessages();
+        });
     shown = shownLong.Report() && shown;
     const diag::ChartScales longScales = diag::ChartScalesOf(diag::TheChart, layout);
     bench::PrintTimings("  of which the 8 curves, found anew (as when the axes move)", kRuns, [&] {
@@ -245,12 +251,13 @@ int wmain() {
         diag::PaintChartCurve(bitmap.Image(), layout, diag::TheChart, longScales, anew);
     });
     diag::ChartCurveCaches caches;
-    bench::PrintTimings("  of which the 8 curves after a poll", kRuns,
-                        [&] {
-                            diag::PaintChartCurve(bitmap.Image(), layout, diag::TheChart,
-                                                  diag::ChartScalesOf(diag::TheChart, layout), caches);
-                        },
-                        AppendPoll);
+    bench::PrintTimings(
+        "  of which the 8 curves after a poll", kRuns,
+        [&] {
+            diag::PaintChartCurve(bitmap.Image(), layout, diag::TheChart, diag::ChartScalesOf(diag::TheChart, layout),
+                                  caches);
+        },
+        AppendPoll);
 
     diag::DeleteChartFonts(fonts);
     bitmap.Release();

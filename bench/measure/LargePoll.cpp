@@ -24,7 +24,8 @@ tarvex::u32 TARVEX_CALL GetValues(tarvex::u32, tarvex::u32 module, tarvex::u32 c
     static tarvex::u32 calls = 0;
     const float drift = static_cast<float>(++calls % 1000) / 10000;
     for (tarvex::u32 i = 0; i < count; ++i) {
-        values[i] = static_cast<float>(module) + static_cast<float>(channel) / 10 + static_cast<float>(i) / 1000 + drift;
+        values[i] =
+            static_cast<float>(module) + static_cast<float>(channel) / 10 + static_cast<float>(i) / 1000 + drift;
     }
     std::memset(statuses, 0, count);
     return tarvex::ER_Ok;

@@ -3,7 +3,6 @@
 // window: 8 channels of 600 s at 300 Hz, their polylines, a poll's new points
 // for them and the memory they take.
 #include "LargePoll.h"
-
 #include "measure/ChartAxes.h"
 #include "measure/ChartModel.h"
 #include "measure/ChartPointStore.h"

@@ -2,14 +2,13 @@
 // chart windows, as the program's timer runs it; the library answers from memory.
 #include "LargePoll.h"
 #include "TimingFigures.h"
-
+#include "base/win32/MessagePump.h"
 #include "measure/Measurement.h"
 #include "measure/Recording.h"
 #include "measure/RecordingFile.h"
 #include "measure/ValueList.h"
 #include "measure/win32/frmGraph.h"
 #include "measure/win32/frmMeasure.h"
-#include "base/win32/MessagePump.h"
 
 #include <windows.h>
 

@@ -2,7 +2,6 @@
 // 150 values each at 300 Hz) on top of the poll itself, into a sink that only
 // counts and into a real file; and the bytes that a minute of it takes.
 #include "LargePoll.h"
-
 #include "measure/Measurement.h"
 #include "measure/Recording.h"
 #include "measure/RecordingFile.h"
@@ -10,13 +9,13 @@
 #include "measure/ValueRecorder.h"
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -52,7 +51,8 @@ struct PollValues {
             auto& channelValues = values.emplace_back(bench::kValuesPerPoll);
             for (int n = 0; n < bench::kValuesPerPoll; ++n) {
                 const double t = n / static_cast<double>(bench::kRateHz);
-                channelValues[n] = static_cast<float>(std::sin(t * 1.57 + channel) + 0.0025 * std::sin(n * 12.9898 + channel));
+                channelValues[n] =
+                    static_cast<float>(std::sin(t * 1.57 + channel) + 0.0025 * std::sin(n * 12.9898 + channel));
             }
         }
     }

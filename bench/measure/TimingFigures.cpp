@@ -13,7 +13,8 @@ void PrintTimings(const char* what, int runs, const std::function<void()>& step,
     for (int run = 0; run < runs; ++run) {
         const auto start = std::chrono::steady_clock::now();
         step();
-        milliseconds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        milliseconds.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         if (afterEach) {
             afterEach();
         }

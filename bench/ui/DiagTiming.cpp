@@ -5,19 +5,18 @@
 //  - start-up to the idle window, and the working set with that 5,200-node tree,
 //    each against a minimal Win32 window program in the same prefix.
 #include "DiagDriver.h"
-
-#include "core/Globals.h"
 #include "base/Progress.h"
-#include "ui/CommandDispatch.h"
 #include "base/win32/MessagePump.h"
+#include "core/Globals.h"
+#include "ui/CommandDispatch.h"
 #include "ui/win32/frmMain.h"
 
 #include <commctrl.h>
 #include <psapi.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <thread>
@@ -80,14 +79,13 @@ void BringUpInProcess() {
         return times;
     };
     const std::vector<double> times = bringUps();
-    std::printf("bring-up of 64 modules x 10 channels (%d nodes), program's own time: median %.1f ms, "
-                "best %.1f ms of %d runs (%d library waits skipped; aim <= 100 ms)\n",
-                diag::TheSystemTree.Count(), Median(times), *std::min_element(times.begin(), times.end()), kRuns,
-                pauses);
+    std::printf(
+        "bring-up of 64 modules x 10 channels (%d nodes), program's own time: median %.1f ms, "
+        "best %.1f ms of %d runs (%d library waits skipped; aim <= 100 ms)\n",
+        diag::TheSystemTree.Count(), Median(times), *std::min_element(times.begin(), times.end()), kRuns, pauses);
     // The same without a view: what the model and the library calls take alone.
     diag::TheSystemTree.SetView(nullptr);
-    std::printf("  of which without the tree control (model and library calls): median %.1f ms\n",
-                Median(bringUps()));
+    std::printf("  of which without the tree control (model and library calls): median %.1f ms\n", Median(bringUps()));
     DestroyWindow(window);
     diag::PumpPendingMessages();
 }
@@ -126,8 +124,8 @@ Started StartToIdle(const std::wstring& program) {
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     const auto start = Clock::now();
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        e2e::BinaryFolder().c_str(), &startup, &started.process)) {
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, e2e::BinaryFolder().c_str(),
+                        &startup, &started.process)) {
         throw std::runtime_error("cannot start a program");
     }
     while (VisibleWindowOf(started.process.dwProcessId) == nullptr ||
@@ -172,9 +170,10 @@ void StartUpAgainstMinimal() {
         End(least);
     }
     const double ratio = Median(program) / Median(minimal);
-    std::printf("start-up to the idle window: tarvexdiag median %.0f ms, minimal window program %.0f ms: "
-                "%.2fx (aim <= 1.5x)\n",
-                Median(program), Median(minimal), ratio);
+    std::printf(
+        "start-up to the idle window: tarvexdiag median %.0f ms, minimal window program %.0f ms: "
+        "%.2fx (aim <= 1.5x)\n",
+        Median(program), Median(minimal), ratio);
 
     e2e::ProgramFolder here{folder, true, true};
     e2e::DiagDriver big(here, ScenarioFile(L"timing-64-modules-waits.txt", SixtyFourModules(300)));
@@ -183,10 +182,11 @@ void StartUpAgainstMinimal() {
     big.Click(diag::CMD_SCAN);
     big.WaitForStateText(L" State: Bus Ready For Measurement");
     const SIZE_T programWorkingSet = WorkingSet(big.Process());
-    std::printf("working set with the 5,200-node tree: tarvexdiag %.1f MB, minimal window program %.1f MB: "
-                "%.2fx (aim <= 1.5x)\n",
-                programWorkingSet / 1048576.0, minimalWorkingSet / 1048576.0,
-                static_cast<double>(programWorkingSet) / static_cast<double>(minimalWorkingSet));
+    std::printf(
+        "working set with the 5,200-node tree: tarvexdiag %.1f MB, minimal window program %.1f MB: "
+        "%.2fx (aim <= 1.5x)\n",
+        programWorkingSet / 1048576.0, minimalWorkingSet / 1048576.0,
+        static_cast<double>(programWorkingSet) / static_cast<double>(minimalWorkingSet));
     big.Close();
 }
 

@@ -1,6 +1,5 @@
 // The bus configuration dialog's window.
 #include "config/frmBusConfig.h"
-
 #include "config/win32/ConfigDialogIds.h"
 #include "config/win32/ConfigDialogWindows.h"
 #include "config/win32/ModalDialog.h"

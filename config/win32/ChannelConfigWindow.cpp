@@ -1,11 +1,10 @@
 // The channel configuration dialog's window.
+#include "base/win32/AnsiText.h"
 #include "config/frmChannelConfig.h"
-
 #include "config/win32/ConfigDialogIds.h"
 #include "config/win32/ConfigDialogWindows.h"
 #include "config/win32/ModalDialog.h"
 #include "config/win32/PickListControl.h"
-#include "base/win32/AnsiText.h"
 
 #include <vector>
 

@@ -1,13 +1,13 @@
 #include "measure/win32/ChartPainter.h"
 
 #include "base/win32/AnsiText.h"
+#include "base/win32/UiFont.h"
 #include "measure/ChartAxes.h"
 #include "measure/ChartPolyline.h"
-#include "base/win32/UiFont.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -32,9 +32,9 @@ constexpr COLORREF kFrame = RGB(96, 96, 96);
 constexpr COLORREF kText = RGB(0, 0, 0);
 // The plotted channel's blue first, then colours that stay apart for the
 // common kinds of colour blindness, each dark enough for white.
-constexpr std::uint32_t kCurves[kMaxChartTraces] = {
-    PixelOf(0, 70, 200),   PixelOf(213, 94, 0),   PixelOf(0, 158, 115), PixelOf(204, 121, 167),
-    PixelOf(230, 159, 0),  PixelOf(86, 180, 233), PixelOf(0, 0, 0),     PixelOf(140, 110, 0)};
+constexpr std::uint32_t kCurves[kMaxChartTraces] = {PixelOf(0, 70, 200),    PixelOf(213, 94, 0),  PixelOf(0, 158, 115),
+                                                    PixelOf(204, 121, 167), PixelOf(230, 159, 0), PixelOf(86, 180, 233),
+                                                    PixelOf(0, 0, 0),       PixelOf(140, 110, 0)};
 
 constexpr std::uint32_t kCursor = PixelOf(96, 96, 96);
 constexpr wchar_t kPausedMark[] = L"Paused (Space resumes)";

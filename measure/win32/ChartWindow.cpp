@@ -1,8 +1,8 @@
 #include "measure/win32/ChartWindow.h"
 
 #include "base/win32/AnsiText.h"
-#include "measure/win32/ChartMessages.h"
 #include "base/win32/WindowClass.h"
+#include "measure/win32/ChartMessages.h"
 
 #include <windowsx.h>
 
@@ -155,7 +155,7 @@ bool ChartWindow::AnswerReader(UINT message, LRESULT& answer) const {
     } else if (message == readers.cursorTime || message == readers.cursorValue) {
         const auto reading = TheChart.ReadCursor();
         const float none = std::numeric_limits<float>::quiet_NaN();
-        answer = AsAnswer(!reading ? none
+        answer = AsAnswer(!reading                        ? none
                           : message == readers.cursorTime ? static_cast<float>(reading->time)
                                                           : reading->values.front());
     } else {
@@ -166,36 +166,36 @@ bool ChartWindow::AnswerReader(UINT message, LRESULT& answer) const {
 
 LRESULT CALLBACK ChartWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_CREATE:
-            theChartWindow.Form_Load(window);
-            return 0;
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_PAINT:
-            theChartWindow.Form_Paint();
-            return 0;
-        case WM_SIZE:
-            InvalidateRect(window, nullptr, FALSE);
-            return 0;
-        case WM_LBUTTONDOWN:
-            SetFocus(window);  // so that Space reaches the chart
-            return 0;
-        case WM_MOUSEMOVE:
-            theChartWindow.Form_MouseMove({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-            return 0;
-        case WM_MOUSELEAVE:
-            theChartWindow.Form_MouseLeave();
-            return 0;
-        case WM_GETDLGCODE:
-            return DLGC_WANTARROWS | DLGC_WANTCHARS;
-        case WM_KEYDOWN:
-            theChartWindow.Form_KeyDown(wParam, lParam);
-            return 0;
-        case WM_DESTROY:
-            theChartWindow.Form_Unload();
-            return 0;
-        default:
-            break;
+    case WM_CREATE:
+        theChartWindow.Form_Load(window);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT:
+        theChartWindow.Form_Paint();
+        return 0;
+    case WM_SIZE:
+        InvalidateRect(window, nullptr, FALSE);
+        return 0;
+    case WM_LBUTTONDOWN:
+        SetFocus(window);  // so that Space reaches the chart
+        return 0;
+    case WM_MOUSEMOVE:
+        theChartWindow.Form_MouseMove({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
+    case WM_MOUSELEAVE:
+        theChartWindow.Form_MouseLeave();
+        return 0;
+    case WM_GETDLGCODE:
+        return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_KEYDOWN:
+        theChartWindow.Form_KeyDown(wParam, lParam);
+        return 0;
+    case WM_DESTROY:
+        theChartWindow.Form_Unload();
+        return 0;
+    default:
+        break;
     }
     LRESULT answer = 0;
     if (theChartWindow.AnswerReader(message, answer)) {

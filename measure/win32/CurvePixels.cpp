@@ -9,7 +9,8 @@ namespace {
 
 void Plot(const PixelImage& image, int x, int y, std::uint32_t colour) {
     if (x >= 0 && y >= 0 && x < image.width && y < image.height) {
-        image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)] =
+        image
+            .pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)] =
             colour;
     }
 }

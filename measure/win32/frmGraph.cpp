@@ -1,11 +1,11 @@
 #include "measure/win32/frmGraph.h"
 
 #include "base/win32/AnsiText.h"
-#include "measure/GraphLayout.h"
-#include "measure/win32/ChartWindow.h"
 #include "base/win32/Twips.h"
 #include "base/win32/UiFont.h"
 #include "base/win32/WindowClass.h"
+#include "measure/GraphLayout.h"
+#include "measure/win32/ChartWindow.h"
 
 #include <commctrl.h>
 
@@ -26,10 +26,10 @@ FrmGraph theWindow;
 
 HWND CreateControl(HWND parent, const wchar_t* windowClass, const wchar_t* text, DWORD style, int id,
                    const TwipsRect& place = {}) {
-    HWND control = CreateWindowExW(0, windowClass, text, WS_CHILD | WS_VISIBLE | style, PixelsFromTwipsX(place.left),
-                                   PixelsFromTwipsY(place.top), PixelsFromTwipsX(place.width),
-                                   PixelsFromTwipsY(place.height), parent,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+    HWND control =
+        CreateWindowExW(0, windowClass, text, WS_CHILD | WS_VISIBLE | style, PixelsFromTwipsX(place.left),
+                        PixelsFromTwipsY(place.top), PixelsFromTwipsX(place.width), PixelsFromTwipsY(place.height),
+                        parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(UiFont()), FALSE);
     return control;
 }
@@ -52,7 +52,8 @@ HWND FrmGraph::Create(HWND parent) {
     if (!registered) {
         return nullptr;
     }
-    return CreateWindowExW(0, kGraphWindowClass, L"frmGraph", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+    return CreateWindowExW(0, kGraphWindowClass, L"frmGraph", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent, nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
 }
 
 std::string FrmGraph::Text() const {
@@ -66,8 +67,7 @@ void FrmGraph::Form_Load(HWND window) {
     window_ = window;
     pesgo1_ = ChartWindow::Create(window, kPesgo1Id);
     // The group's controls are siblings drawn over it, so that their messages come here.
-    groupBox1_ = CreateControl(window, L"BUTTON", L"x-Axis", BS_GROUPBOX, kGroupBox1Id,
-                               {0, 0, 3000, kGroupBox1Height});
+    groupBox1_ = CreateControl(window, L"BUTTON", L"x-Axis", BS_GROUPBOX, kGroupBox1Id, {0, 0, 3000, kGroupBox1Height});
     CreateControl(window, L"STATIC", L"Time window (s)", SS_LEFT, kLabel1Id);
     txtTimeWindow_ = CreateControl(window, L"EDIT", L"10", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, kTxtTimeWindowId);
     SetWindowSubclass(txtTimeWindow_, &FrmGraph::TimeWindowProc, kTimeWindowSubclass, 0);
@@ -85,8 +85,8 @@ void FrmGraph::Form_Resize() {
     if (layout.groupBox) {
         Move(groupBox1_, *layout.groupBox);
         const TwipsRect& group = *layout.groupBox;
-        Move(GetDlgItem(window_, kLabel1Id), {group.left + kLabel1.left, group.top + kLabel1.top, kLabel1.width,
-                                              kLabel1.height});
+        Move(GetDlgItem(window_, kLabel1Id),
+             {group.left + kLabel1.left, group.top + kLabel1.top, kLabel1.width, kLabel1.height});
         Move(txtTimeWindow_, {group.left + kTxtTimeWindow.left, group.top + kTxtTimeWindow.top, kTxtTimeWindow.width,
                               kTxtTimeWindow.height});
     }
@@ -121,20 +121,20 @@ LRESULT CALLBACK FrmGraph::TimeWindowProc(HWND field, UINT message, WPARAM wPara
 
 LRESULT CALLBACK FrmGraph::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_CREATE:
-            theWindow.Form_Load(window);
-            return 0;
-        case WM_SIZE:
-            theWindow.Form_Resize();
-            return 0;
-        case WM_ERASEBKGND:
-            theWindow.EraseAroundChart(reinterpret_cast<HDC>(wParam));
-            return 1;
-        case WM_DESTROY:
-            theWindow.Form_Unload();
-            return 0;
-        default:
-            return DefWindowProcW(window, message, wParam, lParam);
+    case WM_CREATE:
+        theWindow.Form_Load(window);
+        return 0;
+    case WM_SIZE:
+        theWindow.Form_Resize();
+        return 0;
+    case WM_ERASEBKGND:
+        theWindow.EraseAroundChart(reinterpret_cast<HDC>(wParam));
+        return 1;
+    case WM_DESTROY:
+        theWindow.Form_Unload();
+        return 0;
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
     }
 }
 

@@ -1,9 +1,9 @@
 #include "measure/win32/frmMeasure.h"
 
 #include "base/win32/AnsiText.h"
-#include "measure/Measurement.h"
 #include "base/win32/UiFont.h"
 #include "base/win32/WindowClass.h"
+#include "measure/Measurement.h"
 
 namespace diag {
 
@@ -20,13 +20,11 @@ HWND FrmMeasure::Create(HWND parent) {
     if (!registered) {
         return nullptr;
     }
-    return CreateWindowExW(0, kValueListWindowClass, L"frmMeasure", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0,
-                           0, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+    return CreateWindowExW(0, kValueListWindowClass, L"frmMeasure", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0,
+                           parent, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
-void FrmMeasure::SetText(const std::string& text) {
-    flatEdit1View_.SetText(WideFromAnsi(text));
-}
+void FrmMeasure::SetText(const std::string& text) { flatEdit1View_.SetText(WideFromAnsi(text)); }
 
 void FrmMeasure::Form_Load(HWND window) {
     window_ = window;
@@ -64,22 +62,22 @@ LRESULT CALLBACK FrmMeasure::WindowProc(HWND window, UINT message, WPARAM wParam
         return theWindow.timer_ ? theWindow.timer_->IntervalMs() : 0;
     }
     switch (message) {
-        case WM_CREATE:
-            theWindow.Form_Load(window);
-            return 0;
-        case WM_SIZE:
-            theWindow.Form_Resize();
-            return 0;
-        case WM_TIMER:
-            if (wParam == kTimer1Id) {
-                Timer1_Timer();
-            }
-            return 0;
-        case WM_DESTROY:
-            theWindow.Form_Unload();
-            return 0;
-        default:
-            return DefWindowProcW(window, message, wParam, lParam);
+    case WM_CREATE:
+        theWindow.Form_Load(window);
+        return 0;
+    case WM_SIZE:
+        theWindow.Form_Resize();
+        return 0;
+    case WM_TIMER:
+        if (wParam == kTimer1Id) {
+            Timer1_Timer();
+        }
+        return 0;
+    case WM_DESTROY:
+        theWindow.Form_Unload();
+        return 0;
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
     }
 }
 

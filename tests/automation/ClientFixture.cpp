@@ -4,8 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
-CallTrace::CallTrace()
-{
+CallTrace::CallTrace() {
     const char* path = std::getenv("TARVEX_SIM_TRACE");
     path_ = path ? path : "";
     if (!path_.empty() && path_.front() == '/')
@@ -13,8 +12,7 @@ CallTrace::CallTrace()
     newCalls();
 }
 
-std::vector<std::string> CallTrace::newCalls()
-{
+std::vector<std::string> CallTrace::newCalls() {
     std::vector<std::string> lines;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path_.c_str(), "rb"), std::fclose);
     if (!file)
@@ -38,8 +36,7 @@ std::vector<std::string> CallTrace::newCalls()
     return lines;
 }
 
-void ClientTest::SetUpTestSuite()
-{
+void ClientTest::SetUpTestSuite() {
     Apartment apartment;
     // Loaded for the whole run: COM would unload it with every apartment, and with it
     // the library, which then forgets its buses and starts a new trace.
@@ -53,28 +50,24 @@ void ClientTest::SetUpTestSuite()
     tarvex->FindBusSystems(&count, &code);
 }
 
-void ClientTest::SetUp()
-{
+void ClientTest::SetUp() {
     ASSERT_EQ(CoCreateInstance(CLSID_Tarvex, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&tarvex)), S_OK);
     trace.newCalls();
 }
 
 eBusState ClientTest::waitWhileBus0Is(eBusState state) { return WaitWhileBus0Is(tarvex.Get(), state); }
 
-void ClientTest::bringUpBus0(ULONG bufferSize)
-{
+void ClientTest::bringUpBus0(ULONG bufferSize) {
     BringUpBus0(tarvex.Get(), bufferSize);
     trace.newCalls();
 }
 
-void ClientTest::measureOnBus0(DWORD milliseconds)
-{
+void ClientTest::measureOnBus0(DWORD milliseconds) {
     MeasureOnBus0(tarvex.Get(), milliseconds);
     trace.newCalls();
 }
 
-eBusState WaitWhileBus0Is(ITarvex* tarvex, eBusState state)
-{
+eBusState WaitWhileBus0Is(ITarvex* tarvex, eBusState state) {
     eBusState now = state;
     eErrors code = ER_Ok;
     for (int i = 0; i < 100 && now == state; ++i) {
@@ -84,8 +77,7 @@ eBusState WaitWhileBus0Is(ITarvex* tarvex, eBusState state)
     return now;
 }
 
-void BringUpBus0(ITarvex* tarvex, ULONG bufferSize)
-{
+void BringUpBus0(ITarvex* tarvex, ULONG bufferSize) {
     eErrors code = ER_Can;
     ASSERT_EQ(tarvex->Exit(0, &code), S_OK);
     ASSERT_EQ(tarvex->Init(0, nullptr, &code), S_OK);
@@ -97,8 +89,7 @@ void BringUpBus0(ITarvex* tarvex, ULONG bufferSize)
     ASSERT_EQ(code, ER_Ok);
 }
 
-void MeasureOnBus0(ITarvex* tarvex, DWORD milliseconds)
-{
+void MeasureOnBus0(ITarvex* tarvex, DWORD milliseconds) {
     eErrors code = ER_Can;
     ASSERT_EQ(tarvex->Measure(0, 1, &code), S_OK);
     ASSERT_EQ(code, ER_Ok);
@@ -109,8 +100,7 @@ void MeasureOnBus0(ITarvex* tarvex, DWORD milliseconds)
     ASSERT_EQ(WaitWhileBus0Is(tarvex, BS_MeasurementRunning), BS_ReadyForMeasurement);
 }
 
-std::vector<SetterCase> ModuleSetterCases()
-{
+std::vector<SetterCase> ModuleSetterCases() {
     return {
         {[](ITarvex* t, eErrors* c) { return t->SetSupplyVoltage(0, 1, 11, c); }, "SetSupplyVoltage(0, 1, 11) = 0"},
         {[](ITarvex* t, eErrors* c) { return t->SetIDSFilterFrequency(0, 1, 929, c); },
@@ -128,15 +118,13 @@ std::vector<SetterCase> ModuleSetterCases()
         {[](ITarvex* t, eErrors* c) { return t->SetActiveForMeasurement(0, 1, 2, 0, c); },
          "SetActiveForMeasurement(0, 1, 2, 0) = 0"},
         {[](ITarvex* t, eErrors* c) { return t->SetZeroValue(0, 1, 0, 0.75f, c); }, "SetZeroValue(0, 1, 0, 0.75) = 0"},
-        {[](ITarvex* t, eErrors* c) { return t->SetZeroSetLocked(0, 1, 2, 1, c); },
-         "SetZeroSetLocked(0, 1, 2, 1) = 0"},
+        {[](ITarvex* t, eErrors* c) { return t->SetZeroSetLocked(0, 1, 2, 1, c); }, "SetZeroSetLocked(0, 1, 2, 1) = 0"},
         {[](ITarvex* t, eErrors* c) { return t->SetMaxValsInBuffer(0, 500, c); }, "SetMaxValsInBuffer(0, 500) = 0"},
         {[](ITarvex* t, eErrors* c) { return t->SetSupplyVoltage(0, 1, 12, c); }, "SetSupplyVoltage(0, 1, 12) = 6"},
     };
 }
 
-std::string Utf8(const std::wstring& text)
-{
+std::string Utf8(const std::wstring& text) {
     const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), text.size(), nullptr, 0, nullptr, nullptr);
     std::string result(size, '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.c_str(), text.size(), result.data(), size, nullptr, nullptr);

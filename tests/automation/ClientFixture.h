@@ -76,8 +76,7 @@ std::vector<SetterCase> ModuleSetterCases();
 
 // The elements of a one-dimensional array of VARIANT (lower bound 0), each of the type given.
 template <typename T>
-std::vector<T> Elements(const VARIANT& array, VARTYPE type, T VARIANT::*member)
-{
+std::vector<T> Elements(const VARIANT& array, VARTYPE type, T VARIANT::*member) {
     std::vector<T> result;
     EXPECT_EQ(array.vt, VT_ARRAY | VT_VARIANT);
     if (array.vt != (VT_ARRAY | VT_VARIANT) || !array.parray)

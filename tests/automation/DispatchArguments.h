@@ -2,10 +2,10 @@
 #pragma once
 
 #include <windows.h>
+
 #include <oleauto.h>
 
-inline VARIANTARG ByValue(ULONG value)
-{
+inline VARIANTARG ByValue(ULONG value) {
     VARIANTARG arg;
     arg.vt = VT_UI4;
     arg.ulVal = value;
@@ -13,8 +13,7 @@ inline VARIANTARG ByValue(ULONG value)
 }
 
 // How a script host passes a variable.
-inline VARIANTARG Variable(VARIANT* variable)
-{
+inline VARIANTARG Variable(VARIANT* variable) {
     VARIANTARG arg;
     arg.vt = VT_BYREF | VT_VARIANT;
     arg.pvarVal = variable;
@@ -22,8 +21,7 @@ inline VARIANTARG Variable(VARIANT* variable)
 }
 
 template <typename T>
-VARIANTARG ByReference(VARTYPE type, T* target)
-{
+VARIANTARG ByReference(VARTYPE type, T* target) {
     VARIANTARG arg;
     arg.vt = VT_BYREF | type;
     arg.byref = target;

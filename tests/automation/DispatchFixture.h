@@ -10,16 +10,21 @@
 // A VARIANT that frees what it holds.
 struct Var : VARIANT {
     Var() { VariantInit(this); }
-    explicit Var(LONG value) : Var() { vt = VT_I4; lVal = value; }
-    explicit Var(const wchar_t* text) : Var() { vt = VT_BSTR; bstrVal = SysAllocString(text); }
+    explicit Var(LONG value) : Var() {
+        vt = VT_I4;
+        lVal = value;
+    }
+    explicit Var(const wchar_t* text) : Var() {
+        vt = VT_BSTR;
+        bstrVal = SysAllocString(text);
+    }
     ~Var() { VariantClear(this); }
     Var(const Var&) = delete;
     Var& operator=(const Var&) = delete;
 };
 
 // The eErrors of a call's result.
-inline LONG Code(const VARIANT& result)
-{
+inline LONG Code(const VARIANT& result) {
     Var converted;
     EXPECT_EQ(VariantChangeType(&converted, const_cast<VARIANT*>(&result), 0, VT_I4), S_OK);
     return converted.lVal;
@@ -27,16 +32,14 @@ inline LONG Code(const VARIANT& result)
 
 class DispatchTest : public ClientTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ClientTest::SetUp();
         ASSERT_EQ(tarvex.As(&dispatch), S_OK);
     }
 
     // Arguments in the order of the parameters; the result holds the method's eErrors.
     HRESULT invoke(DISPID id, std::initializer_list<VARIANTARG> args, VARIANT* result, UINT* argError = nullptr,
-                   EXCEPINFO* exception = nullptr)
-    {
+                   EXCEPINFO* exception = nullptr) {
         std::vector<VARIANTARG> reversed(args.begin(), args.end());
         std::reverse(reversed.begin(), reversed.end());
         DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
@@ -44,8 +47,7 @@ protected:
                                 argError);
     }
 
-    DISPID idOf(const wchar_t* name)
-    {
+    DISPID idOf(const wchar_t* name) {
         LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
         DISPID id = DISPID_UNKNOWN;
         EXPECT_EQ(dispatch->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id), S_OK) << Utf8(name);

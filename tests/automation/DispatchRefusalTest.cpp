@@ -13,23 +13,20 @@ namespace {
 
 constexpr UINT kNoArgument = 0xDEAD;
 
-VARIANTARG Typed(VARTYPE type)
-{
+VARIANTARG Typed(VARTYPE type) {
     VARIANTARG arg;
     VariantInit(&arg);
     arg.vt = type;
     return arg;
 }
 
-VARIANTARG Missing()
-{
+VARIANTARG Missing() {
     VARIANTARG arg = Typed(VT_ERROR);
     arg.scode = DISP_E_PARAMNOTFOUND;
     return arg;
 }
 
-VARIANTARG Number(VARTYPE type, LONG value)
-{
+VARIANTARG Number(VARTYPE type, LONG value) {
     VARIANTARG arg = Typed(type);
     if (type == VT_I2)
         arg.iVal = static_cast<SHORT>(value);
@@ -43,13 +40,11 @@ struct Variables {
     Var a{LONG{5}}, b{L"old"}, c{LONG{7}};
     Var nullReference;            // holds a null VT_BYREF|VT_I4
     IDispatch* object = nullptr;  // an object of the test's own
-    Variables()
-    {
+    Variables() {
         nullReference.vt = VT_BYREF | VT_I4;
         nullReference.plVal = nullptr;
     }
-    void expectUntouched() const
-    {
+    void expectUntouched() const {
         EXPECT_EQ(a.vt, VT_I4);
         EXPECT_EQ(a.lVal, 5);
         ASSERT_EQ(b.vt, VT_BSTR);
@@ -70,24 +65,36 @@ struct RefusalCase {
 
 const RefusalCase kRefusals[] = {
     {"GetNoNets with 4 arguments", 2,
-     [](Variables& v) { return std::vector{ByValue(0), Variable(&v.a), Variable(&v.b), Variable(&v.c)}; },
+     [](Variables& v) {
+         return std::vector{ByValue(0), Variable(&v.a), Variable(&v.b), Variable(&v.c)};
+     },
      DISP_E_BADPARAMCOUNT, kNoArgument},
     {"GetNoNets with 1 argument", 2, [](Variables&) { return std::vector{ByValue(0)}; }, DISP_E_BADPARAMCOUNT,
      kNoArgument},
     {"Exit with the return value passed too", 7,
-     [](Variables& v) { return std::vector{ByValue(0), Variable(&v.a)}; }, DISP_E_BADPARAMCOUNT, kNoArgument},
+     [](Variables& v) {
+         return std::vector{ByValue(0), Variable(&v.a)};
+     },
+     DISP_E_BADPARAMCOUNT, kNoArgument},
     {"a by-value VT_I4 where the count goes", 2,
-     [](Variables&) { return std::vector{ByValue(0), Number(VT_I4, 3)}; }, DISP_E_TYPEMISMATCH, 0},
-    {"Nothing (a null VT_DISPATCH) where the count goes", 1,
-     [](Variables&) { return std::vector{Typed(VT_DISPATCH)}; }, DISP_E_TYPEMISMATCH, 0},
-    {"a null VT_BYREF|VT_VARIANT where the count goes", 1,
-     [](Variables&) { return std::vector{Variable(nullptr)}; }, DISP_E_TYPEMISMATCH, 0},
+     [](Variables&) {
+         return std::vector{ByValue(0), Number(VT_I4, 3)};
+     },
+     DISP_E_TYPEMISMATCH, 0},
+    {"Nothing (a null VT_DISPATCH) where the count goes", 1, [](Variables&) { return std::vector{Typed(VT_DISPATCH)}; },
+     DISP_E_TYPEMISMATCH, 0},
+    {"a null VT_BYREF|VT_VARIANT where the count goes", 1, [](Variables&) { return std::vector{Variable(nullptr)}; },
+     DISP_E_TYPEMISMATCH, 0},
     {"a null VT_BYREF|VT_BSTR where the name goes", 3,
-     [](Variables&) { return std::vector{ByValue(0), ByValue(0), ByReference<BSTR>(VT_BSTR, nullptr)}; },
+     [](Variables&) {
+         return std::vector{ByValue(0), ByValue(0), ByReference<BSTR>(VT_BSTR, nullptr)};
+     },
      DISP_E_TYPEMISMATCH, 0},
     {"a BSTR* where a count goes", 2,
-     [](Variables& v) { return std::vector{ByValue(0), ByReference(VT_BSTR, &v.b.bstrVal)}; }, DISP_E_TYPEMISMATCH,
-     0},
+     [](Variables& v) {
+         return std::vector{ByValue(0), ByReference(VT_BSTR, &v.b.bstrVal)};
+     },
+     DISP_E_TYPEMISMATCH, 0},
     {"Nothing where the statuses go", 30,
      [](Variables& v) {
          return std::vector{ByValue(0), ByValue(0), ByValue(0), ByValue(3), Variable(&v.a), Typed(VT_DISPATCH)};
@@ -109,12 +116,14 @@ const RefusalCase kRefusals[] = {
      },
      DISP_E_TYPEMISMATCH, 0},
     {"a record output passed by value", 10,
-     [](Variables&) { return std::vector{ByValue(0), ByValue(0), Number(VT_I4, 0)}; }, DISP_E_TYPEMISMATCH, 0},
-    {"a null VT_BYREF|VT_UI4 for the bus", 7, [](Variables&) { return std::vector{ByReference<ULONG>(VT_UI4, nullptr)}; },
+     [](Variables&) {
+         return std::vector{ByValue(0), ByValue(0), Number(VT_I4, 0)};
+     },
      DISP_E_TYPEMISMATCH, 0},
+    {"a null VT_BYREF|VT_UI4 for the bus", 7,
+     [](Variables&) { return std::vector{ByReference<ULONG>(VT_UI4, nullptr)}; }, DISP_E_TYPEMISMATCH, 0},
     {"a variable holding a null VT_BYREF|VT_I4 for the bus", 7,
-     [](Variables& v) { return std::vector{Variable(&v.nullReference)}; },
-     DISP_E_TYPEMISMATCH, 0},
+     [](Variables& v) { return std::vector{Variable(&v.nullReference)}; }, DISP_E_TYPEMISMATCH, 0},
     {"a null text for the bus", 7, [](Variables&) { return std::vector{Typed(VT_BSTR)}; }, DISP_E_TYPEMISMATCH, 0},
     {"a null object for the bus", 7, [](Variables&) { return std::vector{Typed(VT_UNKNOWN)}; }, DISP_E_TYPEMISMATCH, 0},
     {"an array for the bus", 7, [](Variables&) { return std::vector{Typed(VT_ARRAY | VT_I4)}; }, DISP_E_TYPEMISMATCH,
@@ -125,8 +134,11 @@ const RefusalCase kRefusals[] = {
     {"a left-out output", 1, [](Variables&) { return std::vector{Missing()}; }, DISP_E_PARAMNOTOPTIONAL, 0},
     {"-1 as VT_I2 for the bus", 7, [](Variables&) { return std::vector{Number(VT_I2, -1)}; }, DISP_E_OVERFLOW, 0},
     {"-1 as VT_I4 for the bus", 7, [](Variables&) { return std::vector{Number(VT_I4, -1)}; }, DISP_E_OVERFLOW, 0},
-    {"300 for a flag", 5, [](Variables&) { return std::vector{ByValue(0), Number(VT_I4, 300)}; }, DISP_E_OVERFLOW,
-     0},
+    {"300 for a flag", 5,
+     [](Variables&) {
+         return std::vector{ByValue(0), Number(VT_I4, 300)};
+     },
+     DISP_E_OVERFLOW, 0},
     {"a rate that is no number", 27,
      [](Variables& v) {
          VARIANTARG text = Typed(VT_BSTR);
@@ -136,8 +148,7 @@ const RefusalCase kRefusals[] = {
      DISP_E_TYPEMISMATCH, 0},
 };
 
-TEST_F(DispatchTest, RefusedCallsReachNoMethodAndWriteNothing)
-{
+TEST_F(DispatchTest, RefusedCallsReachNoMethodAndWriteNothing) {
     for (const RefusalCase& c : kRefusals) {
         Variables variables;
         variables.object = dispatch.Get();
@@ -157,8 +168,7 @@ TEST_F(DispatchTest, RefusedCallsReachNoMethodAndWriteNothing)
     }
 }
 
-TEST_F(DispatchTest, CallsThatCannotBeMadeAtAll)
-{
+TEST_F(DispatchTest, CallsThatCannotBeMadeAtAll) {
     VARIANTARG bus = ByValue(0);
     DISPPARAMS one{&bus, nullptr, 1, 0};
     DISPPARAMS noArray{nullptr, nullptr, 1, 0};
@@ -191,9 +201,9 @@ TEST_F(DispatchTest, CallsThatCannotBeMadeAtAll)
         Var result;
         UINT argError = kNoArgument;
         EXCEPINFO exception{};
-        EXPECT_EQ(dispatch->Invoke(c.id, *c.riid, LOCALE_USER_DEFAULT, c.flags, c.params, &result, &exception,
-                                   &argError),
-                  c.expected)
+        EXPECT_EQ(
+            dispatch->Invoke(c.id, *c.riid, LOCALE_USER_DEFAULT, c.flags, c.params, &result, &exception, &argError),
+            c.expected)
             << c.what;
         EXPECT_EQ(argError, kNoArgument) << c.what;
         EXPECT_EQ(result.vt, VT_EMPTY) << c.what;
@@ -201,15 +211,14 @@ TEST_F(DispatchTest, CallsThatCannotBeMadeAtAll)
     EXPECT_THAT(trace.newCalls(), IsEmpty());
 
     Var result;
-    EXPECT_EQ(dispatch->Invoke(7, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &one,
-                               &result, nullptr, nullptr),
+    EXPECT_EQ(dispatch->Invoke(7, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &one, &result,
+                               nullptr, nullptr),
               S_OK)
         << "how VBScript calls a method whose value it uses";
     EXPECT_THAT(trace.newCalls(), ::testing::ElementsAre("Exit(0) = 0"));
 }
 
-TEST_F(DispatchTest, GetIDsOfNamesRefusesWhatItCannotRead)
-{
+TEST_F(DispatchTest, GetIDsOfNamesRefusesWhatItCannotRead) {
     LPOLESTR names[] = {const_cast<LPOLESTR>(L"Exit"), nullptr};
     DISPID ids[2] = {0, 0};
     EXPECT_EQ(dispatch->GetIDsOfNames(IID_ITarvex, names, 1, LOCALE_USER_DEFAULT, ids), DISP_E_UNKNOWNINTERFACE);
@@ -223,8 +232,7 @@ TEST_F(DispatchTest, GetIDsOfNamesRefusesWhatItCannotRead)
 
 // What a method leaves alone keeps its type and value, also where a script variable of
 // another type went in.
-TEST_F(DispatchTest, OutputsTheMethodDoesNotWriteKeepTheirType)
-{
+TEST_F(DispatchTest, OutputsTheMethodDoesNotWriteKeepTheirType) {
     Var power(LONG{5}), result;
     power.vt = VT_I2;
     power.iVal = 5;

@@ -11,8 +11,7 @@ using ::testing::IsEmpty;
 
 namespace {
 
-TEST_F(DispatchTest, TypeInformationOfITarvex)
-{
+TEST_F(DispatchTest, TypeInformationOfITarvex) {
     UINT count = 0;
     ASSERT_EQ(dispatch->GetTypeInfoCount(&count), S_OK);
     EXPECT_EQ(count, 1u);
@@ -25,8 +24,7 @@ TEST_F(DispatchTest, TypeInformationOfITarvex)
     EXPECT_EQ(dispatch->GetTypeInfo(1, LOCALE_USER_DEFAULT, &info), DISP_E_BADINDEX);
 }
 
-TEST_F(DispatchTest, NamesMapToTheirDispatchIdentifiers)
-{
+TEST_F(DispatchTest, NamesMapToTheirDispatchIdentifiers) {
     for (std::size_t i = 0; i < std::size(kITarvexMethods); ++i) {
         const std::string signature = kITarvexMethods[i];
         const std::string name = signature.substr(0, signature.find('('));
@@ -38,8 +36,7 @@ TEST_F(DispatchTest, NamesMapToTheirDispatchIdentifiers)
     EXPECT_EQ(dispatch->GetIDsOfNames(IID_NULL, unknown, 1, LOCALE_USER_DEFAULT, &id), DISP_E_UNKNOWNNAME);
 }
 
-TEST_F(DispatchTest, DeclaredTypesGoStraightThroughTheTypeLibrary)
-{
+TEST_F(DispatchTest, DeclaredTypesGoStraightThroughTheTypeLibrary) {
     ULONG count = 99;
     Var result;
     ASSERT_EQ(invoke(1, {ByReference(VT_UI4, &count)}, &result), S_OK);
@@ -55,8 +52,7 @@ TEST_F(DispatchTest, DeclaredTypesGoStraightThroughTheTypeLibrary)
     EXPECT_THAT(trace.newCalls(), ElementsAre("FindBusSystems(&3) = 0", "GetNetName(0, 1, &\"CAN1 Backup\", 123) = 0"));
 }
 
-TEST_F(DispatchTest, ArgumentsThatDoNotFitGetTheTypeLibrarysAnswer)
-{
+TEST_F(DispatchTest, ArgumentsThatDoNotFitGetTheTypeLibrarysAnswer) {
     Var result, text(L"zero");
     EXPECT_EQ(invoke(7, {text}, &result), DISP_E_TYPEMISMATCH);
     EXPECT_EQ(invoke(7, {}, &result), DISP_E_BADPARAMCOUNT);
@@ -71,8 +67,7 @@ TEST_F(DispatchTest, ArgumentsThatDoNotFitGetTheTypeLibrarysAnswer)
     EXPECT_THAT(trace.newCalls(), ElementsAre("Exit(0) = 0"));
 }
 
-TEST_F(DispatchTest, ScriptVariablesReceiveTypedOutputs)
-{
+TEST_F(DispatchTest, ScriptVariablesReceiveTypedOutputs) {
     bringUpBus0();
     Var buses(L"old content is freed"), state, name(L"old"), power, result;
     ASSERT_EQ(invoke(1, {Variable(&buses)}, &result), S_OK);
@@ -93,9 +88,9 @@ TEST_F(DispatchTest, ScriptVariablesReceiveTypedOutputs)
     EXPECT_EQ(power.bVal, 1);
 
     Var sensorType, zero, kFactor, bridge, endScale, unit, active, locked;
-    ASSERT_EQ(invoke(13, {ByValue(0), ByValue(0), ByValue(1), Variable(&sensorType), Variable(&zero),
-                          Variable(&kFactor), Variable(&bridge), Variable(&endScale), Variable(&unit),
-                          Variable(&active), Variable(&locked)},
+    ASSERT_EQ(invoke(13,
+                     {ByValue(0), ByValue(0), ByValue(1), Variable(&sensorType), Variable(&zero), Variable(&kFactor),
+                      Variable(&bridge), Variable(&endScale), Variable(&unit), Variable(&active), Variable(&locked)},
                      &result),
               S_OK);
     EXPECT_EQ(Code(result), ER_Ok);
@@ -112,8 +107,7 @@ TEST_F(DispatchTest, ScriptVariablesReceiveTypedOutputs)
     EXPECT_EQ(locked.lVal, 1);
 }
 
-TEST_F(DispatchTest, ScriptVariablesReceiveValueArrays)
-{
+TEST_F(DispatchTest, ScriptVariablesReceiveValueArrays) {
     bringUpBus0();
     measureOnBus0(100);
     Var count, values, stati, result;
@@ -122,9 +116,9 @@ TEST_F(DispatchTest, ScriptVariablesReceiveValueArrays)
     ASSERT_GE(count.lVal, 4);
 
     for (int round = 0; round < 2; ++round) {  // the second round replaces the first arrays
-        ASSERT_EQ(invoke(30, {ByValue(0), ByValue(0), ByValue(0), ByValue(2), Variable(&values), Variable(&stati)},
-                         &result),
-                  S_OK);
+        ASSERT_EQ(
+            invoke(30, {ByValue(0), ByValue(0), ByValue(0), ByValue(2), Variable(&values), Variable(&stati)}, &result),
+            S_OK);
         EXPECT_EQ(Code(result), ER_Ok);
         ASSERT_EQ(values.vt, VT_ARRAY | VT_VARIANT);
         ASSERT_EQ(stati.vt, VT_ARRAY | VT_VARIANT);
@@ -136,25 +130,25 @@ TEST_F(DispatchTest, ScriptVariablesReceiveValueArrays)
     }
 }
 
-TEST_F(DispatchTest, OutputsThatTheMethodLeavesAloneKeepTheirContent)
-{
+TEST_F(DispatchTest, OutputsThatTheMethodLeavesAloneKeepTheirContent) {
     Var name(L"old"), values(7), stati, result;
     ASSERT_EQ(invoke(3, {ByValue(0), ByValue(5), Variable(&name)}, &result), S_OK);
     EXPECT_EQ(Code(result), ER_InvalidNetIndex);
     ASSERT_EQ(name.vt, VT_BSTR);
     EXPECT_STREQ(name.bstrVal, L"old");
 
-    ASSERT_EQ(invoke(30, {ByValue(1), ByValue(0), ByValue(0), ByValue(3), Variable(&values), Variable(&stati)},
-                     &result),
-              S_OK);
+    ASSERT_EQ(
+        invoke(30, {ByValue(1), ByValue(0), ByValue(0), ByValue(3), Variable(&values), Variable(&stati)}, &result),
+        S_OK);
     EXPECT_EQ(Code(result), ER_Can);
     EXPECT_EQ(values.vt, VT_I4);
     EXPECT_EQ(stati.vt, VT_EMPTY);
 
     Var out[11];
-    ASSERT_EQ(invoke(12, {ByValue(1), ByValue(0), Variable(&out[0]), Variable(&out[1]), Variable(&out[2]),
-                          Variable(&out[3]), Variable(&out[4]), Variable(&out[5]), Variable(&out[6]),
-                          Variable(&out[7]), Variable(&out[8]), Variable(&out[9]), Variable(&out[10])},
+    ASSERT_EQ(invoke(12,
+                     {ByValue(1), ByValue(0), Variable(&out[0]), Variable(&out[1]), Variable(&out[2]),
+                      Variable(&out[3]), Variable(&out[4]), Variable(&out[5]), Variable(&out[6]), Variable(&out[7]),
+                      Variable(&out[8]), Variable(&out[9]), Variable(&out[10])},
                      &result),
               S_OK);
     EXPECT_EQ(Code(result), ER_Can);
@@ -168,8 +162,7 @@ TEST_F(DispatchTest, OutputsThatTheMethodLeavesAloneKeepTheirContent)
     EXPECT_EQ(nets.lVal, 0);
 }
 
-TEST_F(DispatchTest, ByNameWithScriptVariablesAsInputs)
-{
+TEST_F(DispatchTest, ByNameWithScriptVariablesAsInputs) {
     bringUpBus0();
     Var bus(LONG{0}), rate(LONG{15}), result;
     const DISPID setMeasureRate = idOf(L"SetMeasureRate");
@@ -184,7 +177,8 @@ TEST_F(DispatchTest, ByNameWithScriptVariablesAsInputs)
     ASSERT_EQ(invoke(idOf(L"Exit"), {Variable(&bus)}, &result), S_OK);
     ASSERT_EQ(invoke(idOf(L"Init"), {Variable(&bus), Variable(&name)}, &result), S_OK);
     EXPECT_EQ(Code(result), ER_Ok);
-    EXPECT_THAT(trace.newCalls(), ElementsAre("SetMeasureRate(0, 14) = 0", "Exit(0) = 0", "Init(0, \"CAN1 Backup\") = 0"));
+    EXPECT_THAT(trace.newCalls(),
+                ElementsAre("SetMeasureRate(0, 14) = 0", "Exit(0) = 0", "Init(0, \"CAN1 Backup\") = 0"));
 }
 
 }  // namespace

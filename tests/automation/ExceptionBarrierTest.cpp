@@ -8,8 +8,7 @@
 
 namespace {
 
-HRESULT STDMETHODCALLTYPE Throwing(int what, float)
-{
+HRESULT STDMETHODCALLTYPE Throwing(int what, float) {
     if (what == 1)
         throw std::bad_alloc();
     if (what == 2)
@@ -19,9 +18,8 @@ HRESULT STDMETHODCALLTYPE Throwing(int what, float)
     return S_FALSE;
 }
 
-TEST(ExceptionBarrier, EveryExceptionBecomesAnHResult)
-{
-    HRESULT(STDMETHODCALLTYPE * const guarded)(int, float) = Barrier<Throwing>::call;
+TEST(ExceptionBarrier, EveryExceptionBecomesAnHResult) {
+    HRESULT(STDMETHODCALLTYPE* const guarded)(int, float) = Barrier<Throwing>::call;
     EXPECT_EQ(guarded(0, 1.0f), S_FALSE) << "a result passes unchanged";
     EXPECT_EQ(guarded(1, 1.0f), E_OUTOFMEMORY);
     EXPECT_EQ(guarded(2, 1.0f), E_UNEXPECTED);

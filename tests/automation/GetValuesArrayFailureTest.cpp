@@ -13,19 +13,16 @@ struct FailingArrays {
     static inline int callsLeft = 0;
     static inline void* original = nullptr;
 
-    static SAFEARRAY* WINAPI Create(VARTYPE type, LONG lower, ULONG count)
-    {
+    static SAFEARRAY* WINAPI Create(VARTYPE type, LONG lower, ULONG count) {
         if (--callsLeft == 0)
             return nullptr;
         return reinterpret_cast<decltype(&SafeArrayCreateVector)>(original)(type, lower, count);
     }
 };
 
-class GetValuesArrayFailureTest : public DispatchTest,
-                                  public ::testing::WithParamInterface<int> {};
+class GetValuesArrayFailureTest : public DispatchTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(GetValuesArrayFailureTest, IsAFailureAndStoresNoArray)
-{
+TEST_P(GetValuesArrayFailureTest, IsAFailureAndStoresNoArray) {
     bringUpBus0();
     measureOnBus0(100);
     ImportPatch patch(GetModuleHandleW(L"TarvexAuto.dll"), "OLEAUT32.dll", "SafeArrayCreateVector",
@@ -50,10 +47,10 @@ TEST_P(GetValuesArrayFailureTest, IsAFailureAndStoresNoArray)
     FailingArrays::callsLeft = GetParam();
     Var scriptValues(L"old"), scriptStati(7), result;
     EXCEPINFO exception{};
-    EXPECT_EQ(invoke(30, {ByValue(0), ByValue(0), ByValue(0), ByValue(3), Variable(&scriptValues),
-                          Variable(&scriptStati)},
-                     &result, nullptr, &exception),
-              DISP_E_EXCEPTION);
+    EXPECT_EQ(
+        invoke(30, {ByValue(0), ByValue(0), ByValue(0), ByValue(3), Variable(&scriptValues), Variable(&scriptStati)},
+               &result, nullptr, &exception),
+        DISP_E_EXCEPTION);
     EXPECT_EQ(exception.scode, E_OUTOFMEMORY);
     EXPECT_EQ(scriptValues.vt, VT_BSTR);
     EXPECT_EQ(scriptStati.vt, VT_I4);

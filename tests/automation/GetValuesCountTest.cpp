@@ -16,8 +16,7 @@ constexpr ULONG kFirstUnservedCount = 58040100;
 // Up to here the buffers are always had, and the library decides.
 constexpr ULONG kSurelyAllocated = (1UL << 24) + 1;
 
-std::vector<ULONG> CountTable(ULONG buffered)
-{
+std::vector<ULONG> CountTable(ULONG buffered) {
     std::set<ULONG> counts = {0, 1, buffered, buffered + 1, 0xFFFFFFFF};
     for (int k = 16; k <= 31; ++k)
         counts.insert({(1UL << k) - 1, 1UL << k, (1UL << k) + 1});
@@ -30,8 +29,7 @@ struct Expected {
     bool arrays;
 };
 
-Expected ExpectedFor(ULONG count, ULONG buffered)
-{
+Expected ExpectedFor(ULONG count, ULONG buffered) {
     if (count == 0)
         return {S_FALSE, ER_Ok, false};
     if (count <= buffered)
@@ -42,8 +40,7 @@ Expected ExpectedFor(ULONG count, ULONG buffered)
 class GetValuesCountTest : public DispatchTest {
 protected:
     // Measurement was on for a moment; the values stay buffered.
-    ULONG bufferedValues()
-    {
+    ULONG bufferedValues() {
         ULONG buffered = 0;
         eErrors code = ER_Can;
         EXPECT_EQ(tarvex->GetValueCount(0, 0, 0, &buffered, &code), S_OK);
@@ -53,8 +50,7 @@ protected:
     }
 
     // One library call unless the count is refused before it; either between the two limits.
-    void expectLibraryCalls(ULONG count)
-    {
+    void expectLibraryCalls(ULONG count) {
         const std::size_t calls = trace.newCalls().size();
         if (count >= kFirstUnservedCount)
             EXPECT_EQ(calls, 0u) << count;
@@ -65,8 +61,7 @@ protected:
     }
 
     // The arrays of a call that handed values out; refills the buffer for the next count.
-    void expectArrays(const VARIANT& values, const VARIANT& stati, ULONG count)
-    {
+    void expectArrays(const VARIANT& values, const VARIANT& stati, ULONG count) {
         ASSERT_EQ(values.vt, VT_ARRAY | VT_VARIANT) << count;
         ASSERT_EQ(stati.vt, VT_ARRAY | VT_VARIANT) << count;
         LONG upper = -1;
@@ -77,8 +72,7 @@ protected:
     }
 };
 
-TEST_F(GetValuesCountTest, EveryCountThroughTheVtable)
-{
+TEST_F(GetValuesCountTest, EveryCountThroughTheVtable) {
     bringUpBus0();
     measureOnBus0(100);
     for (ULONG count : CountTable(bufferedValues())) {
@@ -105,8 +99,7 @@ TEST_F(GetValuesCountTest, EveryCountThroughTheVtable)
     }
 }
 
-TEST_F(GetValuesCountTest, EveryCountThroughInvokeWithScriptVariables)
-{
+TEST_F(GetValuesCountTest, EveryCountThroughInvokeWithScriptVariables) {
     bringUpBus0();
     measureOnBus0(100);
     for (ULONG count : CountTable(bufferedValues())) {
@@ -131,8 +124,7 @@ TEST_F(GetValuesCountTest, EveryCountThroughInvokeWithScriptVariables)
 }
 
 // A script has only signed numbers: a negative count is no count.
-TEST_F(GetValuesCountTest, NegativeCountsFromScriptsOverflow)
-{
+TEST_F(GetValuesCountTest, NegativeCountsFromScriptsOverflow) {
     for (LONG count : {-1L, -2L, LONG{INT32_MIN}}) {
         for (VARTYPE type : {VARTYPE{VT_I2}, VARTYPE{VT_I4}, VARTYPE{VT_R8}}) {
             if (type == VT_I2 && count < INT16_MIN)

@@ -5,14 +5,12 @@
 namespace {
 
 template <typename T>
-T* At(HMODULE module, DWORD offset)
-{
+T* At(HMODULE module, DWORD offset) {
     return reinterpret_cast<T*>(reinterpret_cast<BYTE*>(module) + offset);
 }
 
 // The import address table entry of dll!function in module; null when it imports none.
-void** FindSlot(HMODULE module, const char* dll, const char* function)
-{
+void** FindSlot(HMODULE module, const char* dll, const char* function) {
     const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(module);
     const auto* nt = At<IMAGE_NT_HEADERS>(module, dos->e_lfanew);
     const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
@@ -35,22 +33,19 @@ void** FindSlot(HMODULE module, const char* dll, const char* function)
 }  // namespace
 
 ImportPatch::ImportPatch(HMODULE module, const char* dll, const char* function, void* replacement)
-    : slot_(module ? FindSlot(module, dll, function) : nullptr)
-{
+    : slot_(module ? FindSlot(module, dll, function) : nullptr) {
     if (!slot_)
         return;
     original_ = *slot_;
     Write(slot_, replacement);
 }
 
-ImportPatch::~ImportPatch()
-{
+ImportPatch::~ImportPatch() {
     if (slot_)
         Write(slot_, original_);
 }
 
-void ImportPatch::Write(void** slot, void* value)
-{
+void ImportPatch::Write(void** slot, void* value) {
     DWORD protection = 0;
     VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &protection);
     *slot = value;

@@ -22,8 +22,7 @@ namespace {
 using Random = std::mt19937_64;
 
 // Which parameters of each method are outputs, by DISPID (0 stands for none).
-std::vector<std::vector<bool>> MethodOutputs()
-{
+std::vector<std::vector<bool>> MethodOutputs() {
     std::vector<std::vector<bool>> methods(1);
     for (const std::string signature : kITarvexMethods) {
         std::vector<bool> outputs;
@@ -45,8 +44,7 @@ class ValueHolder : public IDispatch {
 public:
     int puts = 0;
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
-    {
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
         if (!ppv)
             return E_POINTER;
         *ppv = IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) ? this : nullptr;
@@ -54,21 +52,18 @@ public:
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
     ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override
-    {
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
         *count = 0;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override
-    {
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
         const bool known = count == 1 && std::wcscmp(names[0], L"value") == 0;
         ids[0] = known ? 1 : DISPID_UNKNOWN;
         return known ? S_OK : DISP_E_UNKNOWNNAME;
     }
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS*, VARIANT*, EXCEPINFO*,
-                                     UINT*) override
-    {
+                                     UINT*) override {
         if (id != 1 || !(flags & DISPATCH_PROPERTYPUT))
             return DISP_E_MEMBERNOTFOUND;
         ++puts;
@@ -87,14 +82,12 @@ struct Storage {
 
 class Case {
 public:
-    Case(std::uint64_t seed, IDispatch* tarvex, ValueHolder* holder) : random_(seed), tarvex_(tarvex), holder_(holder)
-    {
+    Case(std::uint64_t seed, IDispatch* tarvex, ValueHolder* holder) : random_(seed), tarvex_(tarvex), holder_(holder) {
         std::memset(&storage_, 0, sizeof storage_);
         for (VARIANT& v : storage_.variables)
             VariantInit(&v);
     }
-    ~Case()
-    {
+    ~Case() {
         for (VARIANT& v : storage_.variables)
             VariantClear(&v);
         for (std::size_t i = 0; i < std::size(storage_.texts); ++i)
@@ -109,8 +102,7 @@ public:
     std::uint64_t pick(std::uint64_t n) { return std::uniform_int_distribution<std::uint64_t>(0, n - 1)(random_); }
     bool chance(double p) { return std::bernoulli_distribution(p)(random_); }
 
-    void fillStorage()
-    {
+    void fillStorage() {
         for (std::size_t i = 0; i < std::size(storage_.raw); ++i)
             for (unsigned char& byte : storage_.raw[i])
                 byte = static_cast<unsigned char>(pick(256));
@@ -125,12 +117,11 @@ public:
     }
 
     // Any VARIANT whose pointers are null or valid; depth 0 may point to a script variable.
-    VARIANTARG anything(int depth, bool owned)
-    {
-        static const VARTYPE kTypes[] = {VT_EMPTY, VT_NULL,  VT_I2,   VT_I4,    VT_R4,     VT_R8,   VT_CY,
-                                         VT_DATE,  VT_BSTR,  VT_DISPATCH, VT_ERROR, VT_BOOL, VT_UNKNOWN,
-                                         VT_DECIMAL, VT_I1,  VT_UI1,  VT_UI2,   VT_UI4,    VT_I8,   VT_UI8,
-                                         VT_INT,   VT_UINT,  VT_RECORD, VT_VARIANT, 0x48,   0x7FFF,  VT_VECTOR | VT_I4};
+    VARIANTARG anything(int depth, bool owned) {
+        static const VARTYPE kTypes[] = {
+            VT_EMPTY,    VT_NULL,  VT_I2,   VT_I4,      VT_R4,      VT_R8,      VT_CY,  VT_DATE, VT_BSTR,
+            VT_DISPATCH, VT_ERROR, VT_BOOL, VT_UNKNOWN, VT_DECIMAL, VT_I1,      VT_UI1, VT_UI2,  VT_UI4,
+            VT_I8,       VT_UI8,   VT_INT,  VT_UINT,    VT_RECORD,  VT_VARIANT, 0x48,   0x7FFF,  VT_VECTOR | VT_I4};
         VARIANTARG arg;
         std::memset(&arg, 0, sizeof arg);
         const VARTYPE base = kTypes[pick(std::size(kTypes))];
@@ -139,7 +130,8 @@ public:
             return byReference(base, depth);
         if (form < 3 && base != VT_EMPTY && base != VT_NULL) {
             arg.vt = VT_ARRAY | base;
-            arg.parray = chance(0.3) ? nullptr : ownedArray(base == VT_VARIANT || base > VT_UINT ? VARTYPE{VT_I4} : base);
+            arg.parray =
+                chance(0.3) ? nullptr : ownedArray(base == VT_VARIANT || base > VT_UINT ? VARTYPE{VT_I4} : base);
             if (!owned && arg.parray)
                 ownedArrays_.pop_back();  // the variable owns it
             return arg;
@@ -159,18 +151,25 @@ public:
             if (!owned && arg.pdispVal)
                 arg.pdispVal->AddRef();  // the variable releases it
             break;
-        case VT_ERROR: arg.scode = chance(0.5) ? DISP_E_PARAMNOTFOUND : static_cast<SCODE>(random_()); break;
-        case VT_RECORD: arg.pvRecord = nullptr; arg.pRecInfo = nullptr; break;
-        case VT_DECIMAL: std::memset(&arg, 0, sizeof arg); break;
-        default: break;
+        case VT_ERROR:
+            arg.scode = chance(0.5) ? DISP_E_PARAMNOTFOUND : static_cast<SCODE>(random_());
+            break;
+        case VT_RECORD:
+            arg.pvRecord = nullptr;
+            arg.pRecInfo = nullptr;
+            break;
+        case VT_DECIMAL:
+            std::memset(&arg, 0, sizeof arg);
+            break;
+        default:
+            break;
         }
         arg.vt = base;
         return arg;
     }
 
     // A by-reference VARIANT: a null pointer, or storage that holds a valid value.
-    VARIANTARG byReference(VARTYPE base, int depth)
-    {
+    VARIANTARG byReference(VARTYPE base, int depth) {
         VARIANTARG arg;
         std::memset(&arg, 0, sizeof arg);
         arg.vt = VT_BYREF | base;
@@ -180,30 +179,49 @@ public:
         case VT_VARIANT:
             arg.pvarVal = depth == 0 ? &storage_.variables[pick(std::size(storage_.variables))] : nullptr;
             break;
-        case VT_BSTR: arg.pbstrVal = &storage_.texts[pick(std::size(storage_.texts))]; break;
+        case VT_BSTR:
+            arg.pbstrVal = &storage_.texts[pick(std::size(storage_.texts))];
+            break;
         case VT_DISPATCH:
-        case VT_UNKNOWN: arg.ppdispVal = &storage_.objects[pick(std::size(storage_.objects))]; break;
-        case VT_RECORD: arg.pvRecord = storage_.raw[0].data(); arg.pRecInfo = nullptr; break;
-        default: arg.byref = storage_.raw[1 + pick(std::size(storage_.raw) - 1)].data(); break;
+        case VT_UNKNOWN:
+            arg.ppdispVal = &storage_.objects[pick(std::size(storage_.objects))];
+            break;
+        case VT_RECORD:
+            arg.pvRecord = storage_.raw[0].data();
+            arg.pRecInfo = nullptr;
+            break;
+        default:
+            arg.byref = storage_.raw[1 + pick(std::size(storage_.raw) - 1)].data();
+            break;
         }
         return arg;
     }
 
     // What a careful caller passes for a parameter.
-    VARIANTARG sensible(bool output, DISPID id)
-    {
+    VARIANTARG sensible(bool output, DISPID id) {
         VARIANTARG arg;
         std::memset(&arg, 0, sizeof arg);
         if (output) {
             switch (pick(6)) {
-            case 0: arg.vt = VT_DISPATCH; arg.pdispVal = holder_; return arg;
-            case 1: return anything(0, true);
-            default: return Variable(&storage_.variables[pick(std::size(storage_.variables))]);
+            case 0:
+                arg.vt = VT_DISPATCH;
+                arg.pdispVal = holder_;
+                return arg;
+            case 1:
+                return anything(0, true);
+            default:
+                return Variable(&storage_.variables[pick(std::size(storage_.variables))]);
             }
         }
         if (id == 6 && chance(0.5)) {  // Init's net name
-            static const std::wstring kNames[] = {L"", L"CAN1 Backup", L"CAN9", std::wstring(L"CAN1\0x", 6), L"\xd800",
-                                                  L"\uff23AN1", L"CAN1 Pr\u00fc" L"fstand"};
+            static const std::wstring kNames[] = {L"",
+                                                  L"CAN1 Backup",
+                                                  L"CAN9",
+                                                  std::wstring(L"CAN1\0x", 6),
+                                                  L"\xd800",
+                                                  L"\uff23AN1",
+                                                  L"CAN1 Pr\u00fc"
+                                                  L"fstand"};
             const std::wstring& name = kNames[pick(std::size(kNames))];
             arg.vt = VT_BSTR;
             arg.bstrVal = chance(0.1) ? nullptr : ownedText(name);
@@ -212,24 +230,34 @@ public:
         static const ULONG kCounts[] = {0, 1, 2, 3, 15, 1000, 100001, 1UL << 29, (1UL << 30) - 1, 0xFFFFFFFF};
         const ULONG value = chance(0.8) ? static_cast<ULONG>(pick(4)) : kCounts[pick(std::size(kCounts))];
         switch (pick(5)) {
-        case 0: arg.vt = VT_I2; arg.iVal = static_cast<SHORT>(value); break;
-        case 1: arg.vt = VT_I4; arg.lVal = static_cast<LONG>(value); break;
-        case 2: arg.vt = VT_R8; arg.dblVal = value; break;
-        default: arg.vt = VT_UI4; arg.ulVal = value; break;
+        case 0:
+            arg.vt = VT_I2;
+            arg.iVal = static_cast<SHORT>(value);
+            break;
+        case 1:
+            arg.vt = VT_I4;
+            arg.lVal = static_cast<LONG>(value);
+            break;
+        case 2:
+            arg.vt = VT_R8;
+            arg.dblVal = value;
+            break;
+        default:
+            arg.vt = VT_UI4;
+            arg.ulVal = value;
+            break;
         }
         return arg;
     }
 
-    std::string snapshot(const std::vector<VARIANTARG>& args) const
-    {
+    std::string snapshot(const std::vector<VARIANTARG>& args) const {
         std::string bytes(reinterpret_cast<const char*>(&storage_), sizeof storage_);
         bytes.append(reinterpret_cast<const char*>(args.data()), args.size() * sizeof(VARIANTARG));
         return bytes + std::to_string(holder_->puts);
     }
 
 private:
-    std::wstring randomText()
-    {
+    std::wstring randomText() {
         static const wchar_t kChars[] = L"0123456789 CAN\u00fc\u20ac\u8a08\xd800\uff23\0";
         std::wstring text;
         for (std::uint64_t n = pick(8); n > 0; --n)
@@ -237,15 +265,13 @@ private:
         return text;
     }
 
-    BSTR ownedText(const std::wstring& text)
-    {
+    BSTR ownedText(const std::wstring& text) {
         BSTR bstr = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
         ownedTexts_.push_back(bstr);
         return bstr;
     }
 
-    SAFEARRAY* ownedArray(VARTYPE type)
-    {
+    SAFEARRAY* ownedArray(VARTYPE type) {
         SAFEARRAY* array = SafeArrayCreateVector(type, 0, static_cast<ULONG>(pick(3)));
         if (array)
             ownedArrays_.push_back(array);
@@ -277,8 +303,7 @@ const std::set<HRESULT> kArgumentFaults = {DISP_E_BADVARTYPE, DISP_E_OVERFLOW, D
 
 class InvokeFuzz : public DispatchTest {};
 
-TEST_F(InvokeFuzz, EveryAnswerIsDocumentedAndARefusedCallTouchesNothing)
-{
+TEST_F(InvokeFuzz, EveryAnswerIsDocumentedAndARefusedCallTouchesNothing) {
     bringUpBus0();
     const std::vector<std::vector<bool>> methods = MethodOutputs();
     ValueHolder holder;
@@ -326,9 +351,9 @@ TEST_F(InvokeFuzz, EveryAnswerIsDocumentedAndARefusedCallTouchesNothing)
         UINT argError = 0xDEAD;
         const bool withResult = c.chance(0.9);
         EXCEPINFO* exceptionInfo = c.chance(0.9) ? &exception : nullptr;
-        const HRESULT hr = dispatch->Invoke(id, riid, LOCALE_USER_DEFAULT, flags, c.chance(0.01) ? nullptr : &params,
-                                            withResult ? &result : nullptr, exceptionInfo,
-                                            c.chance(0.9) ? &argError : nullptr);
+        const HRESULT hr =
+            dispatch->Invoke(id, riid, LOCALE_USER_DEFAULT, flags, c.chance(0.01) ? nullptr : &params,
+                             withResult ? &result : nullptr, exceptionInfo, c.chance(0.9) ? &argError : nullptr);
         const std::vector<std::string> calls = trace.newCalls();
 
         const bool recordMethod = id == 10 || id == 11;

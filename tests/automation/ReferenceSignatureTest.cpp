@@ -31,23 +31,20 @@ struct Method {
 
 using Methods = std::vector<Method>;
 
-std::string Narrow(BSTR text)
-{
+std::string Narrow(BSTR text) {
     const std::wstring wide = text ? std::wstring(text, SysStringLen(text)) : std::wstring();
     SysFreeString(text);
     return std::string(wide.begin(), wide.end());  // the names are ASCII
 }
 
-std::string DirectionOf(USHORT flags)
-{
+std::string DirectionOf(USHORT flags) {
     if (flags & PARAMFLAG_FRETVAL)
         return "out, retval";
     return flags & PARAMFLAG_FOUT ? "out" : "in";
 }
 
 // The methods of ITarvex's vtable side, in slot order.
-Methods MethodsOfTypeLibrary(ITypeLib* library)
-{
+Methods MethodsOfTypeLibrary(ITypeLib* library) {
     ComPtr<ITypeInfo> dispatchSide, info;
     HREFTYPE vtableSide = 0;
     EXPECT_EQ(library->GetTypeInfoOfGuid(IID_ITarvex, &dispatchSide), S_OK);
@@ -78,8 +75,7 @@ Methods MethodsOfTypeLibrary(ITypeLib* library)
 
 // The methods the reference declares: a heading "### Name(a, b, ...)" each, followed by a
 // table with one row "| `a` | direction | type |" per parameter.
-Methods MethodsOfReference(const std::string& text)
-{
+Methods MethodsOfReference(const std::string& text) {
     static const std::regex heading(R"(^### (\w+)\(([\w, ]*)\)\s*$)");
     static const std::regex row(R"(^\| `(\w+)` \| ([a-z, ]+) \| .*\|\s*$)");
     Methods methods;
@@ -107,8 +103,7 @@ Methods MethodsOfReference(const std::string& text)
     return methods;
 }
 
-std::string Describe(const std::vector<Parameter>& parameters)
-{
+std::string Describe(const std::vector<Parameter>& parameters) {
     std::string text;
     for (const Parameter& parameter : parameters)
         text += (text.empty() ? "" : ", ") + parameter.name + " [" + parameter.direction + "]";
@@ -116,8 +111,7 @@ std::string Describe(const std::vector<Parameter>& parameters)
 }
 
 // Every difference, one line each; empty when the reference matches.
-std::vector<std::string> Differences(const Methods& library, const Methods& reference)
-{
+std::vector<std::string> Differences(const Methods& library, const Methods& reference) {
     std::vector<std::string> found;
     std::map<std::string, const Method*> documented;
     for (const Method& method : reference) {
@@ -134,8 +128,8 @@ std::vector<std::string> Differences(const Methods& library, const Methods& refe
             continue;
         }
         if (entry->second->parameters != method.parameters)
-            found.push_back(method.name + ": the type library has " + Describe(method.parameters) +
-                            ", the reference " + Describe(entry->second->parameters));
+            found.push_back(method.name + ": the type library has " + Describe(method.parameters) + ", the reference " +
+                            Describe(entry->second->parameters));
         if (i >= reference.size() || reference[i].name != method.name)
             found.push_back(method.name + " is method " + std::to_string(i + 1) +
                             " of the interface; the reference lists it elsewhere");
@@ -147,8 +141,7 @@ std::vector<std::string> Differences(const Methods& library, const Methods& refe
     return found;
 }
 
-std::string Joined(const std::vector<std::string>& lines)
-{
+std::string Joined(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines)
         text += "\n  " + line;
@@ -156,8 +149,7 @@ std::string Joined(const std::vector<std::string>& lines)
 }
 
 // The reference's path from the environment, as Wine sees a Unix path.
-std::string ReferenceText()
-{
+std::string ReferenceText() {
     const char* path = std::getenv("TARVEX_API_REFERENCE");
     if (path == nullptr)
         return "";
@@ -168,16 +160,14 @@ std::string ReferenceText()
     return text.str();
 }
 
-Methods MethodsOfBuiltServer()
-{
+Methods MethodsOfBuiltServer() {
     ServerModule server;
     ComPtr<ITypeLib> library;
     EXPECT_EQ(LoadTypeLibEx(server.path().c_str(), REGKIND_NONE, &library), S_OK);
     return library ? MethodsOfTypeLibrary(library.Get()) : Methods{};
 }
 
-TEST(ApiReference, DeclaresEveryMethodOfTheTypeLibraryWithItsParameters)
-{
+TEST(ApiReference, DeclaresEveryMethodOfTheTypeLibraryWithItsParameters) {
     Apartment apartment;
     const std::string reference = ReferenceText();
     ASSERT_FALSE(reference.empty()) << "TARVEX_API_REFERENCE names no readable docs/api-reference.md";
@@ -190,35 +180,43 @@ TEST(ApiReference, DeclaresEveryMethodOfTheTypeLibraryWithItsParameters)
 }
 
 // The check itself, on small references against the first two methods of the real library.
-TEST(ApiReference, TheCheckNamesWhatIsWrong)
-{
+TEST(ApiReference, TheCheckNamesWhatIsWrong) {
     Apartment apartment;
     Methods library = MethodsOfBuiltServer();
     ASSERT_GE(library.size(), 2u);
     library.resize(2);
-    const std::string find = "### FindBusSystems(ulNoBusses, ulErrCode)\n| `ulNoBusses` | out | `ULONG*` |\n"
-                             "| `ulErrCode` | out, retval | `eErrors*` |\n";
-    const std::string nets = "### GetNoNets(ulBusIdx, ulNoNets, ulErrCode)\n| `ulBusIdx` | in | `ULONG` |\n"
-                             "| `ulNoNets` | out | `ULONG*` |\n| `ulErrCode` | out, retval | `eErrors*` |\n";
+    const std::string find =
+        "### FindBusSystems(ulNoBusses, ulErrCode)\n| `ulNoBusses` | out | `ULONG*` |\n"
+        "| `ulErrCode` | out, retval | `eErrors*` |\n";
+    const std::string nets =
+        "### GetNoNets(ulBusIdx, ulNoNets, ulErrCode)\n| `ulBusIdx` | in | `ULONG` |\n"
+        "| `ulNoNets` | out | `ULONG*` |\n| `ulErrCode` | out, retval | `eErrors*` |\n";
     const struct {
         const char* what;
         std::string reference;
         std::vector<std::string> differences;
     } cases[] = {
         {"in step", find + nets, {}},
-        {"a method missing", find, {"missing in the reference: GetNoNets(ulBusIdx [in], ulNoNets [out], ulErrCode [out, retval])"}},
-        {"an extra method", find + nets + "### Reset(ulBusIdx)\n| `ulBusIdx` | in | `ULONG` |\n",
+        {"a method missing",
+         find,
+         {"missing in the reference: GetNoNets(ulBusIdx [in], ulNoNets [out], ulErrCode [out, retval])"}},
+        {"an extra method",
+         find + nets + "### Reset(ulBusIdx)\n| `ulBusIdx` | in | `ULONG` |\n",
          {"not in the type library: Reset(ulBusIdx [in])"}},
-        {"a parameter renamed", find + std::regex_replace(nets, std::regex("ulNoNets"), "ulNets"),
+        {"a parameter renamed",
+         find + std::regex_replace(nets, std::regex("ulNoNets"), "ulNets"),
          {"GetNoNets: the type library has (ulBusIdx [in], ulNoNets [out], ulErrCode [out, retval]), the reference "
           "(ulBusIdx [in], ulNets [out], ulErrCode [out, retval])"}},
-        {"a wrong direction", find + std::regex_replace(nets, std::regex("ulNoNets` \\| out"), "ulNoNets` | in"),
+        {"a wrong direction",
+         find + std::regex_replace(nets, std::regex("ulNoNets` \\| out"), "ulNoNets` | in"),
          {"GetNoNets: the type library has (ulBusIdx [in], ulNoNets [out], ulErrCode [out, retval]), the reference "
           "(ulBusIdx [in], ulNoNets [in], ulErrCode [out, retval])"}},
-        {"a row missing", find + std::regex_replace(nets, std::regex("\\| `ulBusIdx` \\| in \\| `ULONG` \\|\n"), ""),
+        {"a row missing",
+         find + std::regex_replace(nets, std::regex("\\| `ulBusIdx` \\| in \\| `ULONG` \\|\n"), ""),
          {"GetNoNets: the type library has (ulBusIdx [in], ulNoNets [out], ulErrCode [out, retval]), the reference "
           "(ulBusIdx [(no row)], ulNoNets [out], ulErrCode [out, retval])"}},
-        {"out of order", nets + find,
+        {"out of order",
+         nets + find,
          {"FindBusSystems is method 1 of the interface; the reference lists it elsewhere",
           "GetNoNets is method 2 of the interface; the reference lists it elsewhere"}},
     };

@@ -11,8 +11,7 @@
 
 namespace {
 
-std::wstring GuidText(REFGUID guid)
-{
+std::wstring GuidText(REFGUID guid) {
     wchar_t text[39];
     StringFromGUID2(guid, text, 39);
     return text;
@@ -27,8 +26,7 @@ const std::wstring kClassKey = L"CLSID\\" + kClsid;
 const std::wstring kOwnKeys[] = {L"AppID\\" + kAppId, L"AppID\\TarvexAuto.DLL", L"TarvexAuto.Tarvex.1",
                                  L"TarvexAuto.Tarvex", kClassKey};
 
-bool KeyExists(const std::wstring& path)
-{
+bool KeyExists(const std::wstring& path) {
     HKEY key;
     if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
         return false;
@@ -36,8 +34,7 @@ bool KeyExists(const std::wstring& path)
     return true;
 }
 
-void CreateKey(const std::wstring& path, const wchar_t* valueName = nullptr, const std::wstring& data = L"")
-{
+void CreateKey(const std::wstring& path, const wchar_t* valueName = nullptr, const std::wstring& data = L"") {
     HKEY key;
     ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
               ERROR_SUCCESS);
@@ -48,8 +45,7 @@ void CreateKey(const std::wstring& path, const wchar_t* valueName = nullptr, con
 }
 
 // "key" for a key, "key|name=data" for each of its values ("@" names the default value).
-void Collect(const std::wstring& path, std::set<std::wstring>* entries)
-{
+void Collect(const std::wstring& path, std::set<std::wstring>* entries) {
     HKEY key;
     if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
         return;
@@ -74,8 +70,7 @@ void Collect(const std::wstring& path, std::set<std::wstring>* entries)
     RegCloseKey(key);
 }
 
-std::set<std::wstring> OwnEntries()
-{
+std::set<std::wstring> OwnEntries() {
     std::set<std::wstring> entries;
     for (const std::wstring& key : kOwnKeys)
         Collect(key, &entries);
@@ -85,8 +80,7 @@ std::set<std::wstring> OwnEntries()
 class RegistrationTest : public ::testing::Test {
 protected:
     // Whatever an earlier run left, each test starts without any entry of the server.
-    void SetUp() override
-    {
+    void SetUp() override {
         server.unregisterServer();
         for (const std::wstring& key : kOwnKeys)
             RegDeleteTreeW(HKEY_CLASSES_ROOT, key.c_str());
@@ -94,8 +88,7 @@ protected:
         ASSERT_TRUE(OwnEntries().empty());
     }
 
-    std::set<std::wstring> expectedEntries() const
-    {
+    std::set<std::wstring> expectedEntries() const {
         return {
             L"AppID\\" + kAppId,
             L"AppID\\" + kAppId + L"|@=TarvexAuto",
@@ -131,32 +124,28 @@ protected:
     ServerModule server;
 };
 
-std::string Narrow(const std::set<std::wstring>& entries)
-{
+std::string Narrow(const std::set<std::wstring>& entries) {
     std::string text;
     for (const std::wstring& entry : entries)
         text += std::string(entry.begin(), entry.end()) + "\n";
     return text;
 }
 
-TEST_F(RegistrationTest, WritesExactlyTheTableOnceAndTwice)
-{
+TEST_F(RegistrationTest, WritesExactlyTheTableOnceAndTwice) {
     ASSERT_EQ(server.registerServer(), S_OK);
     EXPECT_EQ(Narrow(OwnEntries()), Narrow(expectedEntries()));
     ASSERT_EQ(server.registerServer(), S_OK);
     EXPECT_EQ(Narrow(OwnEntries()), Narrow(expectedEntries()));
 }
 
-TEST_F(RegistrationTest, RegistersTheTypeLibrary)
-{
+TEST_F(RegistrationTest, RegistersTheTypeLibrary) {
     ASSERT_EQ(server.registerServer(), S_OK);
     ITypeLib* library = nullptr;
     ASSERT_EQ(LoadRegTypeLib(LIBID_TarvexAutoLib, 1, 0, LOCALE_NEUTRAL, &library), S_OK);
     library->Release();
 }
 
-TEST_F(RegistrationTest, RegistrationDropsStaleEntriesOfTheClassKey)
-{
+TEST_F(RegistrationTest, RegistrationDropsStaleEntriesOfTheClassKey) {
     CreateKey(kClassKey, L"Stale", L"old");
     CreateKey(kClassKey + L"\\LocalServer32", nullptr, L"C:\\old\\server.exe");
     CreateKey(kClassKey + L"\\Programmable\\Stale");
@@ -164,8 +153,7 @@ TEST_F(RegistrationTest, RegistrationDropsStaleEntriesOfTheClassKey)
     EXPECT_EQ(Narrow(OwnEntries()), Narrow(expectedEntries()));
 }
 
-TEST_F(RegistrationTest, UnregisteringRemovesEverythingButTheParentKeys)
-{
+TEST_F(RegistrationTest, UnregisteringRemovesEverythingButTheParentKeys) {
     ASSERT_EQ(server.registerServer(), S_OK);
     ASSERT_EQ(server.unregisterServer(), S_OK);
     EXPECT_EQ(Narrow(OwnEntries()), "");
@@ -178,8 +166,7 @@ TEST_F(RegistrationTest, UnregisteringRemovesEverythingButTheParentKeys)
     EXPECT_EQ(server.unregisterServer(), S_OK) << "unregistering twice is no failure";
 }
 
-TEST_F(RegistrationTest, UnregisteringKeepsKeysThatOthersAddedTo)
-{
+TEST_F(RegistrationTest, UnregisteringKeepsKeysThatOthersAddedTo) {
     ASSERT_EQ(server.registerServer(), S_OK);
     CreateKey(L"TarvexAuto.Tarvex\\Insertable");
     CreateKey(L"AppID\\TarvexAuto.DLL", L"RunAs", L"Interactive User");
@@ -189,8 +176,7 @@ TEST_F(RegistrationTest, UnregisteringKeepsKeysThatOthersAddedTo)
                                             L"TarvexAuto.Tarvex", L"TarvexAuto.Tarvex\\Insertable"}));
 }
 
-TEST_F(RegistrationTest, RestoresTheCallersThreadLocale)
-{
+TEST_F(RegistrationTest, RestoresTheCallersThreadLocale) {
     const LCID german = MAKELCID(MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN), SORT_DEFAULT);
     const LCID previous = GetThreadLocale();
     ASSERT_TRUE(SetThreadLocale(german));

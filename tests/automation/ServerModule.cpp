@@ -2,9 +2,7 @@
 
 #include <stdexcept>
 
-ServerModule::ServerModule()
-    : module_(LoadLibraryW(L"TarvexAuto.dll"))
-{
+ServerModule::ServerModule() : module_(LoadLibraryW(L"TarvexAuto.dll")) {
     if (!module_)
         throw std::runtime_error("TarvexAuto.dll cannot be loaded");
     canUnloadNow_ = entry<decltype(canUnloadNow_)>("DllCanUnloadNow");
@@ -13,21 +11,16 @@ ServerModule::ServerModule()
     unregisterServer_ = entry<decltype(unregisterServer_)>("DllUnregisterServer");
 }
 
-ServerModule::~ServerModule()
-{
-    FreeLibrary(module_);
-}
+ServerModule::~ServerModule() { FreeLibrary(module_); }
 
-std::wstring ServerModule::path() const
-{
+std::wstring ServerModule::path() const {
     wchar_t buffer[MAX_PATH];
     const DWORD length = GetModuleFileNameW(module_, buffer, MAX_PATH);
     return std::wstring(buffer, length);
 }
 
 template <typename F>
-F ServerModule::entry(const char* name) const
-{
+F ServerModule::entry(const char* name) const {
     FARPROC address = GetProcAddress(module_, name);
     if (!address)
         throw std::runtime_error(std::string("TarvexAuto.dll does not export ") + name);

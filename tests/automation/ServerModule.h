@@ -3,6 +3,7 @@
 #pragma once
 
 #include <windows.h>
+
 #include <ole2.h>
 
 #include <string>
@@ -18,8 +19,7 @@ public:
     std::wstring path() const;
 
     HRESULT canUnloadNow() const { return canUnloadNow_(); }
-    HRESULT getClassObject(REFCLSID clsid, REFIID iid, void** object) const
-    {
+    HRESULT getClassObject(REFCLSID clsid, REFIID iid, void** object) const {
         return getClassObject_(clsid, iid, object);
     }
     HRESULT registerServer() const { return registerServer_(); }

@@ -20,8 +20,7 @@ constexpr CLSID kUnknownClass = {0x0b7e3c1d, 0x52a4, 0x4d0e, {0x9a, 0x51, 0x3e, 
 
 class ServerTest : public ::testing::Test {
 protected:
-    ComPtr<IClassFactory> classObject()
-    {
+    ComPtr<IClassFactory> classObject() {
         ComPtr<IClassFactory> factory;
         EXPECT_EQ(server.getClassObject(CLSID_Tarvex, IID_PPV_ARGS(&factory)), S_OK);
         return factory;
@@ -31,8 +30,7 @@ protected:
     ServerModule server;
 };
 
-std::vector<std::string> ExportedNames(HMODULE module)
-{
+std::vector<std::string> ExportedNames(HMODULE module) {
     auto* base = reinterpret_cast<const BYTE*>(module);
     auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
     auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
@@ -47,8 +45,7 @@ std::vector<std::string> ExportedNames(HMODULE module)
 }
 
 // The names that module imports from dll at load time.
-std::set<std::string> ImportedNames(HMODULE module, const char* dll)
-{
+std::set<std::string> ImportedNames(HMODULE module, const char* dll) {
     auto* base = reinterpret_cast<const BYTE*>(module);
     auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
     auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
@@ -71,8 +68,7 @@ std::set<std::string> ImportedNames(HMODULE module, const char* dll)
 // An aggregating object: its own IUnknown, everything else from the inner object.
 class Outer : public IUnknown {
 public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
-    {
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
         if (IsEqualIID(riid, IID_IUnknown)) {
             *ppv = static_cast<IUnknown*>(this);
             AddRef();
@@ -90,20 +86,17 @@ public:
     ULONG references = 1;
 };
 
-TEST_F(ServerTest, ExportsExactlyTheFourEntryPointsByName)
-{
+TEST_F(ServerTest, ExportsExactlyTheFourEntryPointsByName) {
     EXPECT_EQ(ExportedNames(server.handle()), (std::vector<std::string>{"DllCanUnloadNow", "DllGetClassObject",
-                                                                         "DllRegisterServer", "DllUnregisterServer"}));
+                                                                        "DllRegisterServer", "DllUnregisterServer"}));
 }
 
-TEST_F(ServerTest, LinksEveryLibraryEntryPointByItsDecoratedName)
-{
+TEST_F(ServerTest, LinksEveryLibraryEntryPointByItsDecoratedName) {
     EXPECT_EQ(ImportedNames(server.handle(), "Tarvex.dll"),
               std::set<std::string>(std::begin(tarvex::kExportNames), std::end(tarvex::kExportNames)));
 }
 
-TEST_F(ServerTest, ClassObjectOnlyForTarvex)
-{
+TEST_F(ServerTest, ClassObjectOnlyForTarvex) {
     const CLSID others[] = {GUID_NULL, IID_ITarvex, LIBID_TarvexAutoLib, kUnknownClass};
     for (const CLSID& other : others) {
         void* object = reinterpret_cast<void*>(1);
@@ -112,8 +105,7 @@ TEST_F(ServerTest, ClassObjectOnlyForTarvex)
     }
 }
 
-TEST_F(ServerTest, ClassObjectIsKeptForTheLifeOfTheModule)
-{
+TEST_F(ServerTest, ClassObjectIsKeptForTheLifeOfTheModule) {
     ComPtr<IClassFactory> first = classObject();
     ComPtr<IUnknown> second;
     ASSERT_EQ(server.getClassObject(CLSID_Tarvex, IID_PPV_ARGS(&second)), S_OK);
@@ -126,8 +118,7 @@ TEST_F(ServerTest, ClassObjectIsKeptForTheLifeOfTheModule)
     EXPECT_EQ(wrong.Get(), nullptr);
 }
 
-TEST_F(ServerTest, ObjectAnswersExactlyItsThreeInterfaces)
-{
+TEST_F(ServerTest, ObjectAnswersExactlyItsThreeInterfaces) {
     ComPtr<ITarvex> tarvex;
     ASSERT_EQ(classObject()->CreateInstance(nullptr, IID_PPV_ARGS(&tarvex)), S_OK);
 
@@ -142,8 +133,10 @@ TEST_F(ServerTest, ObjectAnswersExactlyItsThreeInterfaces)
     EXPECT_EQ(dispatch.As(&unknownFromDispatch), S_OK);
     EXPECT_EQ(unknownFromDispatch.Get(), unknown.Get()) << "one identity";
 
-    const IID refused[] = {IID_IClassFactory, kIID_IDispatchEx, IID_IProvideClassInfo, IID_IMarshal,
-                           IID_ISupportErrorInfo, IID_IConnectionPointContainer, IID_IPersist, GUID_NULL};
+    const IID refused[] = {IID_IClassFactory,     kIID_IDispatchEx,
+                           IID_IProvideClassInfo, IID_IMarshal,
+                           IID_ISupportErrorInfo, IID_IConnectionPointContainer,
+                           IID_IPersist,          GUID_NULL};
     for (const IID& iid : refused) {
         void* object = reinterpret_cast<void*>(1);
         EXPECT_EQ(tarvex->QueryInterface(iid, &object), E_NOINTERFACE);
@@ -152,8 +145,7 @@ TEST_F(ServerTest, ObjectAnswersExactlyItsThreeInterfaces)
     EXPECT_EQ(tarvex->QueryInterface(IID_IUnknown, nullptr), E_POINTER);
 }
 
-TEST_F(ServerTest, CreateInstanceRefusesBadArguments)
-{
+TEST_F(ServerTest, CreateInstanceRefusesBadArguments) {
     ComPtr<IClassFactory> factory = classObject();
     EXPECT_EQ(factory->CreateInstance(nullptr, IID_ITarvex, nullptr), E_POINTER);
 
@@ -173,8 +165,7 @@ TEST_F(ServerTest, CreateInstanceRefusesBadArguments)
     EXPECT_EQ(server.canUnloadNow(), S_OK) << "a refused creation leaves no object behind";
 }
 
-TEST_F(ServerTest, AggregatedObjectDelegatesToItsOuterObject)
-{
+TEST_F(ServerTest, AggregatedObjectDelegatesToItsOuterObject) {
     Outer outer;
     ASSERT_EQ(classObject()->CreateInstance(&outer, IID_IUnknown, reinterpret_cast<void**>(&outer.inner)), S_OK);
     ASSERT_NE(outer.inner, nullptr);
@@ -197,8 +188,7 @@ TEST_F(ServerTest, AggregatedObjectDelegatesToItsOuterObject)
     EXPECT_EQ(server.canUnloadNow(), S_OK);
 }
 
-TEST_F(ServerTest, CanUnloadNowFollowsObjectsLocksAndClassObjectReferences)
-{
+TEST_F(ServerTest, CanUnloadNowFollowsObjectsLocksAndClassObjectReferences) {
     EXPECT_EQ(server.canUnloadNow(), S_OK);
 
     ComPtr<IClassFactory> factory = classObject();
@@ -217,8 +207,7 @@ TEST_F(ServerTest, CanUnloadNowFollowsObjectsLocksAndClassObjectReferences)
     EXPECT_EQ(server.canUnloadNow(), S_OK);
 }
 
-TEST_F(ServerTest, ManyObjectsLeaveTheLockCountAtZero)
-{
+TEST_F(ServerTest, ManyObjectsLeaveTheLockCountAtZero) {
     ComPtr<IClassFactory> factory = classObject();
     std::vector<ComPtr<ITarvex>> objects(500);
     for (auto& object : objects)

@@ -14,53 +14,55 @@ using Microsoft::WRL::ComPtr;
 
 namespace {
 
-std::wstring Take(BSTR text)
-{
+std::wstring Take(BSTR text) {
     std::wstring result = text ? std::wstring(text, SysStringLen(text)) : std::wstring();
     SysFreeString(text);
     return result;
 }
 
-std::string Narrow(const std::wstring& text)
-{
-    return std::string(text.begin(), text.end());
-}
+std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
 struct Documentation {
     std::string name;
     std::string help;
 };
 
-Documentation DocumentationOf(ITypeInfo* info, MEMBERID member)
-{
+Documentation DocumentationOf(ITypeInfo* info, MEMBERID member) {
     BSTR name = nullptr, help = nullptr;
     EXPECT_EQ(info->GetDocumentation(member, &name, &help, nullptr, nullptr), S_OK);
     return {Narrow(Take(name)), Narrow(Take(help))};
 }
 
-std::string TypeText(ITypeInfo* info, const TYPEDESC& type)
-{
+std::string TypeText(ITypeInfo* info, const TYPEDESC& type) {
     switch (type.vt) {
-    case VT_PTR: return TypeText(info, *type.lptdesc) + "*";
-    case VT_UI4: return "ULONG";
-    case VT_I4: return "long";
-    case VT_UI1: return "unsigned char";
-    case VT_R4: return "float";
-    case VT_BSTR: return "BSTR";
-    case VT_VARIANT: return "VARIANT";
-    case VT_HRESULT: return "HRESULT";
+    case VT_PTR:
+        return TypeText(info, *type.lptdesc) + "*";
+    case VT_UI4:
+        return "ULONG";
+    case VT_I4:
+        return "long";
+    case VT_UI1:
+        return "unsigned char";
+    case VT_R4:
+        return "float";
+    case VT_BSTR:
+        return "BSTR";
+    case VT_VARIANT:
+        return "VARIANT";
+    case VT_HRESULT:
+        return "HRESULT";
     case VT_USERDEFINED: {
         ComPtr<ITypeInfo> referenced;
         EXPECT_EQ(info->GetRefTypeInfo(type.hreftype, &referenced), S_OK);
         return DocumentationOf(referenced.Get(), MEMBERID_NIL).name;
     }
-    default: return "vt" + std::to_string(type.vt);
+    default:
+        return "vt" + std::to_string(type.vt);
     }
 }
 
 // "Name(type name, [out] type name, ...)" of one function, the return value left out.
-std::string SignatureText(ITypeInfo* info, const FUNCDESC& function)
-{
+std::string SignatureText(ITypeInfo* info, const FUNCDESC& function) {
     std::vector<BSTR> names(function.cParams + 1);
     UINT count = 0;
     EXPECT_EQ(info->GetNames(function.memid, names.data(), names.size(), &count), S_OK);
@@ -82,13 +84,11 @@ std::string SignatureText(ITypeInfo* info, const FUNCDESC& function)
     return text + ")";
 }
 
-
 class TypeLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(LoadTypeLibEx(server.path().c_str(), REGKIND_NONE, &library), S_OK); }
 
-    ComPtr<ITypeInfo> typeNamed(const char* name)
-    {
+    ComPtr<ITypeInfo> typeNamed(const char* name) {
         const UINT count = library->GetTypeInfoCount();
         for (UINT i = 0; i < count; ++i) {
             ComPtr<ITypeInfo> info;
@@ -105,8 +105,7 @@ protected:
     ComPtr<ITypeLib> library;
 };
 
-TEST_F(TypeLibraryTest, LibraryIdentityVersionAndHelp)
-{
+TEST_F(TypeLibraryTest, LibraryIdentityVersionAndHelp) {
     TLIBATTR* attributes = nullptr;
     ASSERT_EQ(library->GetLibAttr(&attributes), S_OK);
     EXPECT_TRUE(IsEqualGUID(attributes->guid, LIBID_TarvexAutoLib));
@@ -120,8 +119,7 @@ TEST_F(TypeLibraryTest, LibraryIdentityVersionAndHelp)
     EXPECT_EQ(Take(help), L"TarvexAuto 1.0 Type Library");
 }
 
-TEST_F(TypeLibraryTest, CoclassTarvexHasITarvexAsDefault)
-{
+TEST_F(TypeLibraryTest, CoclassTarvexHasITarvexAsDefault) {
     ComPtr<ITypeInfo> coclass;
     ASSERT_EQ(library->GetTypeInfoOfGuid(CLSID_Tarvex, &coclass), S_OK);
     EXPECT_EQ(DocumentationOf(coclass.Get(), MEMBERID_NIL).name, "Tarvex");
@@ -142,8 +140,7 @@ TEST_F(TypeLibraryTest, CoclassTarvexHasITarvexAsDefault)
     EXPECT_EQ(DocumentationOf(implemented.Get(), MEMBERID_NIL).name, "ITarvex");
 }
 
-TEST_F(TypeLibraryTest, ITarvexIsADualNonExtensibleInterfaceWithThirtyMethodsInOrder)
-{
+TEST_F(TypeLibraryTest, ITarvexIsADualNonExtensibleInterfaceWithThirtyMethodsInOrder) {
     ComPtr<ITypeInfo> dispatchSide;
     ASSERT_EQ(library->GetTypeInfoOfGuid(IID_ITarvex, &dispatchSide), S_OK);
     EXPECT_EQ(DocumentationOf(dispatchSide.Get(), MEMBERID_NIL).help, "ITarvex Interface");
@@ -175,7 +172,8 @@ TEST_F(TypeLibraryTest, ITarvexIsADualNonExtensibleInterfaceWithThirtyMethodsInO
         EXPECT_EQ(function->oVft, static_cast<SHORT>((7 + i) * sizeof(void*))) << "after the seven of IDispatch";
         EXPECT_EQ(TypeText(info.Get(), function->elemdescFunc.tdesc), "HRESULT");
         EXPECT_EQ(SignatureText(info.Get(), *function), kITarvexMethods[i]);
-        const std::string name = SignatureText(info.Get(), *function).substr(0, std::string(kITarvexMethods[i]).find('('));
+        const std::string name =
+            SignatureText(info.Get(), *function).substr(0, std::string(kITarvexMethods[i]).find('('));
         EXPECT_EQ(DocumentationOf(info.Get(), function->memid).help, "method " + name);
         info->ReleaseFuncDesc(function);
     }
@@ -187,8 +185,7 @@ struct Member {
     const char* type;
 };
 
-std::vector<Member> MembersOf(ITypeInfo* info, TYPEKIND kind, ULONG* size)
-{
+std::vector<Member> MembersOf(ITypeInfo* info, TYPEKIND kind, ULONG* size) {
     TYPEATTR* attributes = nullptr;
     EXPECT_EQ(info->GetTypeAttr(&attributes), S_OK);
     EXPECT_EQ(attributes->typekind, kind);
@@ -214,8 +211,7 @@ std::vector<Member> MembersOf(ITypeInfo* info, TYPEKIND kind, ULONG* size)
     return members;
 }
 
-void ExpectMembers(const std::vector<Member>& actual, const std::vector<Member>& expected)
-{
+void ExpectMembers(const std::vector<Member>& actual, const std::vector<Member>& expected) {
     ASSERT_EQ(actual.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_STREQ(actual[i].name, expected[i].name);
@@ -224,40 +220,70 @@ void ExpectMembers(const std::vector<Member>& actual, const std::vector<Member>&
     }
 }
 
-TEST_F(TypeLibraryTest, EnumerationsCarryTheLibraryCodes)
-{
+TEST_F(TypeLibraryTest, EnumerationsCarryTheLibraryCodes) {
     ULONG size = 0;
-    ExpectMembers(MembersOf(typeNamed("eErrors").Get(), TKIND_ENUM, &size),
-                  {{"ER_Ok", 0, ""}, {"ER_WrongState", 1, ""}, {"ER_InvalidNetIndex", 2, ""},
-                   {"ER_InvalidBusIndex", 3, ""}, {"ER_InvalidModuleIndex", 4, ""}, {"ER_InvalidChannelIndex", 5, ""},
-                   {"ER_ValueOutOfRange", 6, ""}, {"ER_NotPossible", 7, ""}, {"ER_WriteNotSuccessful", 8, ""},
-                   {"ER_Overflow", 9, ""}, {"ER_Can", 10, ""}});
+    ExpectMembers(MembersOf(typeNamed("eErrors").Get(), TKIND_ENUM, &size), {{"ER_Ok", 0, ""},
+                                                                             {"ER_WrongState", 1, ""},
+                                                                             {"ER_InvalidNetIndex", 2, ""},
+                                                                             {"ER_InvalidBusIndex", 3, ""},
+                                                                             {"ER_InvalidModuleIndex", 4, ""},
+                                                                             {"ER_InvalidChannelIndex", 5, ""},
+                                                                             {"ER_ValueOutOfRange", 6, ""},
+                                                                             {"ER_NotPossible", 7, ""},
+                                                                             {"ER_WriteNotSuccessful", 8, ""},
+                                                                             {"ER_Overflow", 9, ""},
+                                                                             {"ER_Can", 10, ""}});
     EXPECT_EQ(size, 4u);
-    ExpectMembers(MembersOf(typeNamed("eBusState").Get(), TKIND_ENUM, &size),
-                  {{"BS_Started", 0, ""}, {"BS_Initializing", 1, ""}, {"BS_Initialized", 2, ""},
-                   {"BS_ReadyForMeasurement", 3, ""}, {"BS_MeasurementRunning", 4, ""}, {"BS_Error", 5, ""}});
-    ExpectMembers(MembersOf(typeNamed("eMeasureRates").Get(), TKIND_ENUM, &size),
-                  {{"MR_HERTZ_300", 0, ""}, {"MR_HERTZ_150", 1, ""}, {"MR_HERTZ_100", 2, ""}, {"MR_HERTZ_75", 3, ""},
-                   {"MR_HERTZ_60", 4, ""}, {"MR_HERTZ_50", 5, ""}, {"MR_HERTZ_37Point5", 6, ""},
-                   {"MR_HERTZ_30", 7, ""}, {"MR_HERTZ_25", 8, ""}, {"MR_HERTZ_20", 9, ""},
-                   {"MR_HERTZ_18Point75", 10, ""}, {"MR_HERTZ_10", 11, ""}, {"MR_HERTZ_5", 12, ""},
-                   {"MR_HERTZ_2", 13, ""}, {"MR_HERTZ_1", 14, ""}, {"MR_HERTZ_COUNT_ENTRIES", 15, ""}});
+    ExpectMembers(MembersOf(typeNamed("eBusState").Get(), TKIND_ENUM, &size), {{"BS_Started", 0, ""},
+                                                                               {"BS_Initializing", 1, ""},
+                                                                               {"BS_Initialized", 2, ""},
+                                                                               {"BS_ReadyForMeasurement", 3, ""},
+                                                                               {"BS_MeasurementRunning", 4, ""},
+                                                                               {"BS_Error", 5, ""}});
+    ExpectMembers(MembersOf(typeNamed("eMeasureRates").Get(), TKIND_ENUM, &size), {{"MR_HERTZ_300", 0, ""},
+                                                                                   {"MR_HERTZ_150", 1, ""},
+                                                                                   {"MR_HERTZ_100", 2, ""},
+                                                                                   {"MR_HERTZ_75", 3, ""},
+                                                                                   {"MR_HERTZ_60", 4, ""},
+                                                                                   {"MR_HERTZ_50", 5, ""},
+                                                                                   {"MR_HERTZ_37Point5", 6, ""},
+                                                                                   {"MR_HERTZ_30", 7, ""},
+                                                                                   {"MR_HERTZ_25", 8, ""},
+                                                                                   {"MR_HERTZ_20", 9, ""},
+                                                                                   {"MR_HERTZ_18Point75", 10, ""},
+                                                                                   {"MR_HERTZ_10", 11, ""},
+                                                                                   {"MR_HERTZ_5", 12, ""},
+                                                                                   {"MR_HERTZ_2", 13, ""},
+                                                                                   {"MR_HERTZ_1", 14, ""},
+                                                                                   {"MR_HERTZ_COUNT_ENTRIES", 15, ""}});
 }
 
-TEST_F(TypeLibraryTest, RecordsHaveTheirFieldsAtTheirOffsets)
-{
+TEST_F(TypeLibraryTest, RecordsHaveTheirFieldsAtTheirOffsets) {
     ULONG size = 0;
     ExpectMembers(MembersOf(typeNamed("tagModuleInf_atl").Get(), TKIND_RECORD, &size),
-                  {{"lModuleIdx", 0, "long"}, {"lNodeId", 4, "long"}, {"lAPType", 8, "long"},
-                   {"lDeviceErrorStatus", 12, "long"}, {"lModuleUpToDate", 16, "long"},
-                   {"lIDSSuplyVoltage", 20, "long"}, {"lIDSFilterFrequency", 24, "long"},
-                   {"lShuntChannel", 28, "long"}, {"fShuntValue", 32, "float"}, {"fFilterFrequency", 36, "float"},
-                   {"strSerNo", 40, "BSTR"}, {"strRevNo", 44, "BSTR"}});
+                  {{"lModuleIdx", 0, "long"},
+                   {"lNodeId", 4, "long"},
+                   {"lAPType", 8, "long"},
+                   {"lDeviceErrorStatus", 12, "long"},
+                   {"lModuleUpToDate", 16, "long"},
+                   {"lIDSSuplyVoltage", 20, "long"},
+                   {"lIDSFilterFrequency", 24, "long"},
+                   {"lShuntChannel", 28, "long"},
+                   {"fShuntValue", 32, "float"},
+                   {"fFilterFrequency", 36, "float"},
+                   {"strSerNo", 40, "BSTR"},
+                   {"strRevNo", 44, "BSTR"}});
     EXPECT_EQ(size, 48u);
     ExpectMembers(MembersOf(typeNamed("tagChannelInf_atl").Get(), TKIND_RECORD, &size),
-                  {{"lModuleIdx", 0, "long"}, {"lChannelIdx", 4, "long"}, {"lIDSSensorType", 8, "long"},
-                   {"fZeroValue", 12, "float"}, {"lActiveForMeasurement", 16, "long"}, {"fKFactor", 20, "float"},
-                   {"fBridgeFactor", 24, "float"}, {"fEndScale", 28, "float"}, {"strMeasureUnit", 32, "BSTR"},
+                  {{"lModuleIdx", 0, "long"},
+                   {"lChannelIdx", 4, "long"},
+                   {"lIDSSensorType", 8, "long"},
+                   {"fZeroValue", 12, "float"},
+                   {"lActiveForMeasurement", 16, "long"},
+                   {"fKFactor", 20, "float"},
+                   {"fBridgeFactor", 24, "float"},
+                   {"fEndScale", 28, "float"},
+                   {"strMeasureUnit", 32, "BSTR"},
                    {"lSetZeroLocked", 36, "long"}});
     EXPECT_EQ(size, 40u);
 
@@ -268,8 +294,7 @@ TEST_F(TypeLibraryTest, RecordsHaveTheirFieldsAtTheirOffsets)
     record->ReleaseTypeAttr(attributes);
 }
 
-TEST(ModuleResources, NameStringAndVersionBlock)
-{
+TEST(ModuleResources, NameStringAndVersionBlock) {
     ServerModule server;
     wchar_t text[64] = {};
     EXPECT_EQ(LoadStringW(server.handle(), 100, text, 64), 10);

@@ -13,8 +13,7 @@ using ::testing::IsEmpty;
 
 namespace {
 
-TEST(MapResult, KeepsLibraryCodesButNotPossibleAndForeignCodes)
-{
+TEST(MapResult, KeepsLibraryCodesButNotPossibleAndForeignCodes) {
     for (std::uint32_t code = 0; code <= 10; ++code)
         EXPECT_EQ(MapResult(code), static_cast<eErrors>(code));
     const std::uint32_t foreign[] = {7, 11, 12, 0x7fffffff, 0x80000000, 0xffffffff};
@@ -25,8 +24,7 @@ TEST(MapResult, KeepsLibraryCodesButNotPossibleAndForeignCodes)
 // Runs in a process of its own, on scenarios/find-fails.txt.
 class FindBusSystemsFailure : public ClientTest {};
 
-TEST_F(FindBusSystemsFailure, CountIsPresetToZero)
-{
+TEST_F(FindBusSystemsFailure, CountIsPresetToZero) {
     ULONG count = 99;
     eErrors code = ER_Ok;
     ASSERT_EQ(tarvex->FindBusSystems(&count, &code), S_OK);
@@ -35,8 +33,7 @@ TEST_F(FindBusSystemsFailure, CountIsPresetToZero)
     EXPECT_THAT(trace.newCalls(), ElementsAre("FindBusSystems(&?) = 9"));
 }
 
-TEST_F(ClientTest, FindBusSystemsCountsTheBuses)
-{
+TEST_F(ClientTest, FindBusSystemsCountsTheBuses) {
     ULONG count = 99;
     eErrors code = ER_Can;
     ASSERT_EQ(tarvex->FindBusSystems(&count, &code), S_OK);
@@ -44,8 +41,7 @@ TEST_F(ClientTest, FindBusSystemsCountsTheBuses)
     EXPECT_EQ(count, 3u);
 }
 
-TEST_F(ClientTest, LibraryCodesReachTheClientMapped)
-{
+TEST_F(ClientTest, LibraryCodesReachTheClientMapped) {
     // Module k answers code k; module 11 answers 11 and module 12 answers -1, both outside the table.
     const ULONG libraryCodes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0xFFFFFFFF};
     for (ULONG module = 1; module <= 12; ++module) {
@@ -64,15 +60,13 @@ struct PresetCase {
     std::function<HRESULT(ITarvex*, ULONG*, eErrors*)> call;
 };
 
-TEST_F(ClientTest, CountsAndStatesArePresetWhenTheLibraryFails)
-{
+TEST_F(ClientTest, CountsAndStatesArePresetWhenTheLibraryFails) {
     const PresetCase cases[] = {
         {"GetNoNets", [](ITarvex* t, ULONG* out, eErrors* code) { return t->GetNoNets(1, out, code); }},
         {"GetNoModules", [](ITarvex* t, ULONG* out, eErrors* code) { return t->GetNoModules(1, out, code); }},
-        {"GetValueCount",
-         [](ITarvex* t, ULONG* out, eErrors* code) { return t->GetValueCount(1, 0, 0, out, code); }},
-        {"GetBusState",
-         [](ITarvex* t, ULONG* out, eErrors* code) { return t->GetBusState(1, reinterpret_cast<eBusState*>(out), code); }},
+        {"GetValueCount", [](ITarvex* t, ULONG* out, eErrors* code) { return t->GetValueCount(1, 0, 0, out, code); }},
+        {"GetBusState", [](ITarvex* t, ULONG* out,
+                           eErrors* code) { return t->GetBusState(1, reinterpret_cast<eBusState*>(out), code); }},
     };
     for (const PresetCase& c : cases) {
         ULONG out = 99;
@@ -83,14 +77,14 @@ TEST_F(ClientTest, CountsAndStatesArePresetWhenTheLibraryFails)
     }
 }
 
-TEST_F(ClientTest, NetNameComesThroughTheAnsiCodePage)
-{
+TEST_F(ClientTest, NetNameComesThroughTheAnsiCodePage) {
     Text name;
     eErrors code = ER_Can;
     ASSERT_EQ(tarvex->GetNetName(0, 0, name.out(), &code), S_OK);
     EXPECT_EQ(code, ER_Ok);
     EXPECT_EQ(name.str(), L"CAN1 Pr\u00fcfstand");
-    EXPECT_THAT(trace.newCalls(), ElementsAre("GetNetName(0, 0, &\"CAN1 Pr\xfc" "fstand\", 123) = 0"))
+    EXPECT_THAT(trace.newCalls(), ElementsAre("GetNetName(0, 0, &\"CAN1 Pr\xfc"
+                                              "fstand\", 123) = 0"))
         << "a 124-byte buffer whose last byte stays NUL";
 
     BSTR untouched = reinterpret_cast<BSTR>(0x1234);
@@ -99,8 +93,7 @@ TEST_F(ClientTest, NetNameComesThroughTheAnsiCodePage)
     EXPECT_EQ(untouched, reinterpret_cast<BSTR>(0x1234));
 }
 
-TEST_F(ClientTest, InitPassesTheNetNameAsAnsiTextOrNull)
-{
+TEST_F(ClientTest, InitPassesTheNetNameAsAnsiTextOrNull) {
     struct Case {
         const wchar_t* name;  // null: a null BSTR
         const char* traced;
@@ -110,7 +103,10 @@ TEST_F(ClientTest, InitPassesTheNetNameAsAnsiTextOrNull)
         {nullptr, "Init(0, null) = 0", ER_Ok},
         {L"", "Init(0, \"\") = 0", ER_Ok},
         {L"CAN1 Backup", "Init(0, \"CAN1 Backup\") = 0", ER_Ok},
-        {L"CAN1 Pr\u00fcfstand", "Init(0, \"CAN1 Pr\xfc" "fstand\") = 0", ER_Ok},
+        {L"CAN1 Pr\u00fcfstand",
+         "Init(0, \"CAN1 Pr\xfc"
+         "fstand\") = 0",
+         ER_Ok},
         {L"CAN9", "Init(0, \"CAN9\") = 2", ER_InvalidNetIndex},
     };
     for (const Case& c : cases) {
@@ -124,8 +120,7 @@ TEST_F(ClientTest, InitPassesTheNetNameAsAnsiTextOrNull)
     }
 }
 
-TEST_F(ClientTest, BusStateFollowsInitAndExit)
-{
+TEST_F(ClientTest, BusStateFollowsInitAndExit) {
     bringUpBus0();
     eBusState state = BS_Error;
     eErrors code = ER_Can;
@@ -142,8 +137,7 @@ TEST_F(ClientTest, BusStateFollowsInitAndExit)
     EXPECT_EQ(code, ER_WrongState);
 }
 
-TEST_F(ClientTest, CountsOfTheBus)
-{
+TEST_F(ClientTest, CountsOfTheBus) {
     bringUpBus0();
     ULONG nets = 0, modules = 0;
     eErrors code = ER_Can;
@@ -155,8 +149,7 @@ TEST_F(ClientTest, CountsOfTheBus)
     EXPECT_EQ(modules, 2u);
 }
 
-TEST_F(ClientTest, CanBusPowerIsWrittenStraight)
-{
+TEST_F(ClientTest, CanBusPowerIsWrittenStraight) {
     unsigned char on = 7;
     eErrors code = ER_Can;
     ASSERT_EQ(tarvex->SetCanBusPower(0, 1, &code), S_OK);
@@ -167,8 +160,7 @@ TEST_F(ClientTest, CanBusPowerIsWrittenStraight)
     EXPECT_THAT(trace.newCalls(), ElementsAre("SetCanBusPower(0, 1) = 0", "GetCanBusPower(0, &1) = 0"));
 }
 
-TEST_F(ClientTest, SetMeasureRateRefusesRatesAbove14WithoutALibraryCall)
-{
+TEST_F(ClientTest, SetMeasureRateRefusesRatesAbove14WithoutALibraryCall) {
     bringUpBus0();
     eErrors code = ER_Ok;
     for (ULONG rate : {15UL, 16UL, 0xffffffffUL}) {
@@ -181,8 +173,7 @@ TEST_F(ClientTest, SetMeasureRateRefusesRatesAbove14WithoutALibraryCall)
     EXPECT_THAT(trace.newCalls(), ElementsAre("SetMeasureRate(0, 14) = 0"));
 }
 
-TEST_F(ClientTest, ModuleRecordCopiesEveryField)
-{
+TEST_F(ClientTest, ModuleRecordCopiesEveryField) {
     bringUpBus0();
     tagModuleInf_atl module{};
     eErrors code = ER_Can;
@@ -206,10 +197,10 @@ TEST_F(ClientTest, ModuleRecordCopiesEveryField)
     ULONG nodeId = 0, apType = 0, errorStatus = 9, upToDate = 9, supply = 0, filter = 0, shuntChannel = 0;
     float shuntValue = 0, filterFrequency = 0;
     Text serNo, revNo;
-    ASSERT_EQ(tarvex->GetLongModuleInformation(0, 0, &nodeId, serNo.out(), revNo.out(), &apType, &errorStatus,
-                                               &upToDate, &supply, &filter, &shuntChannel, &shuntValue,
-                                               &filterFrequency, &code),
-              S_OK);
+    ASSERT_EQ(
+        tarvex->GetLongModuleInformation(0, 0, &nodeId, serNo.out(), revNo.out(), &apType, &errorStatus, &upToDate,
+                                         &supply, &filter, &shuntChannel, &shuntValue, &filterFrequency, &code),
+        S_OK);
     EXPECT_EQ(code, ER_Ok);
     EXPECT_EQ(nodeId, 7u);
     EXPECT_EQ(serNo.str(), L"RM210-00042");
@@ -224,8 +215,7 @@ TEST_F(ClientTest, ModuleRecordCopiesEveryField)
     EXPECT_EQ(filterFrequency, 5.0f);
 }
 
-TEST_F(ClientTest, ChannelRecordCopiesEveryField)
-{
+TEST_F(ClientTest, ChannelRecordCopiesEveryField) {
     bringUpBus0();
     tagChannelInf_atl channel{};
     eErrors code = ER_Can;
@@ -246,8 +236,8 @@ TEST_F(ClientTest, ChannelRecordCopiesEveryField)
     ULONG sensorType = 0, active = 9, locked = 9;
     float zero = 0, kFactor = 0, bridge = 0, endScale = 0;
     Text unit;
-    ASSERT_EQ(tarvex->GetLongChannelInformation(0, 0, 0, &sensorType, &zero, &kFactor, &bridge, &endScale,
-                                                unit.out(), &active, &locked, &code),
+    ASSERT_EQ(tarvex->GetLongChannelInformation(0, 0, 0, &sensorType, &zero, &kFactor, &bridge, &endScale, unit.out(),
+                                                &active, &locked, &code),
               S_OK);
     EXPECT_EQ(code, ER_Ok);
     EXPECT_EQ(sensorType, 353u);
@@ -260,8 +250,7 @@ TEST_F(ClientTest, ChannelRecordCopiesEveryField)
     EXPECT_EQ(locked, 0u);
 }
 
-TEST_F(ClientTest, RecordsAreLeftAloneWhenTheLibraryFails)
-{
+TEST_F(ClientTest, RecordsAreLeftAloneWhenTheLibraryFails) {
     tagModuleInf_atl module;
     tagChannelInf_atl channel;
     std::memset(&module, 0xcd, sizeof module);
@@ -292,12 +281,11 @@ TEST_F(ClientTest, RecordsAreLeftAloneWhenTheLibraryFails)
     EXPECT_EQ(b, reinterpret_cast<BSTR>(0x1234));
 }
 
-TEST_F(ClientTest, SettersPassTheirArgumentsOn)
-{
+TEST_F(ClientTest, SettersPassTheirArgumentsOn) {
     bringUpBus0();
     std::vector<SetterCase> cases = ModuleSetterCases();
-    cases.push_back({[](ITarvex* t, eErrors* c) { return t->SetMeasureRate(0, MR_HERTZ_50, c); },
-                     "SetMeasureRate(0, 5) = 0"});
+    cases.push_back(
+        {[](ITarvex* t, eErrors* c) { return t->SetMeasureRate(0, MR_HERTZ_50, c); }, "SetMeasureRate(0, 5) = 0"});
     cases.push_back({[](ITarvex* t, eErrors* c) { return t->SetZero(0, 0, 1, c); }, "SetZero(0, 0, 1) = 7"});
     for (const SetterCase& c : cases) {
         eErrors code = ER_Can;
@@ -310,8 +298,8 @@ TEST_F(ClientTest, SettersPassTheirArgumentsOn)
     float zero = 0, kFactor = 0, bridge = 0, endScale = 0;
     Text unit;
     eErrors code = ER_Can;
-    ASSERT_EQ(tarvex->GetLongChannelInformation(0, 1, 2, &sensorType, &zero, &kFactor, &bridge, &endScale,
-                                                unit.out(), &active, &locked, &code),
+    ASSERT_EQ(tarvex->GetLongChannelInformation(0, 1, 2, &sensorType, &zero, &kFactor, &bridge, &endScale, unit.out(),
+                                                &active, &locked, &code),
               S_OK);
     EXPECT_EQ(sensorType, 353u);
     EXPECT_EQ(unit.str(), L"mV/V");
@@ -319,8 +307,7 @@ TEST_F(ClientTest, SettersPassTheirArgumentsOn)
     EXPECT_EQ(locked, 1u);
 }
 
-TEST_F(ClientTest, MeasureSwitchesTheBus)
-{
+TEST_F(ClientTest, MeasureSwitchesTheBus) {
     bringUpBus0();
     eErrors code = ER_Can;
     ASSERT_EQ(tarvex->Measure(0, 1, &code), S_OK);
@@ -342,16 +329,14 @@ public:
     VARIANT v;
 };
 
-std::vector<unsigned char> StatusRun(ULONG count)
-{
+std::vector<unsigned char> StatusRun(ULONG count) {
     std::vector<unsigned char> stati;
     for (ULONG i = 0; i < count; ++i)
         stati.push_back(static_cast<unsigned char>(i % 128));
     return stati;
 }
 
-TEST_F(ClientTest, GetValuesHandsOutTwoArraysOfVariants)
-{
+TEST_F(ClientTest, GetValuesHandsOutTwoArraysOfVariants) {
     bringUpBus0();
     measureOnBus0(150);
     Variant values, stati;
@@ -370,8 +355,7 @@ TEST_F(ClientTest, GetValuesHandsOutTwoArraysOfVariants)
         EXPECT_NEAR(value, 1.025 * -0.25 - 0.125, 1e-6) << "gain times offset, less the zero value";
 }
 
-TEST_F(ClientTest, GetValuesWithAThousandValues)
-{
+TEST_F(ClientTest, GetValuesWithAThousandValues) {
     bringUpBus0();
     measureOnBus0(3500);
     ULONG buffered = 0;
@@ -396,8 +380,7 @@ struct NoArrayCase {
     bool callsLibrary;
 };
 
-TEST_F(ClientTest, GetValuesWithoutArrays)
-{
+TEST_F(ClientTest, GetValuesWithoutArrays) {
     bringUpBus0();
     measureOnBus0(100);
     const NoArrayCase cases[] = {
@@ -424,8 +407,7 @@ TEST_F(ClientTest, GetValuesWithoutArrays)
 }
 
 // Every output pointer is checked before the library is called.
-TEST_F(ClientTest, NullOutputsGivePointerErrorsWithoutALibraryCall)
-{
+TEST_F(ClientTest, NullOutputsGivePointerErrorsWithoutALibraryCall) {
     ULONG n = 0;
     float f = 0;
     BSTR s = nullptr;

@@ -4,7 +4,6 @@
 #include "ConfigDialog.h"
 #include "DiagDriver.h"
 #include "RemoteBuffer.h"
-
 #include "config/win32/ConfigDialogIds.h"
 #include "ui/CommandTable.h"
 #include "ui/win32/ControlIds.h"
@@ -162,8 +161,8 @@ TEST_F(ConfigDialogs, SamplerateWritesTheChosenRate) {
     program_->Click(diag::CMD_SAMPLERATE);
     ConfigDialog dialog = DialogNamed(L"Bus: 0");
     EXPECT_EQ(dialog.Entries(control::CBMeasureRate),
-              (WStrings{L"300 Hz", L"150 Hz", L"100 Hz", L"75 Hz", L"60 Hz", L"50 Hz", L"37.5 Hz", L"30 Hz",
-                        L"25 Hz", L"20 Hz", L"18.75 Hz", L"10 Hz", L"5 Hz", L"2 Hz", L"1 Hz"}));
+              (WStrings{L"300 Hz", L"150 Hz", L"100 Hz", L"75 Hz", L"60 Hz", L"50 Hz", L"37.5 Hz", L"30 Hz", L"25 Hz",
+                        L"20 Hz", L"18.75 Hz", L"10 Hz", L"5 Hz", L"2 Hz", L"1 Hz"}));
     EXPECT_EQ(dialog.ChosenEntry(control::CBMeasureRate), L"");
     EXPECT_EQ(dialog.Text(control::GroupBox1), L"Configuration");
     EXPECT_EQ(dialog.Text(control::Label1), L"Samplerate");
@@ -358,8 +357,7 @@ TEST_F(ConfigDialogsWithoutSensorChoice, TheListIsDisabledAndNoSensorTypeIsWritt
     dialog.ClickButton(control::cmdOK);
     dialog.WaitClosed();
     WaitUntilIdle();
-    EXPECT_EQ(TakeWrites(),
-              (Strings{"SetKFactorResistor(0, 0, 2, 2) = 0", "SetActiveForMeasurement(0, 0, 2, 1) = 0"}));
+    EXPECT_EQ(TakeWrites(), (Strings{"SetKFactorResistor(0, 0, 2, 2) = 0", "SetActiveForMeasurement(0, 0, 2, 1) = 0"}));
     const WStrings texts = Below(L"Channel: 2");
     EXPECT_NE(std::find(texts.begin(), texts.end(), L"Sensor Type: S/G Fullbridge"), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), L"K-Factor: 2"), texts.end());

@@ -1,5 +1,4 @@
 #include "ConfigFixture.h"
-
 #include "config/BusConfig.h"
 #include "core/BusConfigNodes.h"
 #include "core/Globals.h"

@@ -1,5 +1,4 @@
 #include "ConfigFixture.h"
-
 #include "config/ChannelConfig.h"
 #include "config/frmChannelConfig.h"
 #include "core/Globals.h"
@@ -91,8 +90,8 @@ TEST_F(ChannelConfig, FindsTheChannelOfTheSelectedNode) {
 }
 
 TEST_F(ChannelConfig, NodesThatNameNoChannelOpenNothing) {
-    for (const int position : {1, 2, kMeasureRateNode, kModule0, kModule0Information, kSupplyVoltageNode,
-                               kShuntChannelNode, kModule1}) {
+    for (const int position :
+         {1, 2, kMeasureRateNode, kModule0, kModule0Information, kSupplyVoltageNode, kShuntChannelNode, kModule1}) {
         SCOPED_TRACE(position);
         Run(position, diag::CMD_SETUP_CHANNEL);
     }
@@ -115,8 +114,8 @@ TEST_F(ChannelConfig, OkWritesTheThreeSettingsInOrderAndRewritesTheNodes) {
     });
     const Strings calls = library.TakeCalls();
     EXPECT_EQ(Strings(calls.begin() + 2, calls.end()),
-              (Strings{"SetSensorType(0,0,0,426)", "SetKFactorResistor(0,0,0,2.5)",
-                       "SetActiveForMeasurement(0,0,0,0)", "GetBusState(0)"}));
+              (Strings{"SetSensorType(0,0,0,426)", "SetKFactorResistor(0,0,0,2.5)", "SetActiveForMeasurement(0,0,0,0)",
+                       "GetBusState(0)"}));
     EXPECT_EQ(IconAt(kChannel0), diag::ICON_INACTIVE);
     EXPECT_EQ(TextAt(kChannel0SensorType), "Sensor Type: DC 10 V");
     EXPECT_EQ(TextAt(kChannel0KFactor), "K-Factor: 2.5");

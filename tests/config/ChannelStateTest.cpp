@@ -1,5 +1,4 @@
 #include "ConfigFixture.h"
-
 #include "config/ChannelConfig.h"
 #include "core/Globals.h"
 #include "core/NodeTexts.h"

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "DiagFixture.h"
-
 #include "config/ConfigDialogView.h"
 #include "config/frmBusConfig.h"
 #include "config/frmChannelConfig.h"

@@ -1,5 +1,4 @@
 #include "ConfigFixture.h"
-
 #include "config/ModuleConfig.h"
 #include "config/frmModuleConfig.h"
 #include "core/Globals.h"
@@ -14,8 +13,8 @@ TEST(ModuleSettingCodes, EachEntryGivesItsOwnCode) {
     diag::frmModuleConfig form;
     form.Form_Load();
     EXPECT_EQ(form.CBSupplyVoltage.entries, (Strings{"0 V", "0.5 V", "1 V", "2.5 V", "5 V"}));
-    EXPECT_EQ(form.CBFilterFrequency.entries, (Strings{"0.04 Hz", "0.08 Hz", "0.15 Hz", "0.60 Hz", "1.25 Hz",
-                                                       "2.50 Hz", "5 Hz", "10 Hz", "25 Hz"}));
+    EXPECT_EQ(form.CBFilterFrequency.entries,
+              (Strings{"0.04 Hz", "0.08 Hz", "0.15 Hz", "0.60 Hz", "1.25 Hz", "2.50 Hz", "5 Hz", "10 Hz", "25 Hz"}));
     EXPECT_EQ(form.CBSupplyVoltage.chosen, -1);
     EXPECT_EQ(form.CBFilterFrequency.chosen, -1);
     const std::vector<std::int32_t> supply{10, 18, 11, 13, 14};
@@ -92,8 +91,8 @@ TEST_F(ModuleConfig, FindsTheModuleAboveTheSelectedNode) {
     const struct {
         int position;
         std::int16_t module;
-    } cases[] = {{kModule0, 0},         {kModule0Information, 0}, {kSupplyVoltageNode, 0},
-                 {kChannel0, 0},        {kChannel0SensorType, 0},  {kModule1, 1},
+    } cases[] = {{kModule0, 0},     {kModule0Information, 0}, {kSupplyVoltageNode, 0},
+                 {kChannel0, 0},    {kChannel0SensorType, 0}, {kModule1, 1},
                  {kChannel2 + 1, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.position);
@@ -142,8 +141,12 @@ TEST_F(ModuleConfig, AFailedWriteBackIsReported) {
         std::size_t messagesShown;
     } cases[] = {
         {"the device does not answer: its own message only", [&] { DeviceModule(1).info.reset(); }, 1},
-        {"no module node for the index", [&] { DeviceModule(1).info = fake::SampleModuleInfo(1);
-                                               diag::TheSystemTree.RemoveAt(kModule1); }, 1},
+        {"no module node for the index",
+         [&] {
+             DeviceModule(1).info = fake::SampleModuleInfo(1);
+             diag::TheSystemTree.RemoveAt(kModule1);
+         },
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);

@@ -1,9 +1,8 @@
 #include "DiagFixture.h"
-
+#include "base/WaitGuard.h"
 #include "core/BusInitialisation.h"
 #include "core/Globals.h"
 #include "core/SystemScan.h"
-#include "base/WaitGuard.h"
 #include "device/ActiveBus.h"
 #include "ui/CommandDispatch.h"
 
@@ -82,9 +81,17 @@ TEST_F(BusInitialisation, BringsUpTheSelectedBusWithItsModulesAndChannels) {
 
 TEST_F(BusInitialisation, CallsTheLibraryInOrder) {
     BringUp(5);
-    Strings expected{"GetBusState(0)", "Exit(0)",          "GetCanBusPower(1)",          "GetNoNets(1)",
-                     "GetNetName(1,0,256)", "Init(1,\"CAN1\")", "GetBusState(1)", "GetBusState(1)",
-                     "SetMaxValsInBuffer(1,1000)", "SetMeasureRate(1,5)", "GetNoModules(1)",
+    Strings expected{"GetBusState(0)",
+                     "Exit(0)",
+                     "GetCanBusPower(1)",
+                     "GetNoNets(1)",
+                     "GetNetName(1,0,256)",
+                     "Init(1,\"CAN1\")",
+                     "GetBusState(1)",
+                     "GetBusState(1)",
+                     "SetMaxValsInBuffer(1,1000)",
+                     "SetMeasureRate(1,5)",
+                     "GetNoModules(1)",
                      "GetModuleInformation(1,0)"};
     for (int module = 0; module < 2; ++module) {
         if (module == 1) {
@@ -238,8 +245,9 @@ TEST_F(BusInitialisation, ChannelsWithoutTheirModuleNodeAreReportedAndLeftOut) {
     diag::Main_GetChannels(0);
     EXPECT_EQ(diag::TheSystemTree.Count(), 8);
     ASSERT_EQ(messages.shown.size(), 8u + 2u);
-    EXPECT_EQ(messages.shown[0],
-              "Unvorhergesehener Fehler im Modul <modMain>: \r\nFunction: Main_GetChannels\r\nSubscript out of range (9)");
+    EXPECT_EQ(
+        messages.shown[0],
+        "Unvorhergesehener Fehler im Modul <modMain>: \r\nFunction: Main_GetChannels\r\nSubscript out of range (9)");
 }
 
 TEST_F(BusInitialisation, NoActiveBusMeansNothingToShutDown) {

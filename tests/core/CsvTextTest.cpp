@@ -25,12 +25,13 @@ TEST_P(CsvField, QuotesOnlyWhereTheFieldNeedsIt) {
     EXPECT_EQ(record, GetParam().written);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fields, CsvField,
-    ::testing::Values(FieldCase{"", ""}, FieldCase{"mV/V", "mV/V"}, FieldCase{"Module 0 Channel 1 (V)", "Module 0 Channel 1 (V)"},
-                      FieldCase{"a,b", "\"a,b\""}, FieldCase{"say \"hi\"", "\"say \"\"hi\"\"\""},
-                      FieldCase{"two\r\nlines", "\"two\r\nlines\""}, FieldCase{"line\n", "\"line\n\""},
-                      FieldCase{" mV/V", "\" mV/V\""}, FieldCase{"end ", "\"end \""}, FieldCase{"\"", "\"\"\"\""}));
+INSTANTIATE_TEST_SUITE_P(Fields, CsvField,
+                         ::testing::Values(FieldCase{"", ""}, FieldCase{"mV/V", "mV/V"},
+                                           FieldCase{"Module 0 Channel 1 (V)", "Module 0 Channel 1 (V)"},
+                                           FieldCase{"a,b", "\"a,b\""}, FieldCase{"say \"hi\"", "\"say \"\"hi\"\"\""},
+                                           FieldCase{"two\r\nlines", "\"two\r\nlines\""},
+                                           FieldCase{"line\n", "\"line\n\""}, FieldCase{" mV/V", "\" mV/V\""},
+                                           FieldCase{"end ", "\"end \""}, FieldCase{"\"", "\"\"\"\""}));
 
 TEST(CsvRecord, SeparatesWithCommasAndEndsWithCrLf) {
     std::string text;
@@ -63,15 +64,16 @@ TEST_P(Shortest, ReadsBackAsTheSameNumber) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Numbers, Shortest,
-    ::testing::Values(NumberCase{0.1, true, "0.1"}, NumberCase{0.1, false, "0.1"}, NumberCase{-2.5, true, "-2.5"},
-                      NumberCase{1.0 / 3.0, true, "0.33333334"}, NumberCase{1.0 / 300.0, false, "0.0033333333333333335"},
-                      NumberCase{1e-6, true, "1e-06"}, NumberCase{123456789.0, true, "123456792"},
-                      NumberCase{3.4028234663852886e38, true, "3.4028235e+38"}, NumberCase{1.401298464324817e-45, true, "1e-45"},
-                      NumberCase{0.0, true, "0"}, NumberCase{-0.0, true, "-0"},
-                      NumberCase{std::numeric_limits<double>::infinity(), true, "inf"},
-                      NumberCase{-std::numeric_limits<double>::infinity(), true, "-inf"},
-                      NumberCase{std::numeric_limits<double>::quiet_NaN(), true, "nan"}));
+INSTANTIATE_TEST_SUITE_P(Numbers, Shortest,
+                         ::testing::Values(NumberCase{0.1, true, "0.1"}, NumberCase{0.1, false, "0.1"},
+                                           NumberCase{-2.5, true, "-2.5"}, NumberCase{1.0 / 3.0, true, "0.33333334"},
+                                           NumberCase{1.0 / 300.0, false, "0.0033333333333333335"},
+                                           NumberCase{1e-6, true, "1e-06"}, NumberCase{123456789.0, true, "123456792"},
+                                           NumberCase{3.4028234663852886e38, true, "3.4028235e+38"},
+                                           NumberCase{1.401298464324817e-45, true, "1e-45"}, NumberCase{0.0, true, "0"},
+                                           NumberCase{-0.0, true, "-0"},
+                                           NumberCase{std::numeric_limits<double>::infinity(), true, "inf"},
+                                           NumberCase{-std::numeric_limits<double>::infinity(), true, "-inf"},
+                                           NumberCase{std::numeric_limits<double>::quiet_NaN(), true, "nan"}));
 
 }  // namespace

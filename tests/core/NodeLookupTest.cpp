@@ -1,5 +1,4 @@
 #include "DiagFixture.h"
-
 #include "core/Globals.h"
 #include "core/NodeLookup.h"
 
@@ -12,22 +11,21 @@ struct NumberCase {
 
 class NumberFromText : public ::testing::TestWithParam<NumberCase> {};
 
-TEST_P(NumberFromText, ReadsTheSecondPiece) { EXPECT_EQ(diag::Main_NumberFromText(GetParam().text), GetParam().expected); }
+TEST_P(NumberFromText, ReadsTheSecondPiece) {
+    EXPECT_EQ(diag::Main_NumberFromText(GetParam().text), GetParam().expected);
+}
 
-INSTANTIATE_TEST_SUITE_P(Texts, NumberFromText,
-                         ::testing::Values(NumberCase{"Bus: 3", 3}, NumberCase{"Module: 12", 12},
-                                           NumberCase{"Channel: 0", 0}, NumberCase{"Information", -1},
-                                           NumberCase{"", -1}, NumberCase{"Measure Rate: 50 Hz", 0},
-                                           NumberCase{"Shunt Channel: 4", 0}, NumberCase{"Bus: -2", -2},
-                                           NumberCase{"Bus:  3", 0}, NumberCase{"Bus: ", 0},
-                                           NumberCase{"x 2.5", 2}, NumberCase{"x 3.5", 4}, NumberCase{"x -2.5", -2},
-                                           NumberCase{"x 2.51", 3}, NumberCase{"x 32767", 32767},
-                                           NumberCase{"x -32768", -32768}, NumberCase{"x 32768", 0},
-                                           NumberCase{"x 32767.5", 0}, NumberCase{"x -32769", 0},
-                                           NumberCase{"x 1e3", 1000}, NumberCase{"x 1e999", 0},
-                                           NumberCase{"x 7abc", 7}, NumberCase{"x .5", 0}, NumberCase{"x .6", 1},
-                                           NumberCase{"x abc", 0}, NumberCase{"x inf", 0}, NumberCase{"x nan", 0},
-                                           NumberCase{"x +4", 4}, NumberCase{"x --4", 0}, NumberCase{"x 5,5", 5}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, NumberFromText,
+    ::testing::Values(NumberCase{"Bus: 3", 3}, NumberCase{"Module: 12", 12}, NumberCase{"Channel: 0", 0},
+                      NumberCase{"Information", -1}, NumberCase{"", -1}, NumberCase{"Measure Rate: 50 Hz", 0},
+                      NumberCase{"Shunt Channel: 4", 0}, NumberCase{"Bus: -2", -2}, NumberCase{"Bus:  3", 0},
+                      NumberCase{"Bus: ", 0}, NumberCase{"x 2.5", 2}, NumberCase{"x 3.5", 4}, NumberCase{"x -2.5", -2},
+                      NumberCase{"x 2.51", 3}, NumberCase{"x 32767", 32767}, NumberCase{"x -32768", -32768},
+                      NumberCase{"x 32768", 0}, NumberCase{"x 32767.5", 0}, NumberCase{"x -32769", 0},
+                      NumberCase{"x 1e3", 1000}, NumberCase{"x 1e999", 0}, NumberCase{"x 7abc", 7},
+                      NumberCase{"x .5", 0}, NumberCase{"x .6", 1}, NumberCase{"x abc", 0}, NumberCase{"x inf", 0},
+                      NumberCase{"x nan", 0}, NumberCase{"x +4", 4}, NumberCase{"x --4", 0}, NumberCase{"x 5,5", 5}));
 
 using FindNodeIndex = DiagTest;
 

@@ -1,9 +1,8 @@
 #include "DiagFixture.h"
 #include "SimulatedLibraryBinder.h"
-
+#include "base/Progress.h"
 #include "core/Globals.h"
 #include "core/NodeTexts.h"
-#include "base/Progress.h"
 #include "core/SetUpReport.h"
 #include "ui/CommandDispatch.h"
 #include "ui/StartUp.h"
@@ -141,7 +140,8 @@ TEST_F(BroughtUpTree, ReportsEveryNodeAsItReads) {
     for (int position = 1; position <= tree.Count(); ++position) {
         const diag::NodeId node = tree.NodeAt(position);
         if (tree.Text(node).rfind("Channel: ", 0) == 0) {
-            expected.push_back(PlaceOf(node) + ",Active for measurement," + (tree.Icon(node) == ICON_ACTIVE ? "yes" : "no"));
+            expected.push_back(PlaceOf(node) + ",Active for measurement," +
+                               (tree.Icon(node) == ICON_ACTIVE ? "yes" : "no"));
         }
         if (tree.ChildCount(node) == 0) {
             expected.push_back(PropertyRowOf(node));

@@ -1,5 +1,4 @@
 #include "DiagFixture.h"
-
 #include "core/Globals.h"
 #include "core/SystemScan.h"
 #include "device/ActiveBus.h"

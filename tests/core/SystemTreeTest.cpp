@@ -1,7 +1,6 @@
 #include "FakeViews.h"
-
-#include "core/SystemTree.h"
 #include "base/RuntimeFailure.h"
+#include "core/SystemTree.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +17,7 @@ protected:
         tree.AddChild(1, "Information", 205);  // 2
         tree.AddChild(2, "Measure Rate: Unknown");
         tree.AddChild(2, "Max Values in Buffer: Unknown");
-        tree.AddChild(1, "Module: 0", 204);  // 5
+        tree.AddChild(1, "Module: 0", 204);   // 5
         tree.AddChild(5, "Channel: 0", 206);  // 6
         tree.AddChild(6, "Measure Unit: V");  // 7
         tree.AddChild(5, "Channel: 1", 207);  // 8
@@ -133,9 +132,9 @@ TEST_F(SystemTreeTest, TheViewHearsOfEveryChange) {
     const int added = tree.AddTopLevel("Bus: 2");
     const std::string id = std::to_string(channel);
     const std::string module = "removing " + std::to_string(channel - 1);
-    EXPECT_EQ(view.events, (std::vector<std::string>{"text " + id, "icon " + id, "expanded " + id, "selected " + id,
-                                                     module, "selected 0",
-                                                     "added " + std::to_string(tree.NodeAt(added))}));
+    EXPECT_EQ(view.events,
+              (std::vector<std::string>{"text " + id, "icon " + id, "expanded " + id, "selected " + id, module,
+                                        "selected 0", "added " + std::to_string(tree.NodeAt(added))}));
 }
 
 TEST_F(SystemTreeTest, ChangesFromTheViewAreNotEchoed) {

@@ -1,7 +1,6 @@
 #include "DiagFixture.h"
-
-#include "device/CodeTables.h"
 #include "base/ErrorReporter.h"
+#include "device/CodeTables.h"
 
 namespace {
 
@@ -33,12 +32,13 @@ TEST_F(ErrorText, ShowsAndAnswersTheText) {
     EXPECT_EQ(diag::Tarvex_ErrorText(1), "Wrong State");
     EXPECT_EQ(diag::Tarvex_ErrorText(11), "");
     EXPECT_EQ(diag::Tarvex_ErrorText(-1), "");
-    EXPECT_EQ(messages.shown, (std::vector<std::string>{
-                                  "Unvorhergesehener Fehler im Modul <Tarvex>: \r\nFunction: Unknown Tarvex Error\r\n (0)",
-                                  "Unvorhergesehener Fehler im Modul <Tarvex>: \r\nFunction: Wrong State\r\n (0)",
-                                  "Unvorhergesehener Fehler im Modul <Tarvex>: \r\nFunction: \r\n (0)",
-                                  "Unvorhergesehener Fehler im Modul <Tarvex>: \r\nFunction: \r\n (0)",
-                              }));
+    EXPECT_EQ(messages.shown,
+              (std::vector<std::string>{
+                  "Unvorhergesehener Fehler im Modul <Tarvex>: \r\nFunction: Unknown Tarvex Error\r\n (0)",
+                  "Unvorhergesehener Fehler im Modul <Tarvex>: \r\nFunction: Wrong State\r\n (0)",
+                  "Unvorhergesehener Fehler im Modul <Tarvex>: \r\nFunction: \r\n (0)",
+                  "Unvorhergesehener Fehler im Modul <Tarvex>: \r\nFunction: \r\n (0)",
+              }));
 }
 
 using ErrorReporter = DiagTest;

@@ -1,5 +1,4 @@
 #include "DiagFixture.h"
-
 #include "core/Globals.h"
 #include "device/ActiveBus.h"
 #include "device/BusStateWait.h"
@@ -21,7 +20,9 @@ using tarvex::BS_ReadyForMeasurement;
 class DeviceCallLayer : public DiagTest {
 protected:
     DeviceCallLayer() { AddBuses(2); }
-    void States(int bus, std::deque<tarvex::u32> states) { library.buses[static_cast<std::size_t>(bus)].states = states; }
+    void States(int bus, std::deque<tarvex::u32> states) {
+        library.buses[static_cast<std::size_t>(bus)].states = states;
+    }
     Strings Functions() const { return FunctionLines(messages.shown); }
 };
 

@@ -10,7 +10,6 @@
 // geometry and the colour of what must show there ("WxH+X+Y #RRGGBB").
 #include "ConfigDialog.h"
 #include "MeasureProbe.h"
-
 #include "config/win32/ConfigDialogIds.h"
 #include "measure/win32/MeasureWindowIds.h"
 #include "ui/CommandTable.h"
@@ -92,10 +91,10 @@ protected:
         RECT main{}, part{};
         GetWindowRect(program_->MainWindow(), &main);
         GetWindowRect(window, &part);
-        e2e::WriteTextFile(shots_ + L"\\" + name + L".crop",
-                           std::to_string(part.right - part.left) + "x" + std::to_string(part.bottom - part.top) +
-                               "+" + std::to_string(part.left - main.left) + "+" + std::to_string(part.top - main.top) +
-                               "\n");
+        e2e::WriteTextFile(shots_ + L"\\" + name + L".crop", std::to_string(part.right - part.left) + "x" +
+                                                                 std::to_string(part.bottom - part.top) + "+" +
+                                                                 std::to_string(part.left - main.left) + "+" +
+                                                                 std::to_string(part.top - main.top) + "\n");
     }
 
     // The area of the main window's picture that a window's client area covers, from the left
@@ -117,9 +116,9 @@ protected:
         const std::string counts = "Value Count: ";
         const auto first = static_cast<WPARAM>(valueList.find(counts) + counts.size());
         const int countsX = static_cast<short>(LOWORD(SendMessageW(list, EM_POSFROMCHAR, first, 0)));
-        e2e::WriteTextFile(shots_ + L"\\" + name + L".live",
-                           AreaOf(list, countsX) + " #000000\n" + AreaOf(program_->Control(diag::kPesgo1Id)) +
-                               " #0046C8\n");
+        e2e::WriteTextFile(
+            shots_ + L"\\" + name + L".live",
+            AreaOf(list, countsX) + " #000000\n" + AreaOf(program_->Control(diag::kPesgo1Id)) + " #0046C8\n");
     }
 
     // Selects the node and right-clicks the tree: the program opens what fits the selected

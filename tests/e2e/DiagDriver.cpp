@@ -1,7 +1,6 @@
 #include "DiagDriver.h"
 
 #include "RemoteBuffer.h"
-
 #include "base/win32/AnsiText.h"
 #include "ui/CommandTable.h"
 #include "ui/win32/ControlIds.h"
@@ -194,8 +193,8 @@ DiagDriver::DiagDriver(const ProgramFolder& folder, const std::wstring& scenario
     std::wstring commandLine = L"\"" + folder.path + L"\\tarvexdiag.exe\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.path.c_str(),
-                        &startup, &process_)) {
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.path.c_str(), &startup,
+                        &process_)) {
         throw std::runtime_error("cannot start tarvexdiag.exe");
     }
 }
@@ -227,8 +226,8 @@ std::vector<std::wstring> DiagDriver::TakeMessages() {
     return std::exchange(messages_, {});
 }
 
-void DiagDriver::WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout,
-                           const char* what, Boxes boxes) {
+void DiagDriver::WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout, const char* what,
+                           Boxes boxes) {
     const auto end = Clock::now() + timeout;
     while (true) {
         if (boxes == Boxes::Close) {
@@ -299,9 +298,8 @@ std::vector<TreeNode> DiagDriver::ReadTree() const {
     const auto caret = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
     std::vector<TreeNode> nodes;
     std::function<void(HTREEITEM, int)> walk = [&](HTREEITEM item, int depth) {
-        for (; item != nullptr;
-             item = reinterpret_cast<HTREEITEM>(
-                 SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
+        for (; item != nullptr; item = reinterpret_cast<HTREEITEM>(
+                                    SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
             TVITEMW query{};
             query.mask = TVIF_HANDLE | TVIF_TEXT | TVIF_IMAGE | TVIF_STATE | TVIF_CHILDREN;
             query.hItem = item;
@@ -334,9 +332,8 @@ std::vector<TreeNode> DiagDriver::ReadTree() const {
 HTREEITEM DiagDriver::FindNode(HWND tree, const std::wstring& text) const {
     RemoteBuffer buffer(tree, kTextOffset + kTextLength * sizeof(wchar_t));
     std::function<HTREEITEM(HTREEITEM)> find = [&](HTREEITEM item) -> HTREEITEM {
-        for (; item != nullptr;
-             item = reinterpret_cast<HTREEITEM>(
-                 SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
+        for (; item != nullptr; item = reinterpret_cast<HTREEITEM>(
+                                    SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
             TVITEMW query{};
             query.mask = TVIF_HANDLE | TVIF_TEXT;
             query.hItem = item;
@@ -372,9 +369,8 @@ void DiagDriver::SelectNode(const std::wstring& text) {
 void DiagDriver::ExpandAll() {
     HWND tree = Control(IDC_TREEVIEW1);
     std::function<void(HTREEITEM)> expand = [&](HTREEITEM item) {
-        for (; item != nullptr;
-             item = reinterpret_cast<HTREEITEM>(
-                 SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
+        for (; item != nullptr; item = reinterpret_cast<HTREEITEM>(
+                                    SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
             SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
             expand(reinterpret_cast<HTREEITEM>(
                 SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item))));
@@ -412,8 +408,8 @@ std::vector<ToolbarButton> DiagDriver::ReadToolbar() const {
         ToolbarButton read;
         if ((button.fsStyle & BTNS_SEP) == 0) {
             read.id = button.idCommand;
-            read.enabled = (SendMessageW(bar, TB_GETSTATE, static_cast<WPARAM>(button.idCommand), 0) &
-                            TBSTATE_ENABLED) != 0;
+            read.enabled =
+                (SendMessageW(bar, TB_GETSTATE, static_cast<WPARAM>(button.idCommand), 0) & TBSTATE_ENABLED) != 0;
             read.hasPicture = images && button.iBitmap != I_IMAGENONE;
             SendMessageW(bar, TB_GETBUTTONTEXTW, static_cast<WPARAM>(button.idCommand), buffer.AddressAt(kTextOffset));
             wchar_t caption[kTextLength] = L"";

@@ -13,9 +13,9 @@ namespace {
 
 // Runs function(parameter) on a thread of the process; its exit code.
 DWORD RunInProcess(HANDLE process, const void* function, LPARAM parameter) {
-    HANDLE thread = CreateRemoteThread(process, nullptr, 0,
-                                       reinterpret_cast<LPTHREAD_START_ROUTINE>(const_cast<void*>(function)),
-                                       reinterpret_cast<void*>(parameter), 0, nullptr);
+    HANDLE thread =
+        CreateRemoteThread(process, nullptr, 0, reinterpret_cast<LPTHREAD_START_ROUTINE>(const_cast<void*>(function)),
+                           reinterpret_cast<void*>(parameter), 0, nullptr);
     if (thread == nullptr) {
         throw std::runtime_error("cannot start a thread in the program");
     }
@@ -38,7 +38,8 @@ const void* Kernel32Function(const char* name) {
 class ProbeInProcess {
 public:
     ProbeInProcess(HANDLE process, HWND window) : process_(process) {
-        const std::wstring path = BinaryFolder() + L"\\" + std::wstring(kMenuProbeDll, kMenuProbeDll + sizeof(kMenuProbeDll) - 1);
+        const std::wstring path =
+            BinaryFolder() + L"\\" + std::wstring(kMenuProbeDll, kMenuProbeDll + sizeof(kMenuProbeDll) - 1);
         local_ = LoadLibraryW(path.c_str());
         if (local_ == nullptr) {
             throw std::runtime_error("cannot load the menu probe");

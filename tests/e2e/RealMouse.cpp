@@ -144,7 +144,8 @@ bool ClickStrayed(POINT at, MouseButton button) {
     if (released == events.end()) {
         throw std::runtime_error("the window system did not take the click");
     }
-    return std::any_of(pressed, released, [&](const PointerWatch::Event& e) { return e.at.x != at.x || e.at.y != at.y; });
+    return std::any_of(pressed, released,
+                       [&](const PointerWatch::Event& e) { return e.at.x != at.x || e.at.y != at.y; });
 }
 
 void PressLeft(POINT at) {

@@ -25,7 +25,8 @@ std::vector<int> Statuses(const std::string& list) {
 }  // namespace
 
 std::map<ChannelKey, std::vector<Fetch>> FetchesOf(const std::string& tracePath) {
-    static const std::regex call(R"(^GetValues\((\d+), (\d+), (\d+), &(?:\[[^\]]*\]|\?), &(\[([^\]]*)\]|\?), (\d+)\) = (\d+)$)");
+    static const std::regex call(
+        R"(^GetValues\((\d+), (\d+), (\d+), &(?:\[[^\]]*\]|\?), &(\[([^\]]*)\]|\?), (\d+)\) = (\d+)$)");
     std::map<ChannelKey, std::vector<Fetch>> fetches;
     std::ifstream trace(tracePath);
     for (std::string line; std::getline(trace, line);) {

@@ -25,7 +25,8 @@ BOOL CALLBACK collectWindow(HWND window, LPARAM context) {
     auto* found = reinterpret_cast<SetupWindows*>(context);
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
-    if (owner != found->processId || !IsWindowVisible(window)) return TRUE;
+    if (owner != found->processId || !IsWindowVisible(window))
+        return TRUE;
     if (GetDlgItem(window, kPageAreaId))
         found->page = window;
     else if (GetDlgItem(window, kMessageTextId))
@@ -39,9 +40,7 @@ std::wstring controlText(HWND dialog, int id) {
     return text;
 }
 
-void press(HWND dialog, int id) {
-    PostMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
-}
+void press(HWND dialog, int id) { PostMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
 
 }  // namespace
 
@@ -52,11 +51,13 @@ int wmain(int argc, wchar_t** argv) {
         return 2;
     }
     std::wstring commandLine = L"\"" + std::wstring(argv[1]) + L"\"";
-    for (int i = 3; i < argc; ++i) commandLine += L" " + std::wstring(argv[i]);
+    for (int i = 3; i < argc; ++i)
+        commandLine += L" " + std::wstring(argv[i]);
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(argv[1], commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    if (!CreateProcessW(argv[1], commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process)) {
         std::fwprintf(stderr, L"cannot start %ls (error %lu)\n", argv[1], GetLastError());
         return 1;
     }
@@ -73,7 +74,8 @@ int wmain(int argc, wchar_t** argv) {
         }
         SetupWindows windows{process.dwProcessId};
         EnumWindows(collectWindow, reinterpret_cast<LPARAM>(&windows));
-        if (windows.messageBox && windows.messageBox == answered) continue;
+        if (windows.messageBox && windows.messageBox == answered)
+            continue;
         if (windows.messageBox) {
             const std::wstring text = controlText(windows.messageBox, kMessageTextId);
             if (text.find(kReplaceQuestion) == std::wstring::npos || answer == L"none" || answered) {
@@ -94,7 +96,8 @@ int wmain(int argc, wchar_t** argv) {
     else
         GetExitCodeProcess(process.hProcess, &code);
     CloseHandle(process.hProcess);
-    if (failed) return 1;
+    if (failed)
+        return 1;
     if ((answered != nullptr) != (answer != L"none")) {
         std::fwprintf(stderr, answered ? L"the setup asked, but should not have\n" : L"the setup did not ask\n");
         return 1;

@@ -19,14 +19,15 @@ void fail(const std::wstring& what) {
 }
 
 std::wstring versionText(DWORD high, DWORD low) {
-    return std::to_wstring(HIWORD(high)) + L"." + std::to_wstring(LOWORD(high)) + L"." +
-           std::to_wstring(HIWORD(low)) + L"." + std::to_wstring(LOWORD(low));
+    return std::to_wstring(HIWORD(high)) + L"." + std::to_wstring(LOWORD(high)) + L"." + std::to_wstring(HIWORD(low)) +
+           L"." + std::to_wstring(LOWORD(low));
 }
 
 std::vector<BYTE> readVersionBlock(const std::wstring& file) {
     DWORD ignored = 0;
     std::vector<BYTE> block(GetFileVersionInfoSizeW(file.c_str(), &ignored));
-    if (block.empty() || !GetFileVersionInfoW(file.c_str(), 0, block.size(), block.data())) return {};
+    if (block.empty() || !GetFileVersionInfoW(file.c_str(), 0, block.size(), block.data()))
+        return {};
     return block;
 }
 
@@ -35,8 +36,9 @@ std::vector<BYTE> readVersionBlock(const std::wstring& file) {
 std::wstring stringBlockPath(const std::vector<BYTE>& block) {
     const WORD* translation = nullptr;
     UINT length = 0;
-    if (!VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(
-                        const_cast<WORD**>(&translation)), &length) || length < 2 * sizeof(WORD))
+    if (!VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation",
+                        reinterpret_cast<void**>(const_cast<WORD**>(&translation)), &length) ||
+        length < 2 * sizeof(WORD))
         return L"";
     wchar_t path[64];
     swprintf(path, 64, L"\\StringFileInfo\\%04X%04X\\", translation[0], translation[1]);
@@ -50,25 +52,27 @@ void checkString(const std::vector<BYTE>& block, const std::wstring& stringBlock
     const std::wstring path = stringBlock + name;
     if (!VerQueryValueW(block.data(), path.c_str(), reinterpret_cast<void**>(&value), &length))
         return fail(name + L": missing");
-    if (expected != value) fail(name + L": \"" + value + L"\", expected \"" + expected + L"\"");
+    if (expected != value)
+        fail(name + L": \"" + value + L"\", expected \"" + expected + L"\"");
 }
 
-void checkFixed(const std::vector<BYTE>& block, const std::wstring& fileVersion,
-                const std::wstring& productVersion) {
+void checkFixed(const std::vector<BYTE>& block, const std::wstring& fileVersion, const std::wstring& productVersion) {
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
     if (!VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &length))
         return fail(L"fixed version information: missing");
     const std::wstring file = versionText(fixed->dwFileVersionMS, fixed->dwFileVersionLS);
     const std::wstring product = versionText(fixed->dwProductVersionMS, fixed->dwProductVersionLS);
-    if (!fileVersion.empty() && file != fileVersion) fail(L"fixed file version " + file + L", expected " + fileVersion);
+    if (!fileVersion.empty() && file != fileVersion)
+        fail(L"fixed file version " + file + L", expected " + fileVersion);
     if (!productVersion.empty() && product != productVersion)
         fail(L"fixed product version " + product + L", expected " + productVersion);
 }
 
 void checkManifest(const std::wstring& file) {
     HMODULE module = LoadLibraryExW(file.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-    if (!module) return fail(L"cannot open the file's resources");
+    if (!module)
+        return fail(L"cannot open the file's resources");
     HRSRC resource = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
     std::string manifest;
     if (resource) {
@@ -76,10 +80,12 @@ void checkManifest(const std::wstring& file) {
         manifest.assign(data, SizeofResource(module, resource));
     }
     FreeLibrary(module);
-    if (manifest.empty()) return fail(L"manifest: missing");
-    for (const char* part : {"\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"", ">true</dpiAware>",
-                             ">system</dpiAwareness>"}) {
-        if (manifest.find(part) == std::string::npos) fail(L"manifest: lacks " + std::wstring(part, part + strlen(part)));
+    if (manifest.empty())
+        return fail(L"manifest: missing");
+    for (const char* part :
+         {"\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"", ">true</dpiAware>", ">system</dpiAwareness>"}) {
+        if (manifest.find(part) == std::string::npos)
+            fail(L"manifest: lacks " + std::wstring(part, part + strlen(part)));
     }
 }
 
@@ -114,11 +120,14 @@ int wmain(int argc, wchar_t** argv) {
             return 2;
         }
         const std::wstring name = argument.substr(0, equals), value = argument.substr(equals + 1);
-        if (name == L"FileVersion") fileVersion = value;
-        if (name == L"ProductVersion") productVersion = value;
+        if (name == L"FileVersion")
+            fileVersion = value;
+        if (name == L"ProductVersion")
+            productVersion = value;
         checkString(block, stringBlock, name, value);
     }
     checkFixed(block, fileVersion, productVersion);
-    if (g_failures == 0) std::wprintf(L"%ls: version information as expected\n", file.c_str());
+    if (g_failures == 0)
+        std::wprintf(L"%ls: version information as expected\n", file.c_str());
     return g_failures == 0 ? 0 : 1;
 }

@@ -15,8 +15,10 @@ constexpr DWORD kPollMs = 100;
 HWND waitForWindow(const wchar_t* title, HANDLE process) {
     for (DWORD waited = 0; waited < kShowTimeoutMs; waited += kPollMs) {
         HWND window = FindWindowW(nullptr, title);
-        if (window && IsWindowVisible(window)) return window;
-        if (WaitForSingleObject(process, kPollMs) == WAIT_OBJECT_0) return nullptr;
+        if (window && IsWindowVisible(window))
+            return window;
+        if (WaitForSingleObject(process, kPollMs) == WAIT_OBJECT_0)
+            return nullptr;
     }
     return nullptr;
 }

@@ -2,7 +2,6 @@
 // each channel's failure gives one message box for the run; "Measure Off" and
 // "Exit", also posted while a box is open, stop every further library call.
 #include "ModalWindowProbe.h"
-
 #include "ui/CommandTable.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,6 @@
 //
 // usage: tarvexdiag_measure_session.exe SCREENSHOT_FOLDER [SCENARIO]
 #include "MeasureProbe.h"
-
 #include "ui/CommandTable.h"
 
 #include <cstdio>

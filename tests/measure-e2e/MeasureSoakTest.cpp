@@ -4,7 +4,6 @@
 #include "ConfigDialog.h"
 #include "MeasureProbe.h"
 #include "SimulatorTrace.h"
-
 #include "config/win32/ConfigDialogIds.h"
 #include "ui/CommandTable.h"
 
@@ -93,7 +92,8 @@ TEST(MeasureSoak, MinuteAt300HzLosesAndDoublesNothing) {
             fetched += fetch.count;
         }
         // The soak and its warm-up, less what was still buffered at the end.
-        EXPECT_GE(fetched, kRateHz * std::chrono::duration_cast<std::chrono::seconds>(kSoak + kWarmUp).count() * 9 / 10);
+        EXPECT_GE(fetched,
+                  kRateHz * std::chrono::duration_cast<std::chrono::seconds>(kSoak + kWarmUp).count() * 9 / 10);
     }
 }
 

@@ -2,7 +2,6 @@
 // from this process as the technician works it.
 #include "MeasureProbe.h"
 #include "RealMouse.h"
-
 #include "measure/win32/MeasureWindowIds.h"
 #include "ui/CommandTable.h"
 
@@ -58,13 +57,13 @@ protected:
 
     // The program in front, where real input reaches it, measuring, channel 2 on the chart.
     void MeasureChannelTwoInFront() {
-    e2e::BringToFront(program.MainWindow());
-    program.Click(diag::CMD_MEASURE_ON);
-    program.WaitForStateText(L" State: Bus Measurement Running");
-    program.SelectNode(L"Channel: 2");
-    probe.DoubleClickSelectedNode();
-    program.WaitUntil([&] { return probe.ChartCaption() == L"Channel: 2"; }, 5s, "the chart set-up");
-    NextPolls(2);
+        e2e::BringToFront(program.MainWindow());
+        program.Click(diag::CMD_MEASURE_ON);
+        program.WaitForStateText(L" State: Bus Measurement Running");
+        program.SelectNode(L"Channel: 2");
+        probe.DoubleClickSelectedNode();
+        program.WaitUntil([&] { return probe.ChartCaption() == L"Channel: 2"; }, 5s, "the chart set-up");
+        NextPolls(2);
     }
 
     e2e::ProgramFolder folder;

@@ -1,7 +1,6 @@
 // The reduction of a trace to pixel columns against a scan of every point: each
 // column keeps its first, last, lowest and highest point, so no spike is lost.
 #include "EvenTrace.h"
-
 #include "measure/ChartColumns.h"
 #include "measure/ChartCursor.h"
 #include "measure/ChartPointStore.h"
@@ -11,9 +10,9 @@
 #include <cmath>
 #include <limits>
 #include <map>
-#include <utility>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -55,8 +54,8 @@ diag::ChartTrace RandomTrace(std::size_t maxPoints, std::size_t appended, unsign
     trace.SetMaxPoints(maxPoints);
     for (std::size_t i = 0; i < appended; ++i) {
         const float time = static_cast<float>(i) / 300;
-        const float value = random() % 50 == 0 ? std::numeric_limits<float>::quiet_NaN()
-                                               : static_cast<float>(random() % 1000) / 10;
+        const float value =
+            random() % 50 == 0 ? std::numeric_limits<float>::quiet_NaN() : static_cast<float>(random() % 1000) / 10;
         trace.Append(&time, &value, 1);
     }
     return trace;
@@ -88,14 +87,14 @@ TEST_P(Columns, KeepTheFirstLastLowestAndHighestPointOfEachColumn) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Zooms, Columns,
-    ::testing::Values(ColumnCase{3000, 3000, 64, 1000, {0, 10, 2}},         // about 3 points a column
-                      ColumnCase{300, 250, 0, 1000, {0, 1, 0.2}},           // fewer points than columns
-                      ColumnCase{180'000, 200'000, 10, 900, {60, 670, 100}},  // 600 s, after the wrap
-                      ColumnCase{180'000, 180'000, 0, 7, {0, 600, 100}},      // a narrow plot
-                      ColumnCase{5000, 5000, 0, 500, {5, 10, 1}},           // points before the axis
-                      ColumnCase{5000, 5000, 0, 1, {0, 20, 5}}));           // one column
+INSTANTIATE_TEST_SUITE_P(Zooms, Columns,
+                         ::testing::Values(ColumnCase{3000, 3000, 64, 1000, {0, 10, 2}},  // about 3 points a column
+                                           ColumnCase{300, 250, 0, 1000, {0, 1, 0.2}},    // fewer points than columns
+                                           ColumnCase{
+                                               180'000, 200'000, 10, 900, {60, 670, 100}},     // 600 s, after the wrap
+                                           ColumnCase{180'000, 180'000, 0, 7, {0, 600, 100}},  // a narrow plot
+                                           ColumnCase{5000, 5000, 0, 500, {5, 10, 1}},         // points before the axis
+                                           ColumnCase{5000, 5000, 0, 1, {0, 20, 5}}));         // one column
 
 TEST(Columns, ASpikeOfOneSampleStaysAtAnyZoom) {
     std::vector<float> values(180'000, 0);
@@ -103,9 +102,8 @@ TEST(Columns, ASpikeOfOneSampleStaysAtAnyZoom) {
     const diag::ChartTrace trace = EvenTrace(values.size(), values);
     for (const std::int32_t width : {1, 2, 80, 1000, 4000}) {
         const std::vector<diag::ColumnRun> runs = diag::ColumnRuns(trace, {0, 600, 100}, 0, width);
-        const auto spike = std::find_if(runs.begin(), runs.end(), [](const diag::ColumnRun& run) {
-            return run.extremes.low == -50;
-        });
+        const auto spike =
+            std::find_if(runs.begin(), runs.end(), [](const diag::ColumnRun& run) { return run.extremes.low == -50; });
         ASSERT_NE(spike, runs.end()) << width;
         EXPECT_EQ(spike->extremes.lowest, 123'457u);
     }
@@ -135,8 +133,8 @@ std::string RunsText(const std::vector<diag::ColumnRun>& runs) {
     std::string text;
     for (const diag::ColumnRun& run : runs) {
         text += std::to_string(run.x) + ":" + std::to_string(run.begin) + "-" + std::to_string(run.end) + "," +
-                std::to_string(run.first) + "-" + std::to_string(run.last) + "," +
-                std::to_string(run.extremes.lowest) + "," + std::to_string(run.extremes.highest) + " ";
+                std::to_string(run.first) + "-" + std::to_string(run.last) + "," + std::to_string(run.extremes.lowest) +
+                "," + std::to_string(run.extremes.highest) + " ";
     }
     return text;
 }
@@ -155,8 +153,8 @@ TEST(ColumnRunCache, GivesTheRunsFoundAnew) {
         const int count = poll % 7 == 3 ? 0 : static_cast<int>(random() % 400);
         for (int i = 0; i < count; ++i, ++sample) {
             const float time = static_cast<float>(sample) / 300;
-            const float value = random() % 30 == 0 ? std::numeric_limits<float>::quiet_NaN()
-                                                   : static_cast<float>(random() % 100);
+            const float value =
+                random() % 30 == 0 ? std::numeric_limits<float>::quiet_NaN() : static_cast<float>(random() % 100);
             trace.Append(&time, &value, 1);
         }
         const diag::Axis axis{poll < 40 ? 0.0 : 20.0, poll < 40 ? 40.0 : 60.0, 10};
@@ -169,9 +167,11 @@ TEST(ColumnRunCache, GivesTheRunsFoundAnew) {
     }
     store.RemoveTrace(0);
     const diag::Axis axis{20, 60, 10};
-    EXPECT_EQ(RunsText(cache.Runs(store.Trace(0), axis, 5, 300)), RunsText(diag::ColumnRuns(store.Trace(0), axis, 5, 300)));
+    EXPECT_EQ(RunsText(cache.Runs(store.Trace(0), axis, 5, 300)),
+              RunsText(diag::ColumnRuns(store.Trace(0), axis, 5, 300)));
     store.SetMaxPoints(100);
-    EXPECT_EQ(RunsText(cache.Runs(store.Trace(0), axis, 5, 300)), RunsText(diag::ColumnRuns(store.Trace(0), axis, 5, 300)));
+    EXPECT_EQ(RunsText(cache.Runs(store.Trace(0), axis, 5, 300)),
+              RunsText(diag::ColumnRuns(store.Trace(0), axis, 5, 300)));
 }
 
 // The cursor's point against the nearest by a scan; equal times (a rate of 0

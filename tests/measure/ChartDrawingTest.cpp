@@ -1,6 +1,5 @@
 // What the chart window draws: axis ranges and the curve in pixels.
 #include "EvenTrace.h"
-
 #include "measure/ChartAxes.h"
 #include "measure/ChartModel.h"
 #include "measure/ChartPolyline.h"

@@ -1,6 +1,5 @@
 // The chart set-up and the chart update: number of points, plotted channel, time stamps.
 #include "MeasureFixture.h"
-
 #include "core/Globals.h"
 #include "device/ValueBuffer.h"
 #include "measure/Chart.h"
@@ -25,13 +24,14 @@ TEST_P(ChartPoints, TimeWindowTimesRateGivesTheNumberOfPoints) {
     EXPECT_EQ(diag::TheChart.MaxPoints(), GetParam().points);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TimeWindows, ChartPoints,
-    ::testing::Values(PointsCase{"10", 50, 500}, PointsCase{"10", 37.5f, 375}, PointsCase{"2.5", 300, 750},
-                      PointsCase{"10 s", 50, 500}, PointsCase{" 1 0", 50, 500}, PointsCase{"abc", 50, 0},
-                      PointsCase{"", 50, 0}, PointsCase{"-5", 50, 0}, PointsCase{"10", 0, 0},
-                      PointsCase{"0.01", 37.5f, 0}, PointsCase{"0.02", 37.5f, 1}, PointsCase{"600", 300, 180'000},
-                      PointsCase{"1e300", 300, diag::ChartModel::kMaxPointLimit}));
+INSTANTIATE_TEST_SUITE_P(TimeWindows, ChartPoints,
+                         ::testing::Values(PointsCase{"10", 50, 500}, PointsCase{"10", 37.5f, 375},
+                                           PointsCase{"2.5", 300, 750}, PointsCase{"10 s", 50, 500},
+                                           PointsCase{" 1 0", 50, 500}, PointsCase{"abc", 50, 0}, PointsCase{"", 50, 0},
+                                           PointsCase{"-5", 50, 0}, PointsCase{"10", 0, 0},
+                                           PointsCase{"0.01", 37.5f, 0}, PointsCase{"0.02", 37.5f, 1},
+                                           PointsCase{"600", 300, 180'000},
+                                           PointsCase{"1e300", 300, diag::ChartModel::kMaxPointLimit}));
 
 using Chart = MeasureTest;
 
@@ -209,9 +209,9 @@ TEST_F(Chart, CursorReadsThePointNearestItsTime) {
         float value;
     };
     const double kMove = std::nan("");
-    for (const Step& step : {Step{0.51, 0, 0.52f, 26}, Step{0.53, 0, 0.52f, 26}, Step{kMove, 1, 0.54f, 27},
-                             Step{kMove, -3, 0.48f, 24}, Step{-7, 0, 0, 0}, Step{kMove, -1, 0, 0},
-                             Step{99, 0, 1.98f, 99}, Step{kMove, 5, 1.98f, 99}}) {
+    for (const Step& step :
+         {Step{0.51, 0, 0.52f, 26}, Step{0.53, 0, 0.52f, 26}, Step{kMove, 1, 0.54f, 27}, Step{kMove, -3, 0.48f, 24},
+          Step{-7, 0, 0, 0}, Step{kMove, -1, 0, 0}, Step{99, 0, 1.98f, 99}, Step{kMove, 5, 1.98f, 99}}) {
         if (std::isnan(step.putAt)) {
             diag::TheChart.MoveCursor(step.move);
         } else {

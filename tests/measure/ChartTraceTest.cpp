@@ -1,7 +1,6 @@
 // The chart's point store: the newest points of a window kept in order, and the
 // extremes of any run of them as a scan of every point finds them.
 #include "EvenTrace.h"
-
 #include "measure/ChartPointStore.h"
 #include "measure/ChartTrace.h"
 
@@ -18,8 +17,7 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 // What a scan of every point finds: the first lowest and first highest finite value.
-diag::ValueExtremes ScannedExtremes(const std::vector<diag::ChartPoint>& points, std::size_t first,
-                                    std::size_t last) {
+diag::ValueExtremes ScannedExtremes(const std::vector<diag::ChartPoint>& points, std::size_t first, std::size_t last) {
     diag::ValueExtremes extremes;
     for (std::size_t i = first; i < last && i < points.size(); ++i) {
         const float value = points[i].value;
@@ -113,12 +111,11 @@ TEST_P(TraceWindow, KeepsTheNewestPointsAndFindsTheExtremesAScanFinds) {
     ExpectSameExtremes(trace.Extremes(0, size), ScannedExtremes(expected, 0, size), 0, size);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Windows, TraceWindow,
-    ::testing::Values(WindowCase{1, 5, 1}, WindowCase{17, 16, 3}, WindowCase{300, 299, 150},
-                      WindowCase{300, 1000, 150}, WindowCase{4096, 4096 * 3 + 5, 1000},
-                      WindowCase{5000, 12'345, 1}, WindowCase{10'000, 40'000, 10'001},
-                      WindowCase{70'000, 150'000, 4500}));
+INSTANTIATE_TEST_SUITE_P(Windows, TraceWindow,
+                         ::testing::Values(WindowCase{1, 5, 1}, WindowCase{17, 16, 3}, WindowCase{300, 299, 150},
+                                           WindowCase{300, 1000, 150}, WindowCase{4096, 4096 * 3 + 5, 1000},
+                                           WindowCase{5000, 12'345, 1}, WindowCase{10'000, 40'000, 10'001},
+                                           WindowCase{70'000, 150'000, 4500}));
 
 TEST(ChartTrace, ExtremesOfNothingAreEmpty) {
     diag::ChartTrace trace;

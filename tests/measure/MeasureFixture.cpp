@@ -1,10 +1,10 @@
 #include "MeasureFixture.h"
 
+#include "base/Progress.h"
+#include "core/BusConfigNodes.h"
 #include "core/Globals.h"
 #include "core/NodeTexts.h"
 #include "core/RealText.h"
-#include "base/Progress.h"
-#include "core/BusConfigNodes.h"
 #include "device/ActiveBus.h"
 #include "device/EntryPoints.h"
 #include "device/modTarvex.h"

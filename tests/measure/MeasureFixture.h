@@ -5,7 +5,6 @@
 
 #include "DiagFixture.h"
 #include "ScriptedValues.h"
-
 #include "core/SystemTree.h"
 #include "device/ActiveBus.h"
 #include "measure/Chart.h"

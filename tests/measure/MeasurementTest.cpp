@@ -1,10 +1,9 @@
 // Switching measurement, the polling timer and what one poll fetches.
 #include "MeasureFixture.h"
-
+#include "base/WaitGuard.h"
 #include "core/Globals.h"
 #include "core/NodeLookup.h"
 #include "core/NodeTexts.h"
-#include "base/WaitGuard.h"
 #include "device/ValueBuffer.h"
 #include "measure/Measurement.h"
 #include "ui/CommandDispatch.h"
@@ -82,8 +81,8 @@ TEST_F(PollTimer, TickPollsWithTheTimerOffAndStartsAFreshInterval) {
     AddModule(0, {{0, diag::ICON_ACTIVE}});
     values.Script(0, 0, {{1.0f}});
     diag::Timer1_Timer();
-    EXPECT_EQ(library.calls, (std::vector<std::string>{"timer off", "GetValueCount(0,0,0)", "GetValues(0,0,0,1)",
-                                                       "timer on"}));
+    EXPECT_EQ(library.calls,
+              (std::vector<std::string>{"timer off", "GetValueCount(0,0,0)", "GetValues(0,0,0,1)", "timer on"}));
 }
 
 TEST_F(PollTimer, TickDuringADeviceWaitIsSkipped) {
@@ -177,8 +176,8 @@ TEST_F(FailingBus, SameFailureOfAChannelIsShownOncePerRun) {
         diag::Timer1_Timer();
     }
     EXPECT_EQ(library.CallsOf("GetValueCount").size(), 12u);  // every poll still asks
-    EXPECT_EQ(messages.shown.size(), 3u);                      // one box per channel
-    EXPECT_EQ(ValueListText(), "");                            // and no line for any of them
+    EXPECT_EQ(messages.shown.size(), 3u);                     // one box per channel
+    EXPECT_EQ(ValueListText(), "");                           // and no line for any of them
     library.refusals["GetValueCount"] = tarvex::ER_InvalidChannelIndex;
     diag::Timer1_Timer();
     EXPECT_EQ(messages.shown.size(), 6u);  // another failure is news
@@ -219,8 +218,9 @@ TEST_F(Poll, FailedFetchNeitherShowsNorChartsAndIsShownOncePerRun) {
     EXPECT_EQ(messages.shown.size(), 2u);
     library.refusals.clear();
     diag::Main_UpdateValues();
-    EXPECT_EQ(ValueListText(), "Module: 0 Channel: 0 Value Count: 1 Last Value: 8.0000\r\n"
-                               "Module: 0 Channel: 1 Value Count: 1 Last Value: 3.0000");
+    EXPECT_EQ(ValueListText(),
+              "Module: 0 Channel: 0 Value Count: 1 Last Value: 8.0000\r\n"
+              "Module: 0 Channel: 1 Value Count: 1 Last Value: 3.0000");
     EXPECT_EQ(ChartValues(), (std::vector<float>{1.0f, 2.0f, 3.0f}));
 }
 

@@ -14,9 +14,9 @@ namespace fake {
 class MemorySinks : public diag::RecordingSinks {
 public:
     std::map<std::string, std::string> files;  // by path, what the sink keeps
-    std::set<std::string> refused;              // paths that cannot be created
-    std::map<std::string, int> failingWrite;    // path: the number of the write that fails, from 1
-    int writes = 0;                             // writes that reached any sink
+    std::set<std::string> refused;             // paths that cannot be created
+    std::map<std::string, int> failingWrite;   // path: the number of the write that fails, from 1
+    int writes = 0;                            // writes that reached any sink
 
     std::unique_ptr<diag::RecordingSink> Create(const std::filesystem::path& path, std::string& fault) override {
         const std::string name = path.string();

@@ -4,15 +4,14 @@
 #include "measure/ValueRecorder.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include "MeasureFixture.h"
 #include "MemorySinks.h"
 #include "SimulatedLibraryBinder.h"
-
 #include "measure/Measurement.h"
 #include "measure/Recording.h"
 #include "ui/CommandDispatch.h"

@@ -8,8 +8,8 @@ namespace {
 ScriptedValues* current = nullptr;
 
 tarvex::u32 TARVEX_CALL GetValueCount(tarvex::u32 bus, tarvex::u32 module, tarvex::u32 channel, tarvex::u32* count) {
-    const auto recorded = reinterpret_cast<tarvex::Fn::GetValueCount>(
-        current->library.Bind(tarvex::ExportName::GetValueCount).address);
+    const auto recorded =
+        reinterpret_cast<tarvex::Fn::GetValueCount>(current->library.Bind(tarvex::ExportName::GetValueCount).address);
     const tarvex::u32 code = recorded(bus, module, channel, count);
     const ScriptedValues::Channel key{module, channel};
     if (code == tarvex::ER_Ok) {
@@ -22,8 +22,8 @@ tarvex::u32 TARVEX_CALL GetValueCount(tarvex::u32 bus, tarvex::u32 module, tarve
     return code;
 }
 
-tarvex::u32 TARVEX_CALL GetValues(tarvex::u32 bus, tarvex::u32 module, tarvex::u32 channel, float* values, tarvex::u8* statuses,
-                      tarvex::u32 count) {
+tarvex::u32 TARVEX_CALL GetValues(tarvex::u32 bus, tarvex::u32 module, tarvex::u32 channel, float* values,
+                                  tarvex::u8* statuses, tarvex::u32 count) {
     const auto recorded =
         reinterpret_cast<tarvex::Fn::GetValues>(current->library.Bind(tarvex::ExportName::GetValues).address);
     const tarvex::u32 code = recorded(bus, module, channel, values, statuses, count);

@@ -4,10 +4,9 @@
 #include "DiagFixture.h"
 #include "MeasureFixture.h"
 #include "SimulatedLibraryBinder.h"
-
+#include "base/Progress.h"
 #include "core/BusConfigNodes.h"
 #include "core/Globals.h"
-#include "base/Progress.h"
 #include "device/ActiveBus.h"
 #include "device/modTarvex.h"
 #include "measure/Measurement.h"

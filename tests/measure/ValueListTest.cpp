@@ -1,6 +1,5 @@
 // The value list: the text of one poll, line by line.
 #include "MeasureFixture.h"
-
 #include "core/NodeTexts.h"
 #include "core/RealText.h"
 #include "measure/Measurement.h"
@@ -28,7 +27,8 @@ INSTANTIATE_TEST_SUITE_P(Values, FourDecimals,
                          ::testing::Values(FourDecimalsCase{1.23456f, "1.2346"}, FourDecimalsCase{-0.25f, "-0.2500"},
                                            FourDecimalsCase{12345.5f, "12345.5000"}, FourDecimalsCase{0.0f, "0.0000"},
                                            FourDecimalsCase{0.5f, "0.5000"}, FourDecimalsCase{0.03125f, "0.0313"},
-                                           FourDecimalsCase{-0.03125f, "-0.0313"}, FourDecimalsCase{9.99995f, "10.0000"},
+                                           FourDecimalsCase{-0.03125f, "-0.0313"},
+                                           FourDecimalsCase{9.99995f, "10.0000"},
                                            FourDecimalsCase{99999.99f, "99999.9900"},
                                            FourDecimalsCase{0.00004f, "0.0000"}, FourDecimalsCase{-0.00004f, "0.0000"},
                                            FourDecimalsCase{-0.0f, "0.0000"}, FourDecimalsCase{1e-20f, "0.0000"},
@@ -55,9 +55,10 @@ TEST_F(ValueListPoll, TwoChannelsGiveTwoLinesSeparatedByCrLf) {
     values.Script(1, 0, {Ramp(150, -5.0f, 0.1f)});
     values.Script(1, 3, {{7.0f, 12345.5f}});
     diag::Main_UpdateValues();
-    EXPECT_EQ(valueList.texts, (std::vector<std::string>{
-                                   "", "Module: 1 Channel: 0 Value Count: 150 Last Value: 9.9000\r\n"
-                                       "Module: 1 Channel: 3 Value Count: 2 Last Value: 12345.5000"}));
+    EXPECT_EQ(valueList.texts,
+              (std::vector<std::string>{"",
+                                        "Module: 1 Channel: 0 Value Count: 150 Last Value: 9.9000\r\n"
+                                        "Module: 1 Channel: 3 Value Count: 2 Last Value: 12345.5000"}));
 }
 
 TEST_F(ValueListPoll, NewestValueIsShownInTheLocale) {
@@ -84,8 +85,9 @@ TEST_F(ValueListPoll, ChannelWithoutNewValuesGetsNoLine) {
     values.Script(0, 1, {});
     values.Script(0, 2, {{1.0f, 2.0f}});
     diag::Main_UpdateValues();
-    EXPECT_EQ(ValueListText(), "Module: 0 Channel: 0 Value Count: 1 Last Value: 0.0000\r\n"
-                               "Module: 0 Channel: 2 Value Count: 2 Last Value: 2.0000");
+    EXPECT_EQ(ValueListText(),
+              "Module: 0 Channel: 0 Value Count: 1 Last Value: 0.0000\r\n"
+              "Module: 0 Channel: 2 Value Count: 2 Last Value: 2.0000");
     EXPECT_EQ(library.CallsOf("GetValues"), (std::vector<std::string>{"GetValues(0,0,0,1)", "GetValues(0,0,2,2)"}));
 }
 

@@ -1,6 +1,5 @@
-#include "measure/ValueRecorder.h"
-
 #include "MemorySinks.h"
+#include "measure/ValueRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +22,8 @@ struct Fetch {
     int channel;
     int firstSample;
     int count;
-    bool gap = false;                 // values were dropped just before the first
-    std::vector<float> values = {};   // instead of the usual ones
+    bool gap = false;                // values were dropped just before the first
+    std::vector<float> values = {};  // instead of the usual ones
 };
 using Poll = std::vector<Fetch>;
 using ChannelKey = std::pair<int, int>;
@@ -81,7 +80,7 @@ struct RecordingCase {
     const char* name;
     std::vector<Poll> polls;
     std::vector<std::uint64_t> rowsAfterPolls;
-    std::string values;  // the values file once the recording stopped
+    std::string values;     // the values file once the recording stopped
     std::string gaps = {};  // the rows that the information file ends with
     double rateHz = 4;
     std::map<ChannelKey, std::string> units = {};

@@ -2,7 +2,6 @@
 // fails, and it says where the fault is, on standard error and in the trace. One test: the
 // environment is read once per process.
 #include "ProcessEnvironment.h"
-
 #include "device/TarvexLibrary.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,5 @@
 // The state sequence of a bus and which call is legal in which state.
 #include "SimulatorFixture.h"
-
 #include "sim/ScenarioDefaults.h"
 
 #include <algorithm>
@@ -154,8 +153,8 @@ std::vector<LegalityCase> legalityCases() {
     static u8 statuses[1];
     static char name[64];
     static u8 power;
-    const std::vector<eBusState> always = {BS_Started, BS_Initializing, BS_Initialized, BS_ReadyForMeasurement,
-                                           BS_MeasurementRunning, BS_Error};
+    const std::vector<eBusState> always = {
+        BS_Started, BS_Initializing, BS_Initialized, BS_ReadyForMeasurement, BS_MeasurementRunning, BS_Error};
     const std::vector<eBusState> up = {BS_Initialized, BS_ReadyForMeasurement, BS_MeasurementRunning};
     const std::vector<eBusState> configurable = {BS_Initialized, BS_ReadyForMeasurement};
     return {
@@ -165,7 +164,8 @@ std::vector<LegalityCase> legalityCases() {
         {"GetCanBusPower", [](Simulator& s) { return s.GetCanBusPower(0, &power); }, always},
         {"SetCanBusPower(1)", [](Simulator& s) { return s.SetCanBusPower(0, 1); }, always},
         {"SetCanBusPower(0)", [](Simulator& s) { return s.SetCanBusPower(0, 0); }, {BS_Started, BS_Error}},
-        {"Init", [](Simulator& s) { return s.Init(0, nullptr); },
+        {"Init",
+         [](Simulator& s) { return s.Init(0, nullptr); },
          {BS_Started, BS_Initialized, BS_ReadyForMeasurement, BS_Error}},
         {"GetNoModules", [](Simulator& s) { return s.GetNoModules(0, &count); }, up},
         {"GetModuleInformation", [](Simulator& s) { return s.GetModuleInformation(0, 0, &module); }, up},
@@ -179,7 +179,8 @@ std::vector<LegalityCase> legalityCases() {
         {"SetDoShunt", [](Simulator& s) { return s.SetDoShunt(0, 0, 1); }, configurable},
         {"SetZero", [](Simulator& s) { return s.SetZero(0, 0, 1); }, configurable},
         {"SetKFactorResistor", [](Simulator& s) { return s.SetKFactorResistor(0, 0, 0, 2.0f); }, configurable},
-        {"SetBridgeFactorResistor", [](Simulator& s) { return s.SetBridgeFactorResistor(0, 0, 0, 4.0f); }, configurable},
+        {"SetBridgeFactorResistor", [](Simulator& s) { return s.SetBridgeFactorResistor(0, 0, 0, 4.0f); },
+         configurable},
         {"SetZeroValue", [](Simulator& s) { return s.SetZeroValue(0, 0, 0, 0.0f); }, configurable},
         {"SetSensorType", [](Simulator& s) { return s.SetSensorType(0, 0, 0, 353); }, configurable},
         {"SetActiveForMeasurement", [](Simulator& s) { return s.SetActiveForMeasurement(0, 0, 0, 1); }, configurable},
@@ -195,16 +196,25 @@ class LegalityTest : public SimulatorTest, public ::testing::WithParamInterface<
 protected:
     void reach(eBusState target) {
         switch (target) {
-            case BS_Started: return;
-            case BS_Initializing: ASSERT_EQ(sim().Init(0, nullptr), ER_Ok); return;
-            case BS_Initialized: initialise(); return;
-            case BS_ReadyForMeasurement: makeReady(); return;
-            case BS_MeasurementRunning: startMeasuring(); return;
-            case BS_Error:
-                use(withBusBehaviour([](BusSetup& b) { b.init = InitOutcome::Error; }));
-                ASSERT_EQ(sim().Init(0, nullptr), ER_Ok);
-                wait(busSetup().initTime);
-                return;
+        case BS_Started:
+            return;
+        case BS_Initializing:
+            ASSERT_EQ(sim().Init(0, nullptr), ER_Ok);
+            return;
+        case BS_Initialized:
+            initialise();
+            return;
+        case BS_ReadyForMeasurement:
+            makeReady();
+            return;
+        case BS_MeasurementRunning:
+            startMeasuring();
+            return;
+        case BS_Error:
+            use(withBusBehaviour([](BusSetup& b) { b.init = InitOutcome::Error; }));
+            ASSERT_EQ(sim().Init(0, nullptr), ER_Ok);
+            wait(busSetup().initTime);
+            return;
         }
     }
 };
@@ -218,8 +228,10 @@ TEST_P(LegalityTest, EveryCallIsLegalExactlyInItsStates) {
         ASSERT_EQ(state(), target);
         const bool legal = std::find(c.legalIn.begin(), c.legalIn.end(), target) != c.legalIn.end();
         const u32 result = c.invoke(sim());
-        if (legal) EXPECT_NE(result, ER_WrongState);
-        else EXPECT_EQ(result, ER_WrongState);
+        if (legal)
+            EXPECT_NE(result, ER_WrongState);
+        else
+            EXPECT_EQ(result, ER_WrongState);
     }
 }
 

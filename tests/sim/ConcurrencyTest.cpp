@@ -1,7 +1,6 @@
 // Several client threads at once: every call is serialised on the model, so
 // readers of different channels each get every sample exactly once.
 #include "SimulatorFixture.h"
-
 #include "sim/ValueGenerator.h"
 
 #include <atomic>
@@ -17,7 +16,8 @@ TEST_F(ConcurrencyTest, ParallelReadersLoseAndDoubleNothing) {
     startMeasuring(0, 100000, MR_HERTZ_300);
     std::atomic<bool> stop{false};
     std::thread clockThread([&] {
-        for (int step = 0; step < 2000; ++step) clock_.advance(millis(1));
+        for (int step = 0; step < 2000; ++step)
+            clock_.advance(millis(1));
         stop = true;
     });
     std::thread settingsThread([&] {
@@ -39,17 +39,21 @@ TEST_F(ConcurrencyTest, ParallelReadersLoseAndDoubleNothing) {
                 ASSERT_EQ(sim().GetValueCount(0, 3, r, &count), ER_Ok);
                 count = std::min<u32>(count, 1000);
                 ASSERT_EQ(sim().GetValues(0, 3, r, values.data(), statuses.data(), count), ER_Ok);
-                for (u32 i = 0; i < count; ++i, ++next) ASSERT_EQ(statuses[i], statusByte(next, false));
+                for (u32 i = 0; i < count; ++i, ++next)
+                    ASSERT_EQ(statuses[i], statusByte(next, false));
             };
-            while (!stop) drain();
+            while (!stop)
+                drain();
             drain();
             drain();
             received[r] = next;
         });
     clockThread.join();
     settingsThread.join();
-    for (std::thread& reader : readers) reader.join();
-    for (std::uint64_t count : received) EXPECT_EQ(count, 300u * 2 + 1);  // 2 s at 300 Hz
+    for (std::thread& reader : readers)
+        reader.join();
+    for (std::uint64_t count : received)
+        EXPECT_EQ(count, 300u * 2 + 1);  // 2 s at 300 Hz
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // the library treats it as a file it could not read. One test: the environment
 // is read once per process.
 #include "ProcessEnvironment.h"
-
 #include "device/TarvexLibrary.h"
 
 #include <gtest/gtest.h>

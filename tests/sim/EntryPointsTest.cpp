@@ -1,7 +1,6 @@
 // The C entry points on the real clock, with a scenario file and a trace named
 // by the environment. One test: the environment is read once per process.
 #include "ProcessEnvironment.h"
-
 #include "device/TarvexLibrary.h"
 #include "sim/ValueGenerator.h"
 
@@ -74,7 +73,8 @@ TEST(EntryPoints, ScenarioFromTheEnvironmentMeasuresAndIsTraced) {
     ASSERT_FALSE(trace.empty());
     EXPECT_EQ(trace.front(), "FindBusSystems(&2) = 0");
     const std::regex callLine(R"(^[A-Za-z]+\(.*\) = \d+$)");
-    for (const std::string& line : trace) EXPECT_TRUE(std::regex_match(line, callLine)) << line;
+    for (const std::string& line : trace)
+        EXPECT_TRUE(std::regex_match(line, callLine)) << line;
     const auto has = [&trace](const std::string& line) {
         return std::find(trace.begin(), trace.end(), line) != trace.end();
     };

@@ -1,6 +1,5 @@
 // Injected faults answer their code for the calls they match, and only those.
 #include "SimulatorFixture.h"
-
 #include "sim/FaultInjector.h"
 
 namespace tarvex::sim::testing {
@@ -49,7 +48,8 @@ TEST_F(InjectedFaultTest, AFaultyCallDoesNothingAndLaterCallsGoThrough) {
 }
 
 TEST_F(InjectedFaultTest, FaultsComeBeforeEveryOtherCheck) {
-    scenario_.faults.push_back({"GetModuleInformation", ER_Can, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+    scenario_.faults.push_back(
+        {"GetModuleInformation", ER_Can, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
     use(scenario_);
     ModuleInf info{};
     EXPECT_EQ(sim().GetModuleInformation(9, 0, &info), ER_Can);

@@ -43,32 +43,42 @@ std::vector<RefusalCase> refusalCases() {
         // Net indices.
         {"GetNetName net 2", [](Simulator& s) { return s.GetNetName(0, 2, name, 64); }, ER_InvalidNetIndex},
         // Module indices.
-        {"GetModuleInformation module 4", [](Simulator& s) { return s.GetModuleInformation(0, 4, &module); }, ER_InvalidModuleIndex},
+        {"GetModuleInformation module 4", [](Simulator& s) { return s.GetModuleInformation(0, 4, &module); },
+         ER_InvalidModuleIndex},
         {"SetSupplyVoltage module 4", [](Simulator& s) { return s.SetSupplyVoltage(0, 4, 14); }, ER_InvalidModuleIndex},
         {"SetShuntValue module 99", [](Simulator& s) { return s.SetShuntValue(0, 99, 1.0f); }, ER_InvalidModuleIndex},
         {"SetSensorType module 4", [](Simulator& s) { return s.SetSensorType(0, 4, 0, 353); }, ER_InvalidModuleIndex},
-        {"GetValueCount module 4", [](Simulator& s) { return s.GetValueCount(0, 4, 0, &count); }, ER_InvalidModuleIndex},
+        {"GetValueCount module 4", [](Simulator& s) { return s.GetValueCount(0, 4, 0, &count); },
+         ER_InvalidModuleIndex},
         // Channel indices (module 0 has 4 channels).
-        {"GetChannelInformation channel 4", [](Simulator& s) { return s.GetChannelInformation(0, 0, 4, &channel); }, ER_InvalidChannelIndex},
-        {"SetKFactorResistor channel 9", [](Simulator& s) { return s.SetKFactorResistor(0, 0, 9, 2.0f); }, ER_InvalidChannelIndex},
+        {"GetChannelInformation channel 4", [](Simulator& s) { return s.GetChannelInformation(0, 0, 4, &channel); },
+         ER_InvalidChannelIndex},
+        {"SetKFactorResistor channel 9", [](Simulator& s) { return s.SetKFactorResistor(0, 0, 9, 2.0f); },
+         ER_InvalidChannelIndex},
         {"SetDoShunt channel 4", [](Simulator& s) { return s.SetDoShunt(0, 0, 4); }, ER_InvalidChannelIndex},
         {"SetZero channel 4", [](Simulator& s) { return s.SetZero(0, 0, 4); }, ER_InvalidChannelIndex},
-        {"SetActiveForMeasurement channel 10", [](Simulator& s) { return s.SetActiveForMeasurement(0, 3, 10, 1); }, ER_InvalidChannelIndex},
-        {"GetValues channel 4", [](Simulator& s) { return s.GetValues(0, 0, 4, values, statuses, 0); }, ER_InvalidChannelIndex},
+        {"SetActiveForMeasurement channel 10", [](Simulator& s) { return s.SetActiveForMeasurement(0, 3, 10, 1); },
+         ER_InvalidChannelIndex},
+        {"GetValues channel 4", [](Simulator& s) { return s.GetValues(0, 0, 4, values, statuses, 0); },
+         ER_InvalidChannelIndex},
         // Codes outside their tables and reals outside their ranges.
         {"SetSupplyVoltage 12", [](Simulator& s) { return s.SetSupplyVoltage(0, 0, 12); }, ER_ValueOutOfRange},
-        {"SetIDSFilterFrequency 920", [](Simulator& s) { return s.SetIDSFilterFrequency(0, 0, 920); }, ER_ValueOutOfRange},
+        {"SetIDSFilterFrequency 920", [](Simulator& s) { return s.SetIDSFilterFrequency(0, 0, 920); },
+         ER_ValueOutOfRange},
         {"SetSensorType 355", [](Simulator& s) { return s.SetSensorType(0, 0, 0, 355); }, ER_ValueOutOfRange},
         {"SetMeasureRate 15", [](Simulator& s) { return s.SetMeasureRate(0, 15); }, ER_ValueOutOfRange},
         {"SetMaxValsInBuffer 0", [](Simulator& s) { return s.SetMaxValsInBuffer(0, 0); }, ER_ValueOutOfRange},
         {"SetMaxValsInBuffer 100001", [](Simulator& s) { return s.SetMaxValsInBuffer(0, 100001); }, ER_ValueOutOfRange},
         {"SetKFactorResistor 0", [](Simulator& s) { return s.SetKFactorResistor(0, 0, 0, 0.0f); }, ER_ValueOutOfRange},
-        {"SetKFactorResistor NaN", [](Simulator& s) { return s.SetKFactorResistor(0, 0, 0, kNaN); }, ER_ValueOutOfRange},
-        {"SetBridgeFactorResistor -1", [](Simulator& s) { return s.SetBridgeFactorResistor(0, 0, 0, -1.0f); }, ER_ValueOutOfRange},
+        {"SetKFactorResistor NaN", [](Simulator& s) { return s.SetKFactorResistor(0, 0, 0, kNaN); },
+         ER_ValueOutOfRange},
+        {"SetBridgeFactorResistor -1", [](Simulator& s) { return s.SetBridgeFactorResistor(0, 0, 0, -1.0f); },
+         ER_ValueOutOfRange},
         {"SetZeroValue infinity", [](Simulator& s) { return s.SetZeroValue(0, 0, 0, kInfinity); }, ER_ValueOutOfRange},
         {"SetFilterFrequency 0", [](Simulator& s) { return s.SetFilterFrequency(0, 0, 0.0f); }, ER_ValueOutOfRange},
         {"SetShuntValue 1001", [](Simulator& s) { return s.SetShuntValue(0, 0, 1001.0f); }, ER_ValueOutOfRange},
-        {"GetValues more than buffered", [](Simulator& s) { return s.GetValues(0, 0, 0, values, statuses, 1); }, ER_ValueOutOfRange},
+        {"GetValues more than buffered", [](Simulator& s) { return s.GetValues(0, 0, 0, values, statuses, 1); },
+         ER_ValueOutOfRange},
         // Null pointers.
         {"FindBusSystems null", [](Simulator& s) { return s.FindBusSystems(nullptr); }, ER_NotPossible},
         {"GetNoNets null", [](Simulator& s) { return s.GetNoNets(0, nullptr); }, ER_NotPossible},
@@ -76,11 +86,15 @@ std::vector<RefusalCase> refusalCases() {
         {"GetNetName null", [](Simulator& s) { return s.GetNetName(0, 0, nullptr, 64); }, ER_NotPossible},
         {"GetBusState null", [](Simulator& s) { return s.GetBusState(0, nullptr); }, ER_NotPossible},
         {"GetCanBusPower null", [](Simulator& s) { return s.GetCanBusPower(0, nullptr); }, ER_NotPossible},
-        {"GetModuleInformation null", [](Simulator& s) { return s.GetModuleInformation(0, 0, nullptr); }, ER_NotPossible},
-        {"GetChannelInformation null", [](Simulator& s) { return s.GetChannelInformation(0, 0, 0, nullptr); }, ER_NotPossible},
+        {"GetModuleInformation null", [](Simulator& s) { return s.GetModuleInformation(0, 0, nullptr); },
+         ER_NotPossible},
+        {"GetChannelInformation null", [](Simulator& s) { return s.GetChannelInformation(0, 0, 0, nullptr); },
+         ER_NotPossible},
         {"GetValueCount null", [](Simulator& s) { return s.GetValueCount(0, 0, 0, nullptr); }, ER_NotPossible},
-        {"GetValues null values", [](Simulator& s) { return s.GetValues(0, 0, 0, nullptr, statuses, 1); }, ER_NotPossible},
-        {"GetValues null statuses", [](Simulator& s) { return s.GetValues(0, 0, 0, values, nullptr, 1); }, ER_NotPossible},
+        {"GetValues null values", [](Simulator& s) { return s.GetValues(0, 0, 0, nullptr, statuses, 1); },
+         ER_NotPossible},
+        {"GetValues null statuses", [](Simulator& s) { return s.GetValues(0, 0, 0, values, nullptr, 1); },
+         ER_NotPossible},
         // Bus index before pointers, pointers before state.
         {"null on bad bus", [](Simulator& s) { return s.GetBusState(7, nullptr); }, ER_InvalidBusIndex},
         {"SetMeasureRate 99 while measuring", [](Simulator& s) { return s.SetMeasureRate(1, 99); }, ER_WrongState},
@@ -99,12 +113,14 @@ protected:
 
     std::vector<ModuleInf> moduleRecords() {
         std::vector<ModuleInf> records(4);
-        for (u32 m = 0; m < records.size(); ++m) EXPECT_EQ(sim().GetModuleInformation(0, m, &records[m]), ER_Ok);
+        for (u32 m = 0; m < records.size(); ++m)
+            EXPECT_EQ(sim().GetModuleInformation(0, m, &records[m]), ER_Ok);
         return records;
     }
     std::vector<ChannelInf> channelRecords() {
         std::vector<ChannelInf> records(4);
-        for (u32 c = 0; c < records.size(); ++c) EXPECT_EQ(sim().GetChannelInformation(0, 0, c, &records[c]), ER_Ok);
+        for (u32 c = 0; c < records.size(); ++c)
+            EXPECT_EQ(sim().GetChannelInformation(0, 0, c, &records[c]), ER_Ok);
         return records;
     }
 };
@@ -154,7 +170,8 @@ TEST_F(RefusalTest, NetNameNeverWritesPastTheLengthAndIsAlwaysTerminated) {
         std::vector<char> buffer(c.length + 8, '*');
         EXPECT_EQ(sim().GetNetName(0, 0, buffer.data(), c.length), c.expected);
         EXPECT_EQ(std::string(buffer.data()), c.text);
-        for (std::size_t i = c.length; i < buffer.size(); ++i) EXPECT_EQ(buffer[i], '*');
+        for (std::size_t i = c.length; i < buffer.size(); ++i)
+            EXPECT_EQ(buffer[i], '*');
     }
     char untouched = '*';
     EXPECT_EQ(sim().GetNetName(0, 0, &untouched, 0), ER_Overflow);

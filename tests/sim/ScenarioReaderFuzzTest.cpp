@@ -36,34 +36,80 @@ public:
     explicit Mutator(std::uint64_t seed) : random_(seed) {}
 
     std::string mutate(std::string text, const std::vector<std::string>& seeds) {
-        for (std::uint64_t n = 1 + pick(8); n > 0; --n) mutateOnce(text, seeds);
+        for (std::uint64_t n = 1 + pick(8); n > 0; --n)
+            mutateOnce(text, seeds);
         return text;
     }
 
 private:
-    static inline const std::string kTokens[] = {
-        "[bus]", "[module]", "[channel]", "[fault]", "[", "]", " = ", "=", "#", " #", "\n", "\r\n", "\r", "\t",
-        std::string(1, '\0'), "net = ", "type = RM-240", "channels = 10", "shunt-channel = 9",
-        "call = Init", "result = -1", "result = 4294967296", "0x10", "1e309", "-", "+", ".", "e", "inf", "nan",
-        "-0", "99999999999999999999", "ER_Can", "yes", "hang", "\xff\xfe", "\xef\xbb\xbf", "\x80"};
+    static inline const std::string kTokens[] = {"[bus]",
+                                                 "[module]",
+                                                 "[channel]",
+                                                 "[fault]",
+                                                 "[",
+                                                 "]",
+                                                 " = ",
+                                                 "=",
+                                                 "#",
+                                                 " #",
+                                                 "\n",
+                                                 "\r\n",
+                                                 "\r",
+                                                 "\t",
+                                                 std::string(1, '\0'),
+                                                 "net = ",
+                                                 "type = RM-240",
+                                                 "channels = 10",
+                                                 "shunt-channel = 9",
+                                                 "call = Init",
+                                                 "result = -1",
+                                                 "result = 4294967296",
+                                                 "0x10",
+                                                 "1e309",
+                                                 "-",
+                                                 "+",
+                                                 ".",
+                                                 "e",
+                                                 "inf",
+                                                 "nan",
+                                                 "-0",
+                                                 "99999999999999999999",
+                                                 "ER_Can",
+                                                 "yes",
+                                                 "hang",
+                                                 "\xff\xfe",
+                                                 "\xef\xbb\xbf",
+                                                 "\x80"};
 
-    std::uint64_t pick(std::uint64_t n) { return n == 0 ? 0 : std::uniform_int_distribution<std::uint64_t>(0, n - 1)(random_); }
+    std::uint64_t pick(std::uint64_t n) {
+        return n == 0 ? 0 : std::uniform_int_distribution<std::uint64_t>(0, n - 1)(random_);
+    }
 
     const std::string& token() { return kTokens[pick(std::size(kTokens))]; }
 
     std::string randomBytes() {
         std::string bytes;
-        for (std::uint64_t n = 1 + pick(16); n > 0; --n) bytes += static_cast<char>(pick(256));
+        for (std::uint64_t n = 1 + pick(16); n > 0; --n)
+            bytes += static_cast<char>(pick(256));
         return bytes;
     }
 
     void mutateOnce(std::string& text, const std::vector<std::string>& seeds) {
         const std::size_t at = pick(text.size() + 1);
         switch (pick(8)) {
-        case 0: if (!text.empty()) text[pick(text.size())] = static_cast<char>(pick(256)); break;
-        case 1: text.insert(at, token()); break;
-        case 2: text.insert(at, randomBytes()); break;
-        case 3: text.erase(at, pick(32)); break;
+        case 0:
+            if (!text.empty())
+                text[pick(text.size())] = static_cast<char>(pick(256));
+            break;
+        case 1:
+            text.insert(at, token());
+            break;
+        case 2:
+            text.insert(at, randomBytes());
+            break;
+        case 3:
+            text.erase(at, pick(32));
+            break;
         case 4: {  // a line of another file
             const std::string& other = seeds[pick(seeds.size())];
             const std::size_t start = other.rfind('\n', pick(other.size() + 1));
@@ -71,9 +117,15 @@ private:
             text.insert(at, other.substr(from, other.find('\n', from) - from + 1));
             break;
         }
-        case 5: text.insert(at, text.substr(pick(text.size() + 1), pick(200))); break;  // repeat a stretch
-        case 6: text.insert(at, std::string(pick(80), static_cast<char>("a0[=#- "[pick(7)]))); break;
-        default: text = text.substr(0, at); break;
+        case 5:
+            text.insert(at, text.substr(pick(text.size() + 1), pick(200)));
+            break;  // repeat a stretch
+        case 6:
+            text.insert(at, std::string(pick(80), static_cast<char>("a0[=#- "[pick(7)])));
+            break;
+        default:
+            text = text.substr(0, at);
+            break;
         }
     }
 
@@ -104,7 +156,8 @@ void ExpectWithinLimits(const Scenario& s) {
             EXPECT_NE(std::memchr(module.info.RevNo, '\0', sizeof module.info.RevNo), nullptr);
         }
     }
-    for (const FaultSetup& fault : s.faults) EXPECT_NE(fault.result, 0u);
+    for (const FaultSetup& fault : s.faults)
+        EXPECT_NE(fault.result, 0u);
 }
 
 TEST(ScenarioReaderFuzz, EveryInputEndsInALimitedScenarioOrANamedFault) {
@@ -132,7 +185,8 @@ TEST(ScenarioReaderFuzz, EveryInputEndsInALimitedScenarioOrANamedFault) {
         } else {
             ExpectWithinLimits(std::get<Scenario>(result));
         }
-        if (::testing::Test::HasFailure()) break;
+        if (::testing::Test::HasFailure())
+            break;
     }
     std::printf("fuzz run: %llu cases\n", static_cast<unsigned long long>(run.cases()));
 }

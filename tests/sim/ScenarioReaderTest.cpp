@@ -14,7 +14,8 @@ const std::string kFixtures = TARVEX_SIM_FIXTURES;
 
 Scenario parsed(const std::string& text) {
     ScenarioResult result = parseScenario(text, "test.txt");
-    if (auto* error = std::get_if<ScenarioError>(&result)) ADD_FAILURE() << error->message();
+    if (auto* error = std::get_if<ScenarioError>(&result))
+        ADD_FAILURE() << error->message();
     return std::holds_alternative<Scenario>(result) ? std::get<Scenario>(result) : Scenario{};
 }
 
@@ -76,8 +77,9 @@ TEST(ScenarioReader, KeysNotGivenTakeTheirDefaults) {
 }
 
 TEST(ScenarioReader, CommentsBlanksAndFlagSpellings) {
-    const Scenario s = parsed("# heading\n\n  [bus]   # first\n\tpower =  no  # off\nnet = Line#1 # not part of the name\n"
-                              "[module]\nchannels = 0\n[bus]\npower = 1\n");
+    const Scenario s = parsed(
+        "# heading\n\n  [bus]   # first\n\tpower =  no  # off\nnet = Line#1 # not part of the name\n"
+        "[module]\nchannels = 0\n[bus]\npower = 1\n");
     ASSERT_EQ(s.buses.size(), 2u);
     EXPECT_FALSE(s.buses[0].powered);
     EXPECT_EQ(s.buses[0].nets[0], "Line#1");
@@ -154,9 +156,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "bad value \"1.5.2\" for \"offset\" (a number from -1e+06 to 1e+06)"},
         BadCase{"[bus]\nnet = 0x10\ninit-time-ms = 0x10\n", 3,
                 "bad value \"0x10\" for \"init-time-ms\" (an integer from 0 to 600000)"},
-        BadCase{"[bus]\nnet = CAN\x01" "1\n", 2, "bad value \"CAN\\x011\" for \"net\" (a net name without control characters)"},
-        BadCase{"[bus]\n[module]\nserial = SN\x7f" "1\n", 3,
-                "bad value \"SN\\x7F1\" for \"serial\" (a text without control characters)"},
+        BadCase{"[bus]\nnet = CAN\x01"
+                "1\n",
+                2, "bad value \"CAN\\x011\" for \"net\" (a net name without control characters)"},
+        BadCase{"[bus]\n[module]\nserial = SN\x7f"
+                "1\n",
+                3, "bad value \"SN\\x7F1\" for \"serial\" (a text without control characters)"},
         BadCase{"[bus]\n\x89PNG\x1a\xff\n", 2, "\"\\x89PNG\\x1A\\xFF\" is neither [section] nor key = value"},
         BadCase{"[bus]\nnet = 0123456789012345678901234567890123456789012345678901234567890123\n", 2,
                 "bad value \"0123456789012345678901234567890123456789012345678901234567890123\" for \"net\" "
@@ -175,7 +180,8 @@ TEST(ScenarioReader, FaultCodesOutsideTheTableAreKeptAsThirtyTwoBits) {
 
 TEST(ScenarioReader, TooManyChannelsInAModule) {
     std::string text = "[bus]\n[module]\n";
-    for (int c = 0; c < 11; ++c) text += "[channel]\n";
+    for (int c = 0; c < 11; ++c)
+        text += "[channel]\n";
     ScenarioResult result = parseScenario(text, "many.txt");
     ASSERT_TRUE(std::holds_alternative<ScenarioError>(result));
     EXPECT_EQ(std::get<ScenarioError>(result).message(), "tarvex-sim: many.txt:13: more than 10 channels in a module");
@@ -186,13 +192,15 @@ TEST(ScenarioReader, ANulByteInANetNameIsAFaultNotAShorterName) {
     const std::string text(raw, sizeof raw - 1);
     ScenarioResult result = parseScenario(text, "nul.txt");
     ASSERT_TRUE(std::holds_alternative<ScenarioError>(result));
-    EXPECT_EQ(std::get<ScenarioError>(result).message(),
-              "tarvex-sim: nul.txt:2: bad value \"CAN1\\x00Backup\" for \"net\" (a net name without control characters)");
+    EXPECT_EQ(
+        std::get<ScenarioError>(result).message(),
+        "tarvex-sim: nul.txt:2: bad value \"CAN1\\x00Backup\" for \"net\" (a net name without control characters)");
 }
 
 TEST(ScenarioReader, RealsInEveryDecimalForm) {
-    const Scenario s = parsed("[bus]\n[module]\nshunt-value = +2\n[channel]\nk-factor = .5\nzero-value = -3.\n"
-                              "offset = 1E-3\nnoise = 2.5e+1\n");
+    const Scenario s = parsed(
+        "[bus]\n[module]\nshunt-value = +2\n[channel]\nk-factor = .5\nzero-value = -3.\n"
+        "offset = 1E-3\nnoise = 2.5e+1\n");
     const ChannelSetup& channel = s.buses.at(0).modules.at(0).channels.at(0);
     EXPECT_FLOAT_EQ(s.buses[0].modules[0].info.ShuntValue, 2.0f);
     EXPECT_FLOAT_EQ(channel.info.KFactor, 0.5f);
@@ -211,8 +219,9 @@ TEST(ScenarioReader, ADirectoryIsNoScenarioFile) {
 TEST(ScenarioReader, FileThatCannotBeReadIsNamed) {
     ScenarioResult result = readScenarioFile(kFixtures + "/no-such-file.txt");
     ASSERT_TRUE(std::holds_alternative<ScenarioError>(result));
-    EXPECT_EQ(std::get<ScenarioError>(result).message(),
-              "tarvex-sim: " + kFixtures + "/no-such-file.txt: cannot read the scenario file (No such file or directory)");
+    EXPECT_EQ(
+        std::get<ScenarioError>(result).message(),
+        "tarvex-sim: " + kFixtures + "/no-such-file.txt: cannot read the scenario file (No such file or directory)");
 }
 
 TEST(ScenarioReader, BadFixtureFileNamesItsLine) {

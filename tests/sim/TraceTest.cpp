@@ -1,7 +1,6 @@
 // The trace line format that people read and other tests parse.
-#include "sim/Trace.h"
-
 #include "sim/ScenarioDefaults.h"
+#include "sim/Trace.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +30,8 @@ TEST(Trace, OutputsShowWhatWasWrittenOrWhyNot) {
     EXPECT_EQ(line("GetBusState", 3, u32{4}, &state), "GetBusState(4, &?) = 3");
     EXPECT_EQ(line("GetBusState", 7, u32{0}, static_cast<u32*>(nullptr)), "GetBusState(0, null) = 7");
     char name[] = "CAN1 Test Bench";
-    EXPECT_EQ(line("GetNetName", 0, u32{0}, u32{0}, static_cast<char*>(name), u32{256}), "GetNetName(0, 0, &\"CAN1 Test Bench\", 256) = 0");
+    EXPECT_EQ(line("GetNetName", 0, u32{0}, u32{0}, static_cast<char*>(name), u32{256}),
+              "GetNetName(0, 0, &\"CAN1 Test Bench\", 256) = 0");
 }
 
 TEST(Trace, RecordsListTheirFields) {

@@ -1,7 +1,6 @@
 // Values: produced at the measure rate from the clock, handed out oldest first,
 // none lost or doubled, the oldest dropped and marked when the buffer is full.
 #include "SimulatorFixture.h"
-
 #include "sim/CodeTables.h"
 #include "sim/ValueGenerator.h"
 
@@ -60,7 +59,8 @@ TEST_F(ValueBufferTest, PollsAtIrregularTimesGetEverySampleOnceInOrder) {
         waitMs(pause);
         const Fetched f = fetchAll(1, 2);
         expectSamples(f, 1, 2, next, 300.0);
-        for (u8 status : f.statuses) EXPECT_EQ(status & kStatusGap, 0);
+        for (u8 status : f.statuses)
+            EXPECT_EQ(status & kStatusGap, 0);
         next += f.values.size();
     }
     EXPECT_EQ(next, 300u * 5076 / 1000 + 1);  // 5.076 s in all
@@ -73,7 +73,8 @@ TEST_F(ValueBufferTest, FullBufferDropsTheOldestAndMarksTheGap) {
     ASSERT_EQ(f.values.size(), 100u);
     expectSamples(f, 0, 0, 151, 50.0);
     EXPECT_EQ(f.statuses[0] & kStatusGap, kStatusGap);
-    for (std::size_t i = 1; i < f.statuses.size(); ++i) EXPECT_EQ(f.statuses[i] & kStatusGap, 0);
+    for (std::size_t i = 1; i < f.statuses.size(); ++i)
+        EXPECT_EQ(f.statuses[i] & kStatusGap, 0);
     waitMs(100);
     const Fetched after = fetchAll(0, 0);
     ASSERT_EQ(after.values.size(), 5u);
@@ -153,7 +154,8 @@ TEST_F(ValueBufferTest, SettingsWrittenAfterTheRunDoNotChangeMeasuredValues) {
     ASSERT_EQ(sim().SetKFactorResistor(0, 0, 0, 4.0f), ER_Ok);
     const Fetched f = fetchAll(0, 0);
     const SampleSource source = makeSampleSource(before, busSetup().modules[0].channels[0].signal, 0, 0, 0);
-    for (std::size_t i = 0; i < f.values.size(); ++i) EXPECT_EQ(f.values[i], sampleValue(source, i, 50.0));
+    for (std::size_t i = 0; i < f.values.size(); ++i)
+        EXPECT_EQ(f.values[i], sampleValue(source, i, 50.0));
 }
 
 TEST_F(ValueBufferTest, SignalsFollowSensorTypeKFactorAndZeroValue) {
@@ -163,12 +165,15 @@ TEST_F(ValueBufferTest, SignalsFollowSensorTypeKFactorAndZeroValue) {
     ASSERT_EQ(sim().Measure(0, 1), ER_Ok);
     waitMs(200 + 4000);
     float peakDefault = 0, peakDoubled = 0;
-    for (float v : fetchAll(0, 0).values) peakDefault = std::max(peakDefault, std::abs(v));
-    for (float v : fetchAll(0, 1).values) peakDoubled = std::max(peakDoubled, std::abs(v));
+    for (float v : fetchAll(0, 0).values)
+        peakDefault = std::max(peakDefault, std::abs(v));
+    for (float v : fetchAll(0, 1).values)
+        peakDoubled = std::max(peakDoubled, std::abs(v));
     EXPECT_NEAR(peakDefault, 1.0f, 0.01f);  // full bridge, k = 2: 1 mV/V
     EXPECT_NEAR(peakDoubled, 2.0f, 0.02f);
     // DC channel 1: square -4 / +4 V, less the zero value.
-    for (float v : fetchAll(3, 1).values) EXPECT_NEAR(std::abs(v + 1.5f), 4.0f, 0.011f);
+    for (float v : fetchAll(3, 1).values)
+        EXPECT_NEAR(std::abs(v + 1.5f), 4.0f, 0.011f);
 }
 
 TEST_F(ValueBufferTest, SetZeroMakesTheChannelReadAboutZero) {
@@ -177,7 +182,8 @@ TEST_F(ValueBufferTest, SetZeroMakesTheChannelReadAboutZero) {
     ASSERT_EQ(sim().SetZero(0, 3, 1), ER_Ok);  // square wave: starts at +4 V
     ASSERT_EQ(sim().Measure(0, 1), ER_Ok);
     waitMs(200 + 900);
-    for (float v : fetchAll(3, 1).values) EXPECT_NEAR(v, 0.0f, 0.011f);
+    for (float v : fetchAll(3, 1).values)
+        EXPECT_NEAR(v, 0.0f, 0.011f);
     ASSERT_EQ(sim().Measure(0, 0), ER_Ok);
     waitMs(200);
     ASSERT_EQ(sim().SetZeroSetLocked(0, 3, 2, 1), ER_Ok);

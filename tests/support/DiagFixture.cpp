@@ -1,8 +1,8 @@
 #include "DiagFixture.h"
 
+#include "base/Progress.h"
 #include "config/ModuleConfig.h"
 #include "core/Globals.h"
-#include "base/Progress.h"
 #include "device/ActiveBus.h"
 #include "ui/ProgramSeams.h"
 #include "ui/StartUp.h"
@@ -49,8 +49,8 @@ std::vector<std::string> DiagTest::TreeLines() const {
         for (diag::NodeId up = tree.Parent(node); up != diag::kNoNode; up = tree.Parent(up)) {
             ++depth;
         }
-        std::string line = std::to_string(position) + ":" + std::string(static_cast<std::size_t>(depth) * 2, ' ') +
-                           tree.Text(node);
+        std::string line =
+            std::to_string(position) + ":" + std::string(static_cast<std::size_t>(depth) * 2, ' ') + tree.Text(node);
         if (tree.Icon(node) != diag::kNoIcon) {
             line += " [" + std::to_string(tree.Icon(node)) + "]";
         }

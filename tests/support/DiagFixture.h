@@ -3,7 +3,6 @@
 
 #include "FakeTarvexLibrary.h"
 #include "FakeViews.h"
-
 #include "core/SystemTree.h"
 #include "ui/ProgramSeams.h"
 

@@ -62,7 +62,8 @@ u32 TARVEX_CALL GetNetName(u32 bus, u32 net, char* name, u32 length) {
     }
     if (code == 0) {
         if (Current().rawNetName) {
-            std::memcpy(name, Current().rawNetName->data(), std::min<std::size_t>(length, Current().rawNetName->size()));
+            std::memcpy(name, Current().rawNetName->data(),
+                        std::min<std::size_t>(length, Current().rawNetName->size()));
         } else {
             std::strncpy(name, b->nets[net].c_str(), length);
             name[length - 1] = '\0';
@@ -143,8 +144,12 @@ u32 TARVEX_CALL SetIDSFilterFrequency(u32 bus, u32 module, u32 code) {
 u32 TARVEX_CALL SetFilterFrequency(u32 bus, u32 module, float f) {
     return Current().Answer("SetFilterFrequency", Arguments(bus, module, f));
 }
-u32 TARVEX_CALL SetShuntValue(u32 bus, u32 module, float v) { return Current().Answer("SetShuntValue", Arguments(bus, module, v)); }
-u32 TARVEX_CALL SetDoShunt(u32 bus, u32 module, u32 c) { return Current().Answer("SetDoShunt", Arguments(bus, module, c)); }
+u32 TARVEX_CALL SetShuntValue(u32 bus, u32 module, float v) {
+    return Current().Answer("SetShuntValue", Arguments(bus, module, v));
+}
+u32 TARVEX_CALL SetDoShunt(u32 bus, u32 module, u32 c) {
+    return Current().Answer("SetDoShunt", Arguments(bus, module, c));
+}
 u32 TARVEX_CALL SetZero(u32 bus, u32 module, u32 c) { return Current().Answer("SetZero", Arguments(bus, module, c)); }
 u32 TARVEX_CALL SetKFactorResistor(u32 bus, u32 module, u32 c, float k) {
     return Current().Answer("SetKFactorResistor", Arguments(bus, module, c, k));
@@ -164,7 +169,9 @@ u32 TARVEX_CALL SetActiveForMeasurement(u32 bus, u32 module, u32 c, u8 active) {
 u32 TARVEX_CALL SetZeroSetLocked(u32 bus, u32 module, u32 c, u8 locked) {
     return Current().Answer("SetZeroSetLocked", Arguments(bus, module, c, int{locked}));
 }
-u32 TARVEX_CALL SetMaxValsInBuffer(u32 bus, u32 values) { return Current().Answer("SetMaxValsInBuffer", Arguments(bus, values)); }
+u32 TARVEX_CALL SetMaxValsInBuffer(u32 bus, u32 values) {
+    return Current().Answer("SetMaxValsInBuffer", Arguments(bus, values));
+}
 u32 TARVEX_CALL SetMeasureRate(u32 bus, u32 rate) { return Current().Answer("SetMeasureRate", Arguments(bus, rate)); }
 u32 TARVEX_CALL Measure(u32 bus, u8 on) { return Current().Answer("Measure", Arguments(bus, int{on})); }
 

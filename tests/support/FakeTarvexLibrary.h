@@ -49,7 +49,7 @@ public:
     std::vector<Bus> buses;
     std::optional<tarvex::u32> busCount;  // FindBusSystems answers this instead of buses.size()
     bool libraryMissing = false;
-    std::set<std::string> missingEntryPoints;  // by plain name ("Init")
+    std::set<std::string> missingEntryPoints;     // by plain name ("Init")
     std::map<std::string, tarvex::u32> refusals;  // entry point name -> code it answers
     // GetNetName writes this many bytes without a NUL when set.
     std::optional<std::string> rawNetName;

@@ -2,10 +2,10 @@
 // pointer, tree control, command bar and main-window shell.
 #pragma once
 
-#include "core/BusyPointer.h"
-#include "base/ProgressView.h"
-#include "core/SystemTreeView.h"
 #include "base/MessageBoxView.h"
+#include "base/ProgressView.h"
+#include "core/BusyPointer.h"
+#include "core/SystemTreeView.h"
 #include "ui/CommandBarView.h"
 #include "ui/MainWindowShell.h"
 

@@ -21,37 +21,32 @@
 namespace tarvex::testing {
 
 // "TARVEX_FUZZ_CASE=0x..." for a failure message.
-inline std::string CaseName(std::uint64_t caseSeed)
-{
+inline std::string CaseName(std::uint64_t caseSeed) {
     char text[48];
     std::snprintf(text, sizeof text, "TARVEX_FUZZ_CASE=0x%llx", static_cast<unsigned long long>(caseSeed));
     return text;
 }
 
 // A crash ends the process before any assertion can name its case: this does.
-inline std::uint64_t& RunningCase()
-{
+inline std::uint64_t& RunningCase() {
     static std::uint64_t seed = 0;
     return seed;
 }
 
-inline void ReportRunningCase()
-{
+inline void ReportRunningCase() {
     std::fprintf(stderr, "fuzz run: the process died in %s\n", CaseName(RunningCase()).c_str());
     std::fflush(stderr);
 }
 
 #if defined(_WIN32)
-inline LONG WINAPI ReportAndEnd(EXCEPTION_POINTERS*)
-{
+inline LONG WINAPI ReportAndEnd(EXCEPTION_POINTERS*) {
     ReportRunningCase();
     TerminateProcess(GetCurrentProcess(), 3);
     return EXCEPTION_EXECUTE_HANDLER;
 }
 #endif
 
-inline void ReportCrashes()
-{
+inline void ReportCrashes() {
     std::set_terminate([] {
         ReportRunningCase();
         std::abort();
@@ -66,8 +61,7 @@ inline void ReportCrashes()
 
 class FuzzRun {
 public:
-    explicit FuzzRun(double defaultSeconds)
-    {
+    explicit FuzzRun(double defaultSeconds) {
         const char* seed = std::getenv("TARVEX_FUZZ_SEED");
         seed_ = seed ? std::strtoull(seed, nullptr, 0) : std::random_device{}() * 0x100000001ull;
         const char* single = std::getenv("TARVEX_FUZZ_CASE");
@@ -76,15 +70,14 @@ public:
             singleSeed_ = std::strtoull(single, nullptr, 0);
         const char* seconds = std::getenv("TARVEX_FUZZ_SECONDS");
         const double limit = seconds ? std::strtod(seconds, nullptr) : defaultSeconds;
-        end_ = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                      std::chrono::duration<double>(limit));
+        end_ = std::chrono::steady_clock::now() +
+               std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(limit));
         std::printf("fuzz run: TARVEX_FUZZ_SEED=0x%llx, %g s\n", static_cast<unsigned long long>(seed_), limit);
         ReportCrashes();
     }
 
     // The seed of the next case, until the time is up; false then.
-    bool next(std::uint64_t* caseSeed)
-    {
+    bool next(std::uint64_t* caseSeed) {
         if (single_) {
             *caseSeed = RunningCase() = singleSeed_;
             return cases_ == 0 && ++cases_;
@@ -99,8 +92,7 @@ public:
 
 private:
     // splitmix64: neighbouring numbers give unrelated seeds.
-    static std::uint64_t Mix(std::uint64_t x)
-    {
+    static std::uint64_t Mix(std::uint64_t x) {
         x += 0x9e3779b97f4a7c15ull;
         x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
         x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;

@@ -2,8 +2,8 @@
 // program binds Tarvex.dll: by decorated name, one entry point at a time.
 #pragma once
 
-#include "device/LibraryBinder.h"
 #include "base/RuntimeFailure.h"
+#include "device/LibraryBinder.h"
 #include "device/TarvexLibrary.h"
 
 #include <cstring>

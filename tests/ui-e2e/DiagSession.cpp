@@ -5,7 +5,6 @@
 // usage: tarvexdiag_session.exe SCREENSHOT_FOLDER [SCENARIO]
 // Exits 1 when a step fails, a message box showed or the program's own exit code is not 0.
 #include "DiagDriver.h"
-
 #include "ui/CommandTable.h"
 
 #include <cstdio>

@@ -1,7 +1,6 @@
 // tarvexdiag.exe under Wine beside the simulated Tarvex.dll, driven from this
 // process through the standard messages of its controls.
 #include "DiagDriver.h"
-
 #include "ui/CommandTable.h"
 #include "ui/win32/ControlIds.h"
 
@@ -9,8 +8,8 @@
 
 #include <algorithm>
 #include <string>
-#include <utility>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -79,10 +78,18 @@ TEST(DiagWindow, StartsWithTheBusesAndTheCommandBar) {
         bar.emplace_back(button.id, button.caption);
         EXPECT_TRUE(button.id == 0 || button.hasPicture) << Narrow(button.caption);
     }
-    const std::vector<std::pair<int, std::wstring>> expected{
-        {200, L"Scan"},          {0, L""}, {203, L"Samplerate"}, {0, L""},          {204, L"Setup Module"},
-        {0, L""},                {212, L"Setup Channel"},        {0, L""},          {208, L"Measure On"},
-        {209, L"Measure Off"},   {0, L""}, {211, L"Exit"}};
+    const std::vector<std::pair<int, std::wstring>> expected{{200, L"Scan"},
+                                                             {0, L""},
+                                                             {203, L"Samplerate"},
+                                                             {0, L""},
+                                                             {204, L"Setup Module"},
+                                                             {0, L""},
+                                                             {212, L"Setup Channel"},
+                                                             {0, L""},
+                                                             {208, L"Measure On"},
+                                                             {209, L"Measure Off"},
+                                                             {0, L""},
+                                                             {211, L"Exit"}};
     EXPECT_EQ(bar, expected);
 
     const std::vector<int> edges = program.StatusPaneEdges();
@@ -131,7 +138,7 @@ TEST(DiagWindow, PanesAreTitledAndPlaced) {
     EXPECT_EQ(left.right - left.left, 300);
     EXPECT_EQ(right.right - right.left, 300);
     EXPECT_EQ(bottom.bottom - bottom.top, 120);
-    EXPECT_GT(right.left, left.right);  // right of the system pane
+    EXPECT_GT(right.left, left.right);   // right of the system pane
     EXPECT_GE(bottom.top, left.bottom);  // along the bottom, under both
     EXPECT_EQ(program.ClientRectOf(IDC_TREEVIEW1).right - program.ClientRectOf(IDC_TREEVIEW1).left,
               program.ClientRectOf(IDC_FRM_CHANNELS).right - program.ClientRectOf(IDC_FRM_CHANNELS).left);
@@ -174,9 +181,8 @@ TEST(DiagWindow, ScanBringsTheSelectedBusUp) {
     }
     EXPECT_EQ(modules, (std::vector<std::wstring>{L"Module: 0", L"Module: 1"}));
     EXPECT_EQ(channels, 14);
-    EXPECT_TRUE(std::any_of(bus.begin(), bus.end(), [](const TreeNode& node) {
-        return node.text == L"Max Values in Buffer: 1000";
-    }));
+    EXPECT_TRUE(std::any_of(bus.begin(), bus.end(),
+                            [](const TreeNode& node) { return node.text == L"Max Values in Buffer: 1000"; }));
     EXPECT_EQ(EnabledCommands(program), (std::vector<int>{200, 203, 204, 212, 208, 211}));
 
     // A folded channel unfolds to its properties.
@@ -232,9 +238,11 @@ TEST(DiagWindow, CloseDuringTheBringUpWaitsForItThenShutsBusZeroDown) {
     program.WaitForWindow();
     program.Click(diag::CMD_SCAN);  // bus 0 is selected at start
     // The close comes while the program waits for the bus: the bus is still initialising.
-    program.WaitUntil([&] { return PositionOf(e2e::ReadTextLines(trace), "GetBusState(0, &1) = 0") <
-                                   e2e::ReadTextLines(trace).size(); },
-                      10s, "the wait for the bus");
+    program.WaitUntil(
+        [&] {
+            return PositionOf(e2e::ReadTextLines(trace), "GetBusState(0, &1) = 0") < e2e::ReadTextLines(trace).size();
+        },
+        10s, "the wait for the bus");
     const auto closed = std::chrono::steady_clock::now();
     PostMessageW(program.MainWindow(), WM_CLOSE, 0, 0);
     // It answers while it waits: the progress pane repaints and messages get through.
@@ -285,7 +293,7 @@ TEST(DiagWindow, StartsWithABrokenIconFileSilently) {
     using namespace std::string_literals;
     const std::vector<std::pair<const wchar_t*, std::string>> broken{
         {L"text", "not an icon"},
-        {L"truncated", "\0\0\1\0\1\0"s},  // one entry, not there
+        {L"truncated", "\0\0\1\0\1\0"s},                                          // one entry, not there
         {L"outside", "\0\0\1\0\1\0\x10\x10\0\0\1\0\x20\0\x68\4\0\0\0\x10\0\0"s},  // picture past the end
     };
     for (const auto& [name, bytes] : broken) {

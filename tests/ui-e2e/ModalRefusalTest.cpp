@@ -2,7 +2,6 @@
 // automation or accessibility tools post them past the disabled main window)
 // open nothing and run nothing; the refused commands are not queued either.
 #include "ModalWindowProbe.h"
-
 #include "ui/CommandTable.h"
 
 #include <gtest/gtest.h>

@@ -2,15 +2,14 @@
 // with real mouse input, and the panes' places after the frame changes size.
 #include "DiagDriver.h"
 #include "RealMouse.h"
-
 #include "ui/win32/ControlIds.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
-#include <stdexcept>
 #include <ostream>
+#include <stdexcept>
 
 namespace {
 
@@ -20,8 +19,8 @@ using namespace std::chrono_literals;
 constexpr int kSystemPane = IDC_DOCK_PANE_BASE + 1;
 constexpr int kValuesPane = IDC_DOCK_PANE_BASE + 2;
 constexpr int kChartPane = IDC_DOCK_PANE_BASE + 3;
-constexpr int kSplitter = 5;        // the gap between two panes
-constexpr int kMinimumPane = 60;    // no pane gets smaller
+constexpr int kSplitter = 5;      // the gap between two panes
+constexpr int kMinimumPane = 60;  // no pane gets smaller
 
 struct PaneSizes {
     int systemWidth;
@@ -31,8 +30,8 @@ struct PaneSizes {
 };
 
 std::ostream& operator<<(std::ostream& out, const PaneSizes& sizes) {
-    return out << "{system " << sizes.systemWidth << ", values " << sizes.valuesWidth << ", chart "
-               << sizes.chartHeight << "}";
+    return out << "{system " << sizes.systemWidth << ", values " << sizes.valuesWidth << ", chart " << sizes.chartHeight
+               << "}";
 }
 
 int Width(const RECT& rect) { return rect.right - rect.left; }
@@ -56,9 +55,7 @@ protected:
 
     RECT Pane(int id) const { return ScreenRectOf(program_.Control(id)); }
 
-    PaneSizes Sizes() const {
-        return {Width(Pane(kSystemPane)), Width(Pane(kValuesPane)), Height(Pane(kChartPane))};
-    }
+    PaneSizes Sizes() const { return {Width(Pane(kSystemPane)), Width(Pane(kValuesPane)), Height(Pane(kChartPane))}; }
 
     // What the command bar and the status bar leave of the client area, on the screen.
     RECT FreeRectangle() const {
@@ -200,15 +197,25 @@ TEST_F(PaneSplitters, PanesKeepTheirMinimumSize) {
         PaneSizes expected;
     };
     const Case cases[] = {
-        {"system to the left edge", Splitter::SystemRight, {window.left - 40, Middle(window).y},
+        {"system to the left edge",
+         Splitter::SystemRight,
+         {window.left - 40, Middle(window).y},
          {kMinimumPane, 300, 120}},
-        {"values to the right edge", Splitter::ValuesRight, {window.right + 40, Middle(window).y},
+        {"values to the right edge",
+         Splitter::ValuesRight,
+         {window.right + 40, Middle(window).y},
          {kMinimumPane, valuesRoom, 120}},
-        {"chart to the bottom", Splitter::ChartTop, {Middle(window).x, window.bottom + 40},
+        {"chart to the bottom",
+         Splitter::ChartTop,
+         {Middle(window).x, window.bottom + 40},
          {kMinimumPane, valuesRoom, kMinimumPane}},
-        {"chart to the top", Splitter::ChartTop, {Middle(window).x, window.top - 40},
+        {"chart to the top",
+         Splitter::ChartTop,
+         {Middle(window).x, window.top - 40},
          {kMinimumPane, valuesRoom, chartRoom}},
-        {"system to the right edge", Splitter::SystemRight, {window.right + 40, Middle(window).y},
+        {"system to the right edge",
+         Splitter::SystemRight,
+         {window.right + 40, Middle(window).y},
          {Width(free) - kSplitter - 2 * kMinimumPane, kMinimumPane, chartRoom}},
     };
     for (const Case& step : cases) {

@@ -3,7 +3,6 @@
 #include "DiagDriver.h"
 #include "PopupMenuReader.h"
 #include "RealMouse.h"
-
 #include "ui/CommandTable.h"
 #include "ui/win32/ControlIds.h"
 

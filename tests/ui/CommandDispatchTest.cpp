@@ -1,9 +1,8 @@
 #include "DiagFixture.h"
-
+#include "base/ModalWindowGuard.h"
 #include "config/ConfigDialogView.h"
 #include "core/Globals.h"
 #include "core/SystemScan.h"
-#include "base/ModalWindowGuard.h"
 #include "measure/PollTimer.h"
 #include "ui/CommandDispatch.h"
 #include "ui/StartUp.h"

@@ -1,5 +1,4 @@
 #include "DiagFixture.h"
-
 #include "core/Globals.h"
 #include "device/ActiveBus.h"
 #include "ui/ControlState.h"
@@ -41,19 +40,18 @@ TEST_P(StateRule, EnablesWhatTheStateAllowsAndShowsItsText) {
 
 INSTANTIATE_TEST_SUITE_P(
     States, StateRule,
-    ::testing::Values(
-        StateCase{tarvex::BS_Started, {diag::CMD_SCAN}, "Bus Started"},
-        StateCase{tarvex::BS_Initializing, {}, "Bus Initializing"},
-        StateCase{tarvex::BS_Initialized,
-                  {diag::CMD_SCAN, diag::CMD_SAMPLERATE, diag::CMD_SETUP_MODULE, diag::CMD_SETUP_CHANNEL},
-                  "Bus Initialized"},
-        StateCase{tarvex::BS_ReadyForMeasurement,
-                  {diag::CMD_SCAN, diag::CMD_SAMPLERATE, diag::CMD_SETUP_MODULE, diag::CMD_SETUP_CHANNEL,
-                   diag::CMD_MEASURE_ON},
-                  "Bus Ready For Measurement"},
-        StateCase{tarvex::BS_MeasurementRunning, {diag::CMD_MEASURE_OFF}, "Bus Measurement Running"},
-        StateCase{tarvex::BS_Error, {}, "Bus Error"}, StateCase{6, {}, "Bus State Unknown"},
-        StateCase{0xFFFFFFFFu, {}, "Bus State Unknown"}));
+    ::testing::Values(StateCase{tarvex::BS_Started, {diag::CMD_SCAN}, "Bus Started"},
+                      StateCase{tarvex::BS_Initializing, {}, "Bus Initializing"},
+                      StateCase{tarvex::BS_Initialized,
+                                {diag::CMD_SCAN, diag::CMD_SAMPLERATE, diag::CMD_SETUP_MODULE, diag::CMD_SETUP_CHANNEL},
+                                "Bus Initialized"},
+                      StateCase{tarvex::BS_ReadyForMeasurement,
+                                {diag::CMD_SCAN, diag::CMD_SAMPLERATE, diag::CMD_SETUP_MODULE, diag::CMD_SETUP_CHANNEL,
+                                 diag::CMD_MEASURE_ON},
+                                "Bus Ready For Measurement"},
+                      StateCase{tarvex::BS_MeasurementRunning, {diag::CMD_MEASURE_OFF}, "Bus Measurement Running"},
+                      StateCase{tarvex::BS_Error, {}, "Bus Error"}, StateCase{6, {}, "Bus State Unknown"},
+                      StateCase{0xFFFFFFFFu, {}, "Bus State Unknown"}));
 
 using StateRuleFailures = DiagTest;
 

@@ -1,5 +1,5 @@
-#include "ui/MainWindowLayout.h"
 #include "base/CenteredPosition.h"
+#include "ui/MainWindowLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,8 @@
 // point as the program binds Tarvex.dll, with real pauses between polls.
 #include "DiagFixture.h"
 #include "SimulatedLibraryBinder.h"
-
-#include "core/Globals.h"
 #include "base/Progress.h"
+#include "core/Globals.h"
 #include "device/ActiveBus.h"
 #include "ui/CommandDispatch.h"
 #include "ui/StartUp.h"

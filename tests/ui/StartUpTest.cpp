@@ -1,5 +1,4 @@
 #include "DiagFixture.h"
-
 #include "config/ModuleConfig.h"
 #include "core/BusConfigNodes.h"
 #include "core/Globals.h"
@@ -12,10 +11,14 @@ namespace {
 using Strings = std::vector<std::string>;
 using StartUp = DiagTest;
 
-const Strings kShellSteps{"KeepCommandBars",        "CenterForm",
-                          "LoadIcons",              "CreatePopups",
-                          "CreateToolbar",          "CreateStatusbar",
-                          "InitDockingPaneManager", "SetCaption Ostrel DIVODUrudadu System-Check"};
+const Strings kShellSteps{"KeepCommandBars",
+                          "CenterForm",
+                          "LoadIcons",
+                          "CreatePopups",
+                          "CreateToolbar",
+                          "CreateStatusbar",
+                          "InitDockingPaneManager",
+                          "SetCaption Ostrel DIVODUrudadu System-Check"};
 
 TEST_F(StartUp, BuildsTheShellInOrderAndScans) {
     AddBuses(3);
@@ -49,7 +52,8 @@ TEST_F(StartUp, AFailingStepIsReportedAndStartUpGoesOn) {
     StartProgram();
     EXPECT_EQ(shell.steps, kShellSteps);
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0], "Unvorhergesehener Fehler im Modul <frmMain>: \r\nFunction: Form_Load\r\nStep failed (5)");
+    EXPECT_EQ(messages.shown[0],
+              "Unvorhergesehener Fehler im Modul <frmMain>: \r\nFunction: Form_Load\r\nStep failed (5)");
     EXPECT_EQ(diag::TheSystemTree.Count(), 4);
 }
 

@@ -1,6 +1,5 @@
 // The system view's right click and double click on every kind of node.
 #include "DiagFixture.h"
-
 #include "config/ConfigDialogView.h"
 #include "config/frmBusConfig.h"
 #include "config/frmChannelConfig.h"

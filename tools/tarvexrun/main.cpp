@@ -21,15 +21,24 @@ constexpr auto kPollInterval = std::chrono::milliseconds(500);
 constexpr auto kStatePoll = std::chrono::milliseconds(100);
 
 const char* errorName(u32 code) {
-    static const char* const names[] = {"ER_Ok", "ER_WrongState", "ER_InvalidNetIndex", "ER_InvalidBusIndex",
-                                        "ER_InvalidModuleIndex", "ER_InvalidChannelIndex", "ER_ValueOutOfRange",
-                                        "ER_NotPossible", "ER_WriteNotSuccessful", "ER_Overflow", "ER_Can"};
+    static const char* const names[] = {"ER_Ok",
+                                        "ER_WrongState",
+                                        "ER_InvalidNetIndex",
+                                        "ER_InvalidBusIndex",
+                                        "ER_InvalidModuleIndex",
+                                        "ER_InvalidChannelIndex",
+                                        "ER_ValueOutOfRange",
+                                        "ER_NotPossible",
+                                        "ER_WriteNotSuccessful",
+                                        "ER_Overflow",
+                                        "ER_Can"};
     return code < sizeof names / sizeof names[0] ? names[code] : "unknown code";
 }
 
 const char* stateText(u32 state) {
-    static const char* const texts[] = {"Bus Started", "Bus Initializing", "Bus Initialized",
-                                        "Bus Ready For Measurement", "Bus Measurement Running", "Bus Error"};
+    static const char* const texts[] = {
+        "Bus Started", "Bus Initializing", "Bus Initialized", "Bus Ready For Measurement", "Bus Measurement Running",
+        "Bus Error"};
     return state < sizeof texts / sizeof texts[0] ? texts[state] : "Bus State Unknown";
 }
 
@@ -40,12 +49,18 @@ const char* amplifierText(std::int32_t type) {
 
 const char* sensorText(std::int32_t code) {
     switch (code) {
-        case 353: return "S/G Fullbridge";
-        case 354: return "S/G Halfbridge";
-        case 371: return "S/G Quarterbridge 3-Wire 120 Ohms";
-        case 372: return "S/G Quarterbridge 3-Wire 350 Ohms";
-        case 426: return "DC 10 V";
-        default: return "";
+    case 353:
+        return "S/G Fullbridge";
+    case 354:
+        return "S/G Halfbridge";
+    case 371:
+        return "S/G Quarterbridge 3-Wire 120 Ohms";
+    case 372:
+        return "S/G Quarterbridge 3-Wire 350 Ohms";
+    case 426:
+        return "DC 10 V";
+    default:
+        return "";
     }
 }
 
@@ -60,7 +75,8 @@ struct Failure {
 };
 
 void check(u32 result, const std::string& call) {
-    if (result != ER_Ok) throw Failure{call + " failed: " + std::to_string(result) + " " + errorName(result)};
+    if (result != ER_Ok)
+        throw Failure{call + " failed: " + std::to_string(result) + " " + errorName(result)};
 }
 
 u32 busState() {
@@ -85,7 +101,8 @@ u32 waitWhile(u32 from, std::chrono::milliseconds timeout) {
 
 void expectState(u32 state, u32 wanted) {
     if (state != wanted)
-        throw Failure{std::string("bus is in state \"") + stateText(state) + "\", expected \"" + stateText(wanted) + "\""};
+        throw Failure{std::string("bus is in state \"") + stateText(state) + "\", expected \"" + stateText(wanted) +
+                      "\""};
 }
 
 std::string netName(u32 bus, u32 net) {
@@ -104,10 +121,12 @@ void listBusSystems() {
         check(GetCanBusPower(bus, &power), "GetCanBusPower");
         check(GetNoNets(bus, &nets), "GetNoNets");
         std::printf("  Bus %u   power %-3s   nets:", bus, power ? "on" : "off");
-        for (u32 net = 0; net < nets; ++net) std::printf("%s \"%s\"", net ? "," : "", netName(bus, net).c_str());
+        for (u32 net = 0; net < nets; ++net)
+            std::printf("%s \"%s\"", net ? "," : "", netName(bus, net).c_str());
         std::printf("\n");
     }
-    if (buses == 0) throw Failure{"no bus system found"};
+    if (buses == 0)
+        throw Failure{"no bus system found"};
 }
 
 struct ChannelTally {
@@ -131,7 +150,8 @@ std::vector<ChannelTally> bringUp() {
     check(Init(kBus, net.c_str()), "Init");
     expectState(waitWhile(BS_Initializing, std::chrono::seconds(10)), BS_Initialized);
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
-    std::printf("  Init          net \"%s\", initialised in %lld ms\n", net.c_str(), static_cast<long long>(took.count()));
+    std::printf("  Init          net \"%s\", initialised in %lld ms\n", net.c_str(),
+                static_cast<long long>(took.count()));
     check(SetMaxValsInBuffer(kBus, kBufferSize), "SetMaxValsInBuffer");
     check(SetMeasureRate(kBus, kMeasureRate), "SetMeasureRate");
     std::printf("  Buffer        %u values per channel\n  Measure rate  50 Hz\n", kBufferSize);
@@ -146,7 +166,8 @@ std::vector<ChannelTally> bringUp() {
         u32 count = 0;
         for (u32 c = 0; c < kMaxChannels; ++c) {
             ChannelInf info{};
-            if (GetChannelInformation(kBus, m, c, &info) != ER_Ok) continue;
+            if (GetChannelInformation(kBus, m, c, &info) != ER_Ok)
+                continue;
             channels.push_back({m, c, info});
             ++count;
         }
@@ -162,7 +183,8 @@ void poll(std::vector<ChannelTally>& channels) {
     for (ChannelTally& t : channels) {
         u32 count = 0;
         check(GetValueCount(kBus, t.module, t.channel, &count), "GetValueCount");
-        if (count == 0) continue;
+        if (count == 0)
+            continue;
         values.resize(count);
         statuses.resize(count);
         check(GetValues(kBus, t.module, t.channel, values.data(), statuses.data(), count), "GetValues");
@@ -192,8 +214,10 @@ void printTally(const std::vector<ChannelTally>& channels) {
         const bool active = t.info.ActiveForMeasurement != 0;
         std::printf("  %6u  %7u  %-34s  %6llu  ", t.module, t.channel, sensorText(t.info.IDSSensorType),
                     static_cast<unsigned long long>(t.values));
-        if (active && t.values > 0) std::printf("%8.4f %s\n", static_cast<double>(t.last), recordText(t.info.MeasureUnit).c_str());
-        else std::printf("%13s\n", active ? "-" : "(off)");
+        if (active && t.values > 0)
+            std::printf("%8.4f %s\n", static_cast<double>(t.last), recordText(t.info.MeasureUnit).c_str());
+        else
+            std::printf("%13s\n", active ? "-" : "(off)");
     }
 }
 

@@ -2,8 +2,8 @@
 
 #include "base/RuntimeFailure.h"
 #include "base/win32/AnsiText.h"
-#include "ui/win32/IconImageList.h"
 #include "base/win32/UiFont.h"
+#include "ui/win32/IconImageList.h"
 
 #include <commctrl.h>
 
@@ -22,10 +22,10 @@ void Insert(HWND bar, const TBBUTTON& button) {
 }  // namespace
 
 void CommandToolbar::Create(HWND parent, int id) {
-    bar_ = CreateWindowExW(0, TOOLBARCLASSNAMEW, L"CXCommandBars",
-                           WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_LIST | CCS_TOP | CCS_NODIVIDER, 0, 0, 0, 0,
-                           parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
-                           nullptr);
+    bar_ =
+        CreateWindowExW(0, TOOLBARCLASSNAMEW, L"CXCommandBars",
+                        WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_LIST | CCS_TOP | CCS_NODIVIDER, 0, 0, 0, 0,
+                        parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     if (bar_ == nullptr) {
         throw ObjectNotSet();
     }

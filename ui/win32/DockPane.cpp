@@ -54,10 +54,18 @@ void DockPane::Form_Paint() {
     TRIVERTEX corners[2] = {};
     const COLORREF from = GetSysColor(COLOR_ACTIVECAPTION);
     const COLORREF to = GetSysColor(COLOR_GRADIENTACTIVECAPTION);
-    corners[0] = {caption.left, caption.top, static_cast<COLOR16>(GetRValue(from) << 8),
-                  static_cast<COLOR16>(GetGValue(from) << 8), static_cast<COLOR16>(GetBValue(from) << 8), 0};
-    corners[1] = {caption.right, caption.bottom, static_cast<COLOR16>(GetRValue(to) << 8),
-                  static_cast<COLOR16>(GetGValue(to) << 8), static_cast<COLOR16>(GetBValue(to) << 8), 0};
+    corners[0] = {caption.left,
+                  caption.top,
+                  static_cast<COLOR16>(GetRValue(from) << 8),
+                  static_cast<COLOR16>(GetGValue(from) << 8),
+                  static_cast<COLOR16>(GetBValue(from) << 8),
+                  0};
+    corners[1] = {caption.right,
+                  caption.bottom,
+                  static_cast<COLOR16>(GetRValue(to) << 8),
+                  static_cast<COLOR16>(GetGValue(to) << 8),
+                  static_cast<COLOR16>(GetBValue(to) << 8),
+                  0};
     GRADIENT_RECT gradient = {0, 1};
     GradientFill(dc, corners, 2, &gradient, 1, GRADIENT_FILL_RECT_H);
 

@@ -31,12 +31,12 @@ private:
     Splitter SplitterAt(POINT point) const;
     static std::int32_t& SizeMovedBy(Splitter splitter, std::array<DockPaneRow, 3>& sizes);
 
-    std::array<DockPane, 3> panes_;  // by pane id - 1
+    std::array<DockPane, 3> panes_;                  // by pane id - 1
     std::array<DockPaneRow, 3> sizes_ = kDockPanes;  // as the user wants them
     std::array<DockPaneRow, 3> shown_ = kDockPanes;  // as the free rectangle allows them
     RECT free_{};
     Splitter dragging_ = Splitter::None;
-    POINT grab_{};             // where the drag began
+    POINT grab_{};               // where the drag began
     std::int32_t grabSize_ = 0;  // the size it changes, as it was then
 };
 

@@ -66,7 +66,8 @@ bool FindPicture(const std::vector<BYTE>& bytes, int size, Picture& found) {
         if (offset > bytes.size() || length == 0 || length > bytes.size() - offset) {
             continue;
         }
-        const bool better = bestWidth == 0 || (bestWidth < size ? width > bestWidth : width >= size && width < bestWidth);
+        const bool better =
+            bestWidth == 0 || (bestWidth < size ? width > bestWidth : width >= size && width < bestWidth);
         if (better) {
             bestWidth = width;
             found = {offset, length, width};
@@ -110,7 +111,8 @@ const BITMAPINFOHEADER* IconFileSet::ExactPicture(std::int16_t imageId, int size
     const std::size_t pixels = static_cast<std::size_t>(size) * static_cast<std::size_t>(size);
     const bool plain = header->biSize == sizeof(BITMAPINFOHEADER) && header->biWidth == size &&
                        header->biHeight == 2 * size && header->biBitCount == 32 && header->biCompression == BI_RGB;
-    const std::size_t needed = sizeof(BITMAPINFOHEADER) + pixels * 4 + MaskRowBytes(size) * static_cast<std::size_t>(size);
+    const std::size_t needed =
+        sizeof(BITMAPINFOHEADER) + pixels * 4 + MaskRowBytes(size) * static_cast<std::size_t>(size);
     return plain && picture.length >= needed ? header : nullptr;
 }
 

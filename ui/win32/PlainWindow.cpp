@@ -31,9 +31,9 @@ const wchar_t* PlainWindowClass(int background) {
 }  // namespace
 
 HWND CreatePlainWindow(HWND parent, int id, const wchar_t* name, int background) {
-    return CreateWindowExW(0, PlainWindowClass(background), name, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
-                           0, 0, 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
-                           nullptr);
+    return CreateWindowExW(0, PlainWindowClass(background), name,
+                           WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 0, 0, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
 }
 
 }  // namespace diag

@@ -1,8 +1,8 @@
 #include "ui/win32/StatusBar.h"
 
 #include "base/RuntimeFailure.h"
-#include "ui/win32/PlainWindow.h"
 #include "base/win32/UiFont.h"
+#include "ui/win32/PlainWindow.h"
 
 #include <commctrl.h>
 

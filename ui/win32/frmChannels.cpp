@@ -1,12 +1,12 @@
 #include "ui/win32/frmChannels.h"
 
-#include "core/Globals.h"
 #include "base/RuntimeFailure.h"
 #include "base/win32/AnsiText.h"
+#include "base/win32/UiFont.h"
+#include "core/Globals.h"
 #include "ui/SystemView.h"
 #include "ui/win32/ControlIds.h"
 #include "ui/win32/IconImageList.h"
-#include "base/win32/UiFont.h"
 
 #include <commctrl.h>
 
@@ -42,11 +42,10 @@ void FrmChannels::Create(HWND parent) {
     }
     CreateBound(0, kViewClass, L"frmChannels", WS_CHILD | WS_CLIPCHILDREN, parent,
                 reinterpret_cast<HMENU>(IDC_FRM_CHANNELS));
-    tree_ = CreateWindowExW(0, WC_TREEVIEWW, L"TreeView1",
-                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
-                                TVS_SHOWSELALWAYS,
-                            0, 0, 0, 0, window_, reinterpret_cast<HMENU>(IDC_TREEVIEW1), GetModuleHandleW(nullptr),
-                            nullptr);
+    tree_ = CreateWindowExW(
+        0, WC_TREEVIEWW, L"TreeView1",
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS, 0, 0,
+        0, 0, window_, reinterpret_cast<HMENU>(IDC_TREEVIEW1), GetModuleHandleW(nullptr), nullptr);
     SendMessageW(tree_, WM_SETFONT, reinterpret_cast<WPARAM>(UiFont()), FALSE);
     SendMessageW(tree_, TVM_SETITEMHEIGHT, 20, 0);
 }
@@ -229,9 +228,7 @@ void FrmChannels::NodeAdded(NodeId node) {
     }
 }
 
-bool FrmChannels::ChildrenShown(NodeId parent) const {
-    return parent == kNoNode || filled_.contains(parent);
-}
+bool FrmChannels::ChildrenShown(NodeId parent) const { return parent == kNoNode || filled_.contains(parent); }
 
 void FrmChannels::InsertItem(NodeId node) {
     const NodeId parent = TheSystemTree.Parent(node);

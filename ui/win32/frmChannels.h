@@ -6,6 +6,7 @@
 #include "core/SystemTreeView.h"
 
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include <unordered_map>
@@ -74,7 +75,7 @@ private:
     };
     std::vector<PendingRemoval> pendingRemovals_;
     std::unordered_set<NodeId> staleChildFlags_;  // parents that lost children inside a bulk update
-    int applying_ = 0;  // changes of our own: the control's notifications are no user actions
+    int applying_ = 0;                            // changes of our own: the control's notifications are no user actions
 };
 
 }  // namespace diag

@@ -1,9 +1,9 @@
 #include "ui/win32/frmMain.h"
 
-#include "base/win32/CenterForm.h"
-#include "core/Globals.h"
 #include "base/ErrorReporter.h"
 #include "base/win32/AnsiText.h"
+#include "base/win32/CenterForm.h"
+#include "core/Globals.h"
 #include "measure/win32/MeasureWindows.h"
 #include "ui/CommandDispatch.h"
 #include "ui/MainWindowLayout.h"

@@ -25,7 +25,10 @@
 namespace diag {
 
 class FrmMain final : public WindowBase,
-                      public MainWindowShell, public CommandBarView, public BusyPointerView, public PopupView {
+                      public MainWindowShell,
+                      public CommandBarView,
+                      public BusyPointerView,
+                      public PopupView {
 public:
     ~FrmMain() override;
     // Creates the window; its load handler runs start-up and the system scan.

@@ -72,9 +72,10 @@ TEST_F(CurvePixels, SegmentsOfEveryDirectionSetGdisPixels) {
     // and the ties of Bresenham's rule (even and odd slopes).
     const PixelPoint centre{48, 40};
     for (int offset = -30; offset <= 30; ++offset) {
-        for (const PixelPoint end : {PixelPoint{centre.x + offset, centre.y - 30}, PixelPoint{centre.x + offset, centre.y + 30},
-                                     PixelPoint{centre.x - 30, centre.y + offset}, PixelPoint{centre.x + 30, centre.y + offset},
-                                     PixelPoint{centre.x + offset / 3, centre.y + 2}, PixelPoint{centre.x + 2, centre.y + offset / 3}}) {
+        for (const PixelPoint end :
+             {PixelPoint{centre.x + offset, centre.y - 30}, PixelPoint{centre.x + offset, centre.y + 30},
+              PixelPoint{centre.x - 30, centre.y + offset}, PixelPoint{centre.x + 30, centre.y + offset},
+              PixelPoint{centre.x + offset / 3, centre.y + 2}, PixelPoint{centre.x + 2, centre.y + offset / 3}}) {
             EXPECT_EQ(Difference({centre, end}), "") << "to " << end.x << "," << end.y;
         }
     }
@@ -82,15 +83,15 @@ TEST_F(CurvePixels, SegmentsOfEveryDirectionSetGdisPixels) {
 
 TEST_F(CurvePixels, PolylinesSetGdisPixels) {
     const std::vector<std::vector<PixelPoint>> cases = {
-        {{10, 10}},                                      // one point: SetPixel
-        {{10, 10}, {10, 10}},                            // no length: nothing
-        {{10, 10}, {10, 10}, {20, 15}},                  // a repeated point
-        {{5, 70}, {6, 10}, {6, 60}, {7, 20}, {8, 21}},   // a chart's columns: up and down in one pixel column
-        {{0, 0}, {95, 79}, {0, 79}, {95, 0}, {0, 0}},    // the image's corners
+        {{10, 10}},                                     // one point: SetPixel
+        {{10, 10}, {10, 10}},                           // no length: nothing
+        {{10, 10}, {10, 10}, {20, 15}},                 // a repeated point
+        {{5, 70}, {6, 10}, {6, 60}, {7, 20}, {8, 21}},  // a chart's columns: up and down in one pixel column
+        {{0, 0}, {95, 79}, {0, 79}, {95, 0}, {0, 0}},   // the image's corners
     };
     for (const std::vector<PixelPoint>& points : cases) {
-        EXPECT_EQ(Difference(points), "") << "polyline of " << points.size() << " points from " << points[0].x << ","
-                                          << points[0].y;
+        EXPECT_EQ(Difference(points), "")
+            << "polyline of " << points.size() << " points from " << points[0].x << "," << points[0].y;
     }
 }
 

@@ -21,7 +21,8 @@ std::set<std::string> exportedNames(HMODULE module) {
     EXPECT_EQ(exports->NumberOfFunctions, exports->NumberOfNames) << "exports without a name";
     const auto* names = reinterpret_cast<const DWORD*>(base + exports->AddressOfNames);
     std::set<std::string> result;
-    for (DWORD i = 0; i < exports->NumberOfNames; ++i) result.insert(reinterpret_cast<const char*>(base + names[i]));
+    for (DWORD i = 0; i < exports->NumberOfNames; ++i)
+        result.insert(reinterpret_cast<const char*>(base + names[i]));
     return result;
 }
 
@@ -35,7 +36,8 @@ TEST(ExportTable, HoldsExactlyTheDecoratedNames) {
 TEST(ExportTable, EveryEntryPointResolvesByName) {
     HMODULE module = tarvexModule();
     ASSERT_NE(module, nullptr);
-    for (const char* name : tarvex::kExportNames) EXPECT_NE(GetProcAddress(module, name), nullptr) << name;
+    for (const char* name : tarvex::kExportNames)
+        EXPECT_NE(GetProcAddress(module, name), nullptr) << name;
     EXPECT_EQ(GetProcAddress(module, "Init"), nullptr);
     EXPECT_EQ(GetProcAddress(module, "Init@8"), nullptr);
 }

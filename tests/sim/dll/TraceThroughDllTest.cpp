@@ -13,7 +13,8 @@ namespace {
 std::string lastLine(const std::string& path) {
     std::ifstream file(path);
     std::string line, last;
-    while (std::getline(file, line)) last = line;
+    while (std::getline(file, line))
+        last = line;
     return last;
 }
 

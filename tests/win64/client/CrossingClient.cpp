@@ -7,8 +7,7 @@ class CrossingEnvironment : public ::testing::Environment {
 public:
     static ITarvex* object;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_EQ(CoInitialize(nullptr), S_OK);
         ASSERT_EQ(CoCreateInstance(CLSID_Tarvex, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_ITarvex,
                                    reinterpret_cast<void**>(&object)),
@@ -16,8 +15,7 @@ public:
             << "is the setup installed with its component \"64-bit clients\"?";
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         if (object)
             object->Release();
         object = nullptr;
@@ -30,15 +28,13 @@ ITarvex* CrossingEnvironment::object = nullptr;
 
 }  // namespace
 
-void CrossingTest::SetUp()
-{
+void CrossingTest::SetUp() {
     tarvex = CrossingEnvironment::object;
     ASSERT_NE(tarvex, nullptr);
     trace.newCalls();
 }
 
-void CrossingTest::TearDown()
-{
+void CrossingTest::TearDown() {
     static_assert(sizeof(void*) == 8, "a 64-bit client");
     EXPECT_EQ(GetModuleHandleW(L"TarvexAuto.dll"), nullptr) << "the server was loaded into the client";
     EXPECT_EQ(GetModuleHandleW(L"Tarvex.dll"), nullptr) << "the library was loaded into the client";
@@ -52,14 +48,12 @@ void CrossingTest::TearDown()
 
 eBusState CrossingTest::waitWhileBus0Is(eBusState state) { return WaitWhileBus0Is(tarvex, state); }
 
-void CrossingTest::bringUpBus0()
-{
+void CrossingTest::bringUpBus0() {
     BringUpBus0(tarvex, 2000);
     trace.newCalls();
 }
 
-void CrossingTest::measureOnBus0(DWORD milliseconds)
-{
+void CrossingTest::measureOnBus0(DWORD milliseconds) {
     MeasureOnBus0(tarvex, milliseconds);
     trace.newCalls();
 }

@@ -13,16 +13,14 @@ using ::testing::ElementsAre;
 
 namespace {
 
-VARIANTARG Number(LONG value)
-{
+VARIANTARG Number(LONG value) {
     VARIANTARG arg;
     arg.vt = VT_I4;
     arg.lVal = value;
     return arg;
 }
 
-VARIANTARG Real(float value)
-{
+VARIANTARG Real(float value) {
     VARIANTARG arg;
     arg.vt = VT_R4;
     arg.fltVal = value;
@@ -30,8 +28,7 @@ VARIANTARG Real(float value)
 }
 
 // How a script host passes a variable.
-VARIANTARG Variable(VARIANT* variable)
-{
+VARIANTARG Variable(VARIANT* variable) {
     VARIANTARG arg;
     arg.vt = VT_BYREF | VT_VARIANT;
     arg.pvarVal = variable;
@@ -40,21 +37,18 @@ VARIANTARG Variable(VARIANT* variable)
 
 class CrossingDispatchTest : public CrossingTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         CrossingTest::SetUp();
         ASSERT_EQ(tarvex->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch)), S_OK);
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         if (dispatch)
             dispatch->Release();
         CrossingTest::TearDown();
     }
 
-    DISPID idOf(const std::wstring& name)
-    {
+    DISPID idOf(const std::wstring& name) {
         LPOLESTR names[] = {const_cast<LPOLESTR>(name.c_str())};
         DISPID id = DISPID_UNKNOWN;
         EXPECT_EQ(dispatch->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id), S_OK);
@@ -63,8 +57,7 @@ protected:
 
     // By name, the arguments in the order of the parameters; the eErrors code, or -1 when
     // Invoke failed (its HRESULT in *failure).
-    LONG call(const wchar_t* name, std::initializer_list<VARIANTARG> args, HRESULT* failure = nullptr)
-    {
+    LONG call(const wchar_t* name, std::initializer_list<VARIANTARG> args, HRESULT* failure = nullptr) {
         std::vector<VARIANTARG> reversed(args.begin(), args.end());
         std::reverse(reversed.begin(), reversed.end());
         DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
@@ -86,8 +79,7 @@ protected:
     IDispatch* dispatch = nullptr;
 };
 
-TEST_F(CrossingDispatchTest, NamesAndTypeInformationCross)
-{
+TEST_F(CrossingDispatchTest, NamesAndTypeInformationCross) {
     UINT count = 0;
     ASSERT_EQ(dispatch->GetTypeInfoCount(&count), S_OK);
     EXPECT_EQ(count, 1u);
@@ -110,8 +102,7 @@ TEST_F(CrossingDispatchTest, NamesAndTypeInformationCross)
 }
 
 // A script's session: every method whose arguments a script can pass, outputs in variables.
-TEST_F(CrossingDispatchTest, ScriptVariablesReceiveEveryOutput)
-{
+TEST_F(CrossingDispatchTest, ScriptVariablesReceiveEveryOutput) {
     Var n, text, state, power;
     EXPECT_EQ(call(L"FindBusSystems", {Variable(&n)}), ER_Ok);
     EXPECT_EQ(n.vt, VT_I4);
@@ -166,8 +157,7 @@ TEST_F(CrossingDispatchTest, ScriptVariablesReceiveEveryOutput)
     EXPECT_EQ(locked.lVal, 1);
 }
 
-TEST_F(CrossingDispatchTest, SettersReachTheLibrary)
-{
+TEST_F(CrossingDispatchTest, SettersReachTheLibrary) {
     bringUpBus0();
     struct Case {
         const wchar_t* name;
@@ -182,10 +172,12 @@ TEST_F(CrossingDispatchTest, SettersReachTheLibrary)
         {L"SetDoShunt", {Number(0), Number(1), Number(1)}, "SetDoShunt(0, 1, 1) = 0"},
         {L"SetZero", {Number(0), Number(1), Number(2)}, "SetZero(0, 1, 2) = 0"},
         {L"SetKFactorResistor", {Number(0), Number(1), Number(1), Real(2.5f)}, "SetKFactorResistor(0, 1, 1, 2.5) = 0"},
-        {L"SetBridgeFactorResistor", {Number(0), Number(1), Number(1), Real(2)},
+        {L"SetBridgeFactorResistor",
+         {Number(0), Number(1), Number(1), Real(2)},
          "SetBridgeFactorResistor(0, 1, 1, 2) = 0"},
         {L"SetSensorType", {Number(0), Number(1), Number(1), Number(354)}, "SetSensorType(0, 1, 1, 354) = 0"},
-        {L"SetActiveForMeasurement", {Number(0), Number(1), Number(1), Number(1)},
+        {L"SetActiveForMeasurement",
+         {Number(0), Number(1), Number(1), Number(1)},
          "SetActiveForMeasurement(0, 1, 1, 1) = 0"},
         {L"SetZeroValue", {Number(0), Number(1), Number(1), Real(-0.5f)}, "SetZeroValue(0, 1, 1, -0.5) = 0"},
         {L"SetZeroSetLocked", {Number(0), Number(1), Number(1), Number(0)}, "SetZeroSetLocked(0, 1, 1, 0) = 0"},
@@ -198,8 +190,7 @@ TEST_F(CrossingDispatchTest, SettersReachTheLibrary)
     }
 }
 
-TEST_F(CrossingDispatchTest, MeasureAndValueArraysCross)
-{
+TEST_F(CrossingDispatchTest, MeasureAndValueArraysCross) {
     bringUpBus0();
     Var state;
     EXPECT_EQ(call(L"Measure", {Number(0), Number(1)}), ER_Ok);
@@ -219,8 +210,7 @@ TEST_F(CrossingDispatchTest, MeasureAndValueArraysCross)
 }
 
 // Records through late binding get the type library's answer, as in the server's process.
-TEST_F(CrossingDispatchTest, RecordMethodsGetTheTypeLibrarysAnswer)
-{
+TEST_F(CrossingDispatchTest, RecordMethodsGetTheTypeLibrarysAnswer) {
     bringUpBus0();
     Var record;
     HRESULT failure = S_OK;
@@ -230,8 +220,7 @@ TEST_F(CrossingDispatchTest, RecordMethodsGetTheTypeLibrarysAnswer)
     EXPECT_EQ(failure, E_NOTIMPL);
 }
 
-TEST_F(CrossingDispatchTest, WrongArgumentsGetTheUsualAnswers)
-{
+TEST_F(CrossingDispatchTest, WrongArgumentsGetTheUsualAnswers) {
     HRESULT failure = S_OK;
     EXPECT_EQ(call(L"GetNoModules", {Number(0)}, &failure), -1);
     EXPECT_EQ(failure, DISP_E_BADPARAMCOUNT);

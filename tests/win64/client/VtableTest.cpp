@@ -13,8 +13,7 @@ using ::testing::IsEmpty;
 
 namespace {
 
-TEST_F(CrossingTest, CountsPowerAndStateCross)
-{
+TEST_F(CrossingTest, CountsPowerAndStateCross) {
     ULONG buses = 0, nets = 0, modules = 0;
     unsigned char on = 7;
     eErrors code = ER_Can;
@@ -41,8 +40,7 @@ TEST_F(CrossingTest, CountsPowerAndStateCross)
     EXPECT_EQ(code, ER_WrongState);
 }
 
-TEST_F(CrossingTest, LibraryCodesCrossMapped)
-{
+TEST_F(CrossingTest, LibraryCodesCrossMapped) {
     ULONG count = 99;
     eErrors code = ER_Ok;
     ASSERT_EQ(tarvex->GetValueCount(1, 0, 0, &count, &code), S_OK);
@@ -50,8 +48,7 @@ TEST_F(CrossingTest, LibraryCodesCrossMapped)
     EXPECT_EQ(count, 0u);
 }
 
-TEST_F(CrossingTest, TextsCrossThroughTheAnsiCodePage)
-{
+TEST_F(CrossingTest, TextsCrossThroughTheAnsiCodePage) {
     Text name;
     eErrors code = ER_Can;
     ASSERT_EQ(tarvex->GetNetName(0, 0, name.out(), &code), S_OK);
@@ -65,7 +62,9 @@ TEST_F(CrossingTest, TextsCrossThroughTheAnsiCodePage)
     const Case cases[] = {
         {nullptr, "Init(0, null) = 0"},
         {L"", "Init(0, \"\") = 0"},
-        {L"CAN1 Pr\u00fcfstand", "Init(0, \"CAN1 Pr\xfc" "fstand\") = 0"},
+        {L"CAN1 Pr\u00fcfstand",
+         "Init(0, \"CAN1 Pr\xfc"
+         "fstand\") = 0"},
         {L"CAN9", "Init(0, \"CAN9\") = 2"},
     };
     for (const Case& c : cases) {
@@ -77,8 +76,7 @@ TEST_F(CrossingTest, TextsCrossThroughTheAnsiCodePage)
     }
 }
 
-TEST_F(CrossingTest, ChannelRecordAndLongFormsCross)
-{
+TEST_F(CrossingTest, ChannelRecordAndLongFormsCross) {
     bringUpBus0();
     tagChannelInf_atl channel{};
     eErrors code = ER_Can;
@@ -98,10 +96,10 @@ TEST_F(CrossingTest, ChannelRecordAndLongFormsCross)
     ULONG nodeId = 0, apType = 0, errorStatus = 9, upToDate = 9, supply = 0, filter = 0, shuntChannel = 0;
     float shuntValue = 0, filterFrequency = 0;
     Text serNo, revNo;
-    ASSERT_EQ(tarvex->GetLongModuleInformation(0, 0, &nodeId, serNo.out(), revNo.out(), &apType, &errorStatus,
-                                               &upToDate, &supply, &filter, &shuntChannel, &shuntValue,
-                                               &filterFrequency, &code),
-              S_OK);
+    ASSERT_EQ(
+        tarvex->GetLongModuleInformation(0, 0, &nodeId, serNo.out(), revNo.out(), &apType, &errorStatus, &upToDate,
+                                         &supply, &filter, &shuntChannel, &shuntValue, &filterFrequency, &code),
+        S_OK);
     EXPECT_EQ(code, ER_Ok);
     EXPECT_EQ(nodeId, 12u);
     EXPECT_EQ(serNo.str(), L"RM210-00815");
@@ -116,8 +114,8 @@ TEST_F(CrossingTest, ChannelRecordAndLongFormsCross)
     ULONG sensorType = 0, active = 9, locked = 9;
     float zero = -1, kFactor = 0, bridge = 0, endScale = 0;
     Text unit;
-    ASSERT_EQ(tarvex->GetLongChannelInformation(0, 0, 1, &sensorType, &zero, &kFactor, &bridge, &endScale,
-                                                unit.out(), &active, &locked, &code),
+    ASSERT_EQ(tarvex->GetLongChannelInformation(0, 0, 1, &sensorType, &zero, &kFactor, &bridge, &endScale, unit.out(),
+                                                &active, &locked, &code),
               S_OK);
     EXPECT_EQ(sensorType, 353u);
     EXPECT_EQ(zero, 0.0f);
@@ -131,8 +129,7 @@ TEST_F(CrossingTest, ChannelRecordAndLongFormsCross)
 // module record (its two texts); the proxy hands the fault's code back as the HRESULT and leaves
 // the record empty. GetLongModuleInformation carries the same fields. A Wine that mends it fails
 // this test: then the reference's note on it goes.
-TEST_F(CrossingTest, ModuleRecordFaultsInTheClientsMarshaler)
-{
+TEST_F(CrossingTest, ModuleRecordFaultsInTheClientsMarshaler) {
     bringUpBus0();
     tagModuleInf_atl module{};
     eErrors code = ER_Can;
@@ -150,8 +147,7 @@ TEST_F(CrossingTest, ModuleRecordFaultsInTheClientsMarshaler)
 // In the server's process an output that the method does not write keeps what the caller put
 // there. Across processes the stub starts every output empty and the proxy copies it back:
 // numbers and records come back as zeros, texts and VARIANTs empty.
-TEST_F(CrossingTest, OutputsThatTheServerLeavesAloneComeBackEmpty)
-{
+TEST_F(CrossingTest, OutputsThatTheServerLeavesAloneComeBackEmpty) {
     BSTR name = reinterpret_cast<BSTR>(0x1234);
     eErrors code = ER_Ok;
     ASSERT_EQ(tarvex->GetNetName(1, 0, &name, &code), S_OK);
@@ -188,12 +184,11 @@ TEST_F(CrossingTest, OutputsThatTheServerLeavesAloneComeBackEmpty)
     EXPECT_EQ(stati.vt, VT_EMPTY);
 }
 
-TEST_F(CrossingTest, SettersPassTheirArgumentsAcross)
-{
+TEST_F(CrossingTest, SettersPassTheirArgumentsAcross) {
     bringUpBus0();
     std::vector<SetterCase> cases = ModuleSetterCases();
-    cases.push_back({[](ITarvex* t, eErrors* c) { return t->SetMeasureRate(0, MR_HERTZ_1, c); },
-                     "SetMeasureRate(0, 14) = 0"});
+    cases.push_back(
+        {[](ITarvex* t, eErrors* c) { return t->SetMeasureRate(0, MR_HERTZ_1, c); }, "SetMeasureRate(0, 14) = 0"});
     for (const SetterCase& c : cases) {
         eErrors code = ER_Can;
         ASSERT_EQ(c.call(tarvex, &code), S_OK) << c.traced;
@@ -206,16 +201,14 @@ TEST_F(CrossingTest, SettersPassTheirArgumentsAcross)
     EXPECT_THAT(trace.newCalls(), IsEmpty());
 }
 
-std::vector<unsigned char> StatusRun(ULONG count)
-{
+std::vector<unsigned char> StatusRun(ULONG count) {
     std::vector<unsigned char> stati;
     for (ULONG i = 0; i < count; ++i)
         stati.push_back(static_cast<unsigned char>(i % 128));
     return stati;
 }
 
-TEST_F(CrossingTest, ValueArraysCross)
-{
+TEST_F(CrossingTest, ValueArraysCross) {
     bringUpBus0();
     measureOnBus0(3500);
     eErrors code = ER_Can;
@@ -244,8 +237,7 @@ TEST_F(CrossingTest, ValueArraysCross)
 
 // The proxy refuses a null output pointer itself: the call never leaves the client, and the
 // answer is RPC_X_NULL_REF_POINTER where the server in process answers E_POINTER.
-TEST_F(CrossingTest, NullOutputsAreRefusedByTheProxy)
-{
+TEST_F(CrossingTest, NullOutputsAreRefusedByTheProxy) {
     ULONG n = 0;
     float f = 0;
     BSTR s = nullptr;
@@ -261,7 +253,9 @@ TEST_F(CrossingTest, NullOutputsAreRefusedByTheProxy)
         [&](ITarvex* t) { return t->GetBusState(0, nullptr, &code); },
         [&](ITarvex* t) { return t->GetModuleInformation(0, 0, nullptr, &code); },
         [&](ITarvex* t) { return t->GetChannelInformation(0, 0, 0, &channel, nullptr); },
-        [&](ITarvex* t) { return t->GetLongModuleInformation(0, 0, &n, &s, &s, &n, &n, &n, &n, &n, &n, &f, nullptr, &code); },
+        [&](ITarvex* t) {
+            return t->GetLongModuleInformation(0, 0, &n, &s, &s, &n, &n, &n, &n, &n, &n, &f, nullptr, &code);
+        },
         [&](ITarvex* t) { return t->GetLongChannelInformation(0, 0, 0, &n, &f, &f, &f, &f, nullptr, &n, &n, &code); },
         [&](ITarvex* t) { return t->SetZeroSetLocked(0, 0, 0, 0, nullptr); },
         [&](ITarvex* t) { return t->GetValueCount(0, 0, 0, nullptr, &code); },
