@@ -19,5 +19,7 @@ inline constexpr wchar_t kChartPausedMessage[] = L"TarvexDiag.Chart.Paused";
 // of 32-bit reals (a quiet NaN without a cursor).
 inline constexpr wchar_t kChartCursorTimeMessage[] = L"TarvexDiag.Chart.CursorTime";
 inline constexpr wchar_t kChartCursorValueMessage[] = L"TarvexDiag.Chart.CursorValue";
+// Answers the height in pixels of the plot area, where the curves go (0 without one).
+inline constexpr wchar_t kChartPlotHeightMessage[] = L"TarvexDiag.Chart.PlotHeight";
 
 }  // namespace diag

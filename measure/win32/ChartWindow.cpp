@@ -25,6 +25,7 @@ struct ReaderMessages {
     UINT paused = RegisterWindowMessageW(kChartPausedMessage);
     UINT cursorTime = RegisterWindowMessageW(kChartCursorTimeMessage);
     UINT cursorValue = RegisterWindowMessageW(kChartCursorValueMessage);
+    UINT plotHeight = RegisterWindowMessageW(kChartPlotHeightMessage);
 };
 
 LRESULT AsAnswer(float value) { return static_cast<LRESULT>(std::bit_cast<std::uint32_t>(value)); }
@@ -142,6 +143,13 @@ void ChartWindow::Form_Unload() {
     window_ = nullptr;
 }
 
+LRESULT ChartWindow::PlotHeight() const {
+    RECT client{};
+    GetClientRect(window_, &client);
+    const ChartLayout layout = LayOutChart(client);
+    return layout.hasPlot ? layout.plot.bottom - layout.plot.top : 0;
+}
+
 bool ChartWindow::AnswerReader(UINT message, LRESULT& answer) const {
     const ReaderMessages& readers = Readers();
     if (message == readers.pointCount) {
@@ -152,6 +160,8 @@ bool ChartWindow::AnswerReader(UINT message, LRESULT& answer) const {
         answer = TheChart.MaxPoints();
     } else if (message == readers.paused) {
         answer = TheChart.Paused() ? 1 : 0;
+    } else if (message == readers.plotHeight) {
+        answer = PlotHeight();
     } else if (message == readers.cursorTime || message == readers.cursorValue) {
         const auto reading = TheChart.ReadCursor();
         const float none = std::numeric_limits<float>::quiet_NaN();

@@ -31,6 +31,7 @@ private:
     void Form_MouseLeave();
     void Form_Unload();
     bool AnswerReader(UINT message, LRESULT& answer) const;
+    LRESULT PlotHeight() const;
     void KeepFonts();
 
     HWND window_ = nullptr;
