@@ -14,8 +14,10 @@ out=$work/client-$$.out
 "$TARVEX_WINE64" "$@" >"$out" 2>"$out.err" </dev/null &
 client=$!
 loader="" in_client="" surrogate=""
+# Until the forked shell has exec'd the loader, its image is still this shell's.
+shell=$(readlink /proc/$$/exe)
 while kill -0 $client 2>/dev/null; do
-  [ -n "$loader" ] || loader=$(readlink /proc/$client/exe 2>/dev/null)
+  [ -n "$loader" ] && [ "$loader" != "$shell" ] || loader=$(readlink /proc/$client/exe 2>/dev/null)
   grep -qF "$server" /proc/$client/maps 2>/dev/null && in_client=yes
   if [ -z "$surrogate" ]; then
     for maps in $(grep -lF "$server" /proc/[0-9]*/maps 2>/dev/null); do
