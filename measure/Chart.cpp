@@ -22,7 +22,7 @@ namespace {
 
 const TimeWindowField* timeWindowField = nullptr;
 
-std::string TimeWindowText() { return timeWindowField != nullptr ? timeWindowField->Text() : "10"; }
+std::string TimeWindowText() { return timeWindowField != nullptr ? timeWindowField->Text() : kDefaultTimeWindowText; }
 
 // Seconds since the set-up of sample n. Without a known rate there is no time
 // axis: the sample number stands in, so the curve goes on and nothing divides by 0.

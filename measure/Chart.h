@@ -21,7 +21,9 @@ extern std::int64_t PlotSampleCount;
 
 inline constexpr std::size_t kTimeStampBufferSize = 1025;
 
-// Seam for txtTimeWindow of frmGraph; "10" while there is none.
+inline constexpr char kDefaultTimeWindowText[] = "10";
+
+// Seam for txtTimeWindow of frmGraph; kDefaultTimeWindowText while there is none.
 class TimeWindowField {
 public:
     virtual ~TimeWindowField() = default;

@@ -25,6 +25,7 @@ void Main_InstallSeams(const ProgramSeams& seams) {
     Main_SetControlStateView(&CXControlState());
     Main_SetConfigDialogView(seams.configDialogs);
     CXSetPopupView(seams.popup);
+    Main_InstallMeasureViews(seams.measure);
     mainWindowShell = seams.shell;
     SetDecimalSeparator(seams.decimalSeparator);
 }

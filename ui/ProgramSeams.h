@@ -7,6 +7,7 @@
 #include "core/BusyPointer.h"
 #include "core/SystemTreeView.h"
 #include "device/LibraryBinder.h"
+#include "measure/MeasureViews.h"
 #include "ui/CommandBarView.h"
 #include "ui/MainWindowShell.h"
 #include "ui/SystemView.h"
@@ -25,6 +26,7 @@ struct ProgramSeams {
     MainWindowShell* shell = nullptr;
     ConfigDialogView* configDialogs = nullptr;
     PopupView* popup = nullptr;
+    MeasureViews measure;
     std::string decimalSeparator = ".";  // the user's, ANSI text
 };
 

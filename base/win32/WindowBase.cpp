@@ -48,6 +48,7 @@ LRESULT CALLBACK WindowBase::WindowProcedure(HWND window, UINT message, WPARAM w
     const LRESULT result = self->HandleMessage(message, wParam, lParam);
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);  // no message reaches the object after its window
+        self->window_ = nullptr;                      // nor does the object reach a window that went
     }
     return result;
 }
@@ -65,6 +66,7 @@ INT_PTR CALLBACK WindowBase::DialogProcedure(HWND dialog, UINT message, WPARAM w
     const INT_PTR result = self->HandleMessage(message, wParam, lParam);
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrW(dialog, DWLP_USER, 0);
+        self->window_ = nullptr;
     }
     return result;
 }

@@ -32,7 +32,7 @@ protected:
     // What a message nobody handles gets: DefWindowProcW, or FALSE in a dialog.
     LRESULT DefaultHandling(UINT message, WPARAM wParam, LPARAM lParam);
 
-    HWND window_ = nullptr;
+    HWND window_ = nullptr;  // from the binding until the window's last message
 
 private:
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

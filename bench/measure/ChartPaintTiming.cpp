@@ -9,8 +9,8 @@
 #include "measure/ChartModel.h"
 #include "measure/win32/ChartPainter.h"
 #include "measure/win32/MeasureWindowIds.h"
+#include "measure/win32/MeasureWindows.h"
 #include "measure/win32/PixelBitmap.h"
-#include "measure/win32/frmGraph.h"
 
 #include <windows.h>
 
@@ -144,7 +144,8 @@ int wmain() {
     HWND frame = CreateWindowExW(0, L"STATIC", L"chart timing", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 1100, 460,
                                  nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     SetForegroundWindow(frame);
-    HWND graph = diag::FrmGraph::Create(frame);
+    diag::Main_InstallMeasureViews(MeasureWindowViews());
+    HWND graph = frmGraph_Create(frame);
     MoveWindow(graph, 0, 0, 1080, 420, TRUE);
     HWND chart = GetDlgItem(graph, diag::kPesgo1Id);
     diag::TheChart.SetCaption("Channel: 0");

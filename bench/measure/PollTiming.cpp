@@ -7,8 +7,7 @@
 #include "measure/Recording.h"
 #include "measure/RecordingFile.h"
 #include "measure/ValueList.h"
-#include "measure/win32/frmGraph.h"
-#include "measure/win32/frmMeasure.h"
+#include "measure/win32/MeasureWindows.h"
 
 #include <windows.h>
 
@@ -41,8 +40,9 @@ void RecordWhilePolling(const std::function<void()>& poll) {
 int wmain() {
     HWND frame = CreateWindowExW(0, L"STATIC", L"poll timing", WS_OVERLAPPEDWINDOW, 0, 0, 1000, 700, nullptr, nullptr,
                                  GetModuleHandleW(nullptr), nullptr);
-    HWND valueList = diag::FrmMeasure::Create(frame);
-    HWND graph = diag::FrmGraph::Create(frame);
+    diag::Main_InstallMeasureViews(MeasureWindowViews());
+    HWND valueList = frmMeasure_Create(frame);
+    HWND graph = frmGraph_Create(frame);
     MoveWindow(valueList, 0, 0, 400, 600, FALSE);
     MoveWindow(graph, 400, 0, 600, 600, FALSE);
     ShowWindow(frame, SW_SHOWNORMAL);

@@ -1,7 +1,6 @@
 #include "measure/win32/ChartWindow.h"
 
 #include "base/win32/AnsiText.h"
-#include "base/win32/WindowClass.h"
 #include "measure/win32/ChartMessages.h"
 
 #include <windowsx.h>
@@ -15,8 +14,6 @@
 namespace diag {
 
 namespace {
-
-ChartWindow theChartWindow;
 
 struct ReaderMessages {
     UINT pointCount = RegisterWindowMessageW(kChartPointCountMessage);
@@ -38,12 +35,11 @@ const ReaderMessages& Readers() {
 }  // namespace
 
 HWND ChartWindow::Create(HWND parent, int id) {
-    static const bool registered = RegisterWindowClass(kChartWindowClass, &ChartWindow::WindowProc, COLOR_WINDOW);
-    if (!registered) {
+    if (!RegisterBoundClass(kChartWindowClass, COLOR_WINDOW)) {
         return nullptr;
     }
-    return CreateWindowExW(0, kChartWindowClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+    return CreateBound(0, kChartWindowClass, L"", WS_CHILD | WS_VISIBLE, parent,
+                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)));
 }
 
 void ChartWindow::RefreshRequested() {
@@ -55,11 +51,6 @@ void ChartWindow::RefreshRequested() {
         SetWindowTextW(window_, WideFromAnsi(shownCaption_).c_str());
     }
     InvalidateRect(window_, nullptr, FALSE);
-}
-
-void ChartWindow::Form_Load(HWND window) {
-    window_ = window;
-    TheChart.SetView(this);
 }
 
 void ChartWindow::KeepFonts() {
@@ -136,11 +127,10 @@ void ChartWindow::Form_MouseLeave() {
 }
 
 void ChartWindow::Form_Unload() {
-    TheChart.SetView(nullptr);
     background_.Release();
     frame_.Release();
     DeleteChartFonts(fonts_);
-    window_ = nullptr;
+    shownCaption_.clear();
 }
 
 LRESULT ChartWindow::PlotHeight() const {
@@ -174,44 +164,41 @@ bool ChartWindow::AnswerReader(UINT message, LRESULT& answer) const {
     return true;
 }
 
-LRESULT CALLBACK ChartWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT ChartWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_CREATE:
-        theChartWindow.Form_Load(window);
-        return 0;
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
-        theChartWindow.Form_Paint();
+        Form_Paint();
         return 0;
     case WM_SIZE:
-        InvalidateRect(window, nullptr, FALSE);
+        InvalidateRect(window_, nullptr, FALSE);
         return 0;
     case WM_LBUTTONDOWN:
-        SetFocus(window);  // so that Space reaches the chart
+        SetFocus(window_);  // so that Space reaches the chart
         return 0;
     case WM_MOUSEMOVE:
-        theChartWindow.Form_MouseMove({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        Form_MouseMove({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     case WM_MOUSELEAVE:
-        theChartWindow.Form_MouseLeave();
+        Form_MouseLeave();
         return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_KEYDOWN:
-        theChartWindow.Form_KeyDown(wParam, lParam);
+        Form_KeyDown(wParam, lParam);
         return 0;
     case WM_DESTROY:
-        theChartWindow.Form_Unload();
+        Form_Unload();
         return 0;
     default:
         break;
     }
     LRESULT answer = 0;
-    if (theChartWindow.AnswerReader(message, answer)) {
+    if (AnswerReader(message, answer)) {
         return answer;
     }
-    return DefWindowProcW(window, message, wParam, lParam);
+    return DefaultHandling(message, wParam, lParam);
 }
 
 }  // namespace diag

@@ -4,6 +4,7 @@
 // which the mouse puts over the plot.
 #pragma once
 
+#include "base/win32/WindowBase.h"
 #include "measure/ChartModel.h"
 #include "measure/win32/ChartBackground.h"
 #include "measure/win32/ChartPainter.h"
@@ -16,15 +17,14 @@
 
 namespace diag {
 
-class ChartWindow : public ChartView {
+class ChartWindow final : public WindowBase, public ChartView {
 public:
-    static HWND Create(HWND parent, int id);
+    HWND Create(HWND parent, int id);
 
     void RefreshRequested() override;
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    void Form_Load(HWND window);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void Form_Paint();
     void Form_KeyDown(WPARAM key, LPARAM flags);
     void Form_MouseMove(POINT at);
@@ -34,7 +34,6 @@ private:
     LRESULT PlotHeight() const;
     void KeepFonts();
 
-    HWND window_ = nullptr;
     ChartBackground background_;
     PixelBitmap frame_;  // the background with the curve, copied to the window
     ChartCurveCaches curves_;

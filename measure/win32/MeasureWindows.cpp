@@ -3,6 +3,18 @@
 #include "measure/win32/frmGraph.h"
 #include "measure/win32/frmMeasure.h"
 
-HWND frmMeasure_Create(HWND parent) { return diag::FrmMeasure::Create(parent); }
+namespace {
 
-HWND frmGraph_Create(HWND parent) { return diag::FrmGraph::Create(parent); }
+// The program's one value list and one chart window.
+diag::FrmMeasure valueListWindow;
+diag::FrmGraph graphWindow;
+
+}  // namespace
+
+HWND frmMeasure_Create(HWND parent) { return valueListWindow.Create(parent); }
+
+HWND frmGraph_Create(HWND parent) { return graphWindow.Create(parent); }
+
+diag::MeasureViews MeasureWindowViews() {
+    return {&valueListWindow, &valueListWindow.Timer(), &graphWindow.Chart(), &graphWindow};
+}

@@ -4,7 +4,19 @@
 
 namespace diag {
 
+void Timer1::SetOwner(HWND owner) {
+    if (owner_ != nullptr) {
+        KillTimer(owner_, kTimer1Id);
+    }
+    owner_ = owner;
+    intervalMs_ = 0;
+}
+
 void Timer1::SetEnabled(bool enabled) {
+    // Without its window there is nothing to tick (a null window would make a thread timer).
+    if (owner_ == nullptr) {
+        return;
+    }
     // SetTimer on a running timer starts its interval anew; KillTimer also drops a pending tick.
     intervalMs_ = enabled ? kValuePollIntervalMs : 0;
     if (enabled) {

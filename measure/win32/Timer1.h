@@ -15,13 +15,14 @@ inline constexpr wchar_t kTimer1IntervalMessage[] = L"TarvexDiag.Timer1.Interval
 
 class Timer1 : public PollTimerView {
 public:
-    explicit Timer1(HWND owner) : owner_(owner) {}
+    // The window whose WM_TIMER ticks; null (the window went) stops the timer for good.
+    void SetOwner(HWND owner);
     void SetEnabled(bool enabled) override;
     void PumpMessages() override;
     UINT IntervalMs() const { return intervalMs_; }
 
 private:
-    HWND owner_;
+    HWND owner_ = nullptr;
     UINT intervalMs_ = 0;
 };
 

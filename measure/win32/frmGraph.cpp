@@ -3,9 +3,7 @@
 #include "base/win32/AnsiText.h"
 #include "base/win32/Twips.h"
 #include "base/win32/UiFont.h"
-#include "base/win32/WindowClass.h"
 #include "measure/GraphLayout.h"
-#include "measure/win32/ChartWindow.h"
 
 #include <commctrl.h>
 
@@ -21,8 +19,6 @@ constexpr TwipsRect kLabel1{150, 330, 1500, 255};
 constexpr TwipsRect kTxtTimeWindow{1700, 280, 900, 315};
 constexpr UINT_PTR kTimeWindowSubclass = 1;
 constexpr wchar_t kEnter = 13;
-
-FrmGraph theWindow;
 
 HWND CreateControl(HWND parent, const wchar_t* windowClass, const wchar_t* text, DWORD style, int id,
                    const TwipsRect& place = {}) {
@@ -48,30 +44,31 @@ int HeightInTwips(HWND control) {
 }  // namespace
 
 HWND FrmGraph::Create(HWND parent) {
-    static const bool registered = RegisterWindowClass(kGraphWindowClass, &FrmGraph::WindowProc, COLOR_BTNFACE);
-    if (!registered) {
+    if (!RegisterBoundClass(kGraphWindowClass, COLOR_BTNFACE)) {
         return nullptr;
     }
-    return CreateWindowExW(0, kGraphWindowClass, L"frmGraph", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent, nullptr,
-                           GetModuleHandleW(nullptr), nullptr);
+    return CreateBound(0, kGraphWindowClass, L"frmGraph", WS_CHILD | WS_VISIBLE, parent, nullptr);
 }
 
 std::string FrmGraph::Text() const {
+    if (txtTimeWindow_ == nullptr) {
+        return kDefaultTimeWindowText;
+    }
     const int length = GetWindowTextLengthW(txtTimeWindow_);
     std::vector<wchar_t> text(static_cast<std::size_t>(length) + 1);
     GetWindowTextW(txtTimeWindow_, text.data(), length + 1);
     return AnsiFromWide(text.data());
 }
 
-void FrmGraph::Form_Load(HWND window) {
-    window_ = window;
-    pesgo1_ = ChartWindow::Create(window, kPesgo1Id);
+void FrmGraph::Form_Load() {
+    pesgo1_ = pesgo1View_.Create(window_, kPesgo1Id);
     // The group's controls are siblings drawn over it, so that their messages come here.
-    groupBox1_ = CreateControl(window, L"BUTTON", L"x-Axis", BS_GROUPBOX, kGroupBox1Id, {0, 0, 3000, kGroupBox1Height});
-    CreateControl(window, L"STATIC", L"Time window (s)", SS_LEFT, kLabel1Id);
-    txtTimeWindow_ = CreateControl(window, L"EDIT", L"10", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, kTxtTimeWindowId);
+    groupBox1_ =
+        CreateControl(window_, L"BUTTON", L"x-Axis", BS_GROUPBOX, kGroupBox1Id, {0, 0, 3000, kGroupBox1Height});
+    CreateControl(window_, L"STATIC", L"Time window (s)", SS_LEFT, kLabel1Id);
+    txtTimeWindow_ = CreateControl(window_, L"EDIT", WideFromAnsi(kDefaultTimeWindowText).c_str(),
+                                   WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, kTxtTimeWindowId);
     SetWindowSubclass(txtTimeWindow_, &FrmGraph::TimeWindowProc, kTimeWindowSubclass, 0);
-    Main_SetTimeWindowField(this);
 }
 
 void FrmGraph::Form_Resize() {
@@ -106,9 +103,8 @@ void FrmGraph::EraseAroundChart(HDC dc) const {
 }
 
 void FrmGraph::Form_Unload() {
-    Main_SetTimeWindowField(nullptr);
     RemoveWindowSubclass(txtTimeWindow_, &FrmGraph::TimeWindowProc, kTimeWindowSubclass);
-    window_ = pesgo1_ = groupBox1_ = txtTimeWindow_ = nullptr;
+    pesgo1_ = groupBox1_ = txtTimeWindow_ = nullptr;
 }
 
 LRESULT CALLBACK FrmGraph::TimeWindowProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
@@ -119,22 +115,22 @@ LRESULT CALLBACK FrmGraph::TimeWindowProc(HWND field, UINT message, WPARAM wPara
     return DefSubclassProc(field, message, wParam, lParam);
 }
 
-LRESULT CALLBACK FrmGraph::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT FrmGraph::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:
-        theWindow.Form_Load(window);
+        Form_Load();
         return 0;
     case WM_SIZE:
-        theWindow.Form_Resize();
+        Form_Resize();
         return 0;
     case WM_ERASEBKGND:
-        theWindow.EraseAroundChart(reinterpret_cast<HDC>(wParam));
+        EraseAroundChart(reinterpret_cast<HDC>(wParam));
         return 1;
     case WM_DESTROY:
-        theWindow.Form_Unload();
+        Form_Unload();
         return 0;
     default:
-        return DefWindowProcW(window, message, wParam, lParam);
+        return DefaultHandling(message, wParam, lParam);
     }
 }
 

@@ -2,29 +2,33 @@
 // with the time window field txtTimeWindow; Enter there sets the chart up anew.
 #pragma once
 
+#include "base/win32/WindowBase.h"
 #include "measure/Chart.h"
+#include "measure/win32/ChartWindow.h"
 #include "measure/win32/MeasureWindowIds.h"
 
 #include <windows.h>
 
 namespace diag {
 
-class FrmGraph : public TimeWindowField {
+class FrmGraph final : public WindowBase, public TimeWindowField {
 public:
-    static HWND Create(HWND parent);
+    HWND Create(HWND parent);
+    ChartView& Chart() { return pesgo1View_; }
 
+    // kDefaultTimeWindowText while the field is not there.
     std::string Text() const override;
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     static LRESULT CALLBACK TimeWindowProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                            DWORD_PTR data);
-    void Form_Load(HWND window);
+    void Form_Load();
     void Form_Resize();
     void Form_Unload();
     void EraseAroundChart(HDC dc) const;
 
-    HWND window_ = nullptr;
+    ChartWindow pesgo1View_;
     HWND pesgo1_ = nullptr;
     HWND groupBox1_ = nullptr;
     HWND txtTimeWindow_ = nullptr;

@@ -2,6 +2,7 @@
 // the last poll. It also runs Timer1.
 #pragma once
 
+#include "base/win32/WindowBase.h"
 #include "measure/ValueList.h"
 #include "measure/win32/MeasureWindowIds.h"
 #include "measure/win32/Timer1.h"
@@ -9,27 +10,25 @@
 
 #include <windows.h>
 
-#include <memory>
-
 namespace diag {
 
-class FrmMeasure : public ValueListView {
+class FrmMeasure final : public WindowBase, public ValueListView {
 public:
-    static HWND Create(HWND parent);
+    HWND Create(HWND parent);
+    PollTimerView& Timer() { return timer_; }
 
     void SetText(const std::string& text) override;
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    void Form_Load(HWND window);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void Form_Load();
     void Form_Resize();
     void Form_Unload();
 
-    HWND window_ = nullptr;
     ValueEdit flatEdit1View_;
     HWND flatEdit1_ = nullptr;
     HFONT font_ = nullptr;
-    std::unique_ptr<Timer1> timer_;
+    Timer1 timer_;
 };
 
 }  // namespace diag

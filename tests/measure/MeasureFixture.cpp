@@ -15,11 +15,8 @@
 
 MeasureTest::MeasureTest() {
     diag::Tarvex_SetLibraryBinder(&values);
-    diag::Main_SetPollTimerView(&timer);
-    diag::Main_SetValueListView(&valueList);
-    diag::Main_SetTimeWindowField(&timeWindow);
     diag::TheChart = {};
-    diag::TheChart.SetView(&chartWindow);
+    diag::Main_InstallMeasureViews(Views());
     diag::ChartModuleIdx = 0;
     diag::ChartChannelIdx = 0;
     diag::ChartUnit.clear();
@@ -30,12 +27,12 @@ MeasureTest::MeasureTest() {
 }
 
 MeasureTest::~MeasureTest() {
-    diag::Main_SetPollTimerView(nullptr);
-    diag::Main_SetValueListView(nullptr);
-    diag::Main_SetTimeWindowField(nullptr);
+    diag::Main_InstallMeasureViews({});
     diag::TheChart = {};
     diag::SetDecimalSeparator(".");
 }
+
+diag::MeasureViews MeasureTest::Views() { return {&valueList, &timer, &chartWindow, &timeWindow}; }
 
 void MeasureTest::AddBus() {
     library.buses.resize(1);
@@ -70,9 +67,8 @@ void MeasureTest::BringUpBus0At300Hz(diag::LibraryBinder& library) {
     diag::Main_SetPause(nullptr);  // the simulated bus takes its real time
     diag::ProgramSeams seams = Seams();
     seams.library = &library;
+    seams.measure = Views();
     diag::Main_FormLoad(seams);
-    diag::Main_SetPollTimerView(&timer);
-    diag::Main_SetValueListView(&valueList);
     Select(1);
     diag::CXCommandBars_Execute(diag::CMD_SCAN);
     ASSERT_EQ(commandBar.statePane, " State: Bus Ready For Measurement");

@@ -9,6 +9,7 @@
 #include "device/ActiveBus.h"
 #include "measure/Chart.h"
 #include "measure/ChartModel.h"
+#include "measure/MeasureViews.h"
 #include "measure/PollTimer.h"
 #include "measure/ValueList.h"
 
@@ -54,6 +55,9 @@ class MeasureTest : public DiagTest {
 protected:
     MeasureTest();
     ~MeasureTest() override;
+
+    // The stand-ins below as the measurement's views.
+    diag::MeasureViews Views();
 
     // "Bus: 0" with its skeleton, ActiveBus 0.
     void AddBus();

@@ -124,6 +124,7 @@ void FrmMain::Form_Load() {
     seams.shell = this;
     seams.configDialogs = configDialogs_.get();
     seams.popup = this;
+    seams.measure = MeasureWindowViews();
     seams.decimalSeparator = LocaleDecimalSeparator();
     Main_FormLoad(seams);
 }
