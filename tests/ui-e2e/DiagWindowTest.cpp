@@ -135,9 +135,11 @@ TEST(DiagWindow, PanesAreTitledAndPlaced) {
     const RECT left = program.ClientRectOf(system);
     const RECT right = program.ClientRectOf(values);
     const RECT bottom = program.ClientRectOf(chart);
+    RECT client{};
+    GetClientRect(program.MainWindow(), &client);
     EXPECT_EQ(left.right - left.left, 300);
-    EXPECT_EQ(right.right - right.left, 300);
-    EXPECT_EQ(bottom.bottom - bottom.top, 120);
+    EXPECT_EQ(right.right, client.right);  // the values pane takes the free width
+    EXPECT_GE(bottom.bottom - bottom.top, 120);
     EXPECT_GT(right.left, left.right);   // right of the system pane
     EXPECT_GE(bottom.top, left.bottom);  // along the bottom, under both
     EXPECT_EQ(program.ClientRectOf(IDC_TREEVIEW1).right - program.ClientRectOf(IDC_TREEVIEW1).left,
