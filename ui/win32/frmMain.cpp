@@ -9,7 +9,6 @@
 #include "measure/win32/MeasureWindows.h"
 #include "ui/CommandDispatch.h"
 #include "ui/MainWindowLayout.h"
-#include "ui/PictureSizes.h"
 #include "ui/StartUp.h"
 #include "ui/win32/ControlIds.h"
 #include "ui/win32/IconFileSet.h"
@@ -58,6 +57,7 @@ HWND FrmMain::Create(HINSTANCE) {
     if (!RegisterBoundClass(kMainClass, COLOR_BTNFACE)) {
         return nullptr;
     }
+    dpi_ = WindowDpi(nullptr);  // the minimum size is asked for before the window exists
     const Size size = OpeningSize();
     return CreateBound(0, kMainClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, nullptr, nullptr, CW_USEDEFAULT,
                        CW_USEDEFAULT, size.width, size.height);
@@ -305,7 +305,7 @@ void FrmMain::LoadPictures() {
     treeImages->Load(files);
     barImages->Load(files);
     channels_.SetImages(*treeImages);
-    if (barImages_ != nullptr && !barImages->Empty()) {
+    if (commandBar_.Handle() != nullptr && !barImages->Empty()) {
         commandBar_.SetImages(*barImages);
     }
     treeImages_ = std::move(treeImages);

@@ -10,6 +10,7 @@
 #include "device/win32/DllLibraryBinder.h"
 #include "ui/CommandBarView.h"
 #include "ui/MainWindowShell.h"
+#include "ui/PictureSizes.h"
 #include "ui/SystemView.h"
 #include "ui/win32/ChannelPopup.h"
 #include "ui/win32/CommandToolbar.h"
@@ -75,8 +76,9 @@ private:
     std::unique_ptr<ConfigDialogWindows> configDialogs_;
     DllLibraryBinder library_;
     unsigned dpi_ = kDesignDpi;
-    std::unique_ptr<IconImageList> treeImages_;
-    std::unique_ptr<IconImageList> barImages_;
+    // Empty until the pictures are loaded; replaced whole when the DPI changes.
+    std::unique_ptr<IconImageList> treeImages_ = std::make_unique<IconImageList>(kTreePictureSize);
+    std::unique_ptr<IconImageList> barImages_ = std::make_unique<IconImageList>(kCommandBarPictureSize);
     CommandToolbar commandBar_;
     ChannelPopup channelPopup_;
     StatusBar statusBar_;
