@@ -14,10 +14,10 @@ trap 'wineserver -k 2>/dev/null' EXIT
 
 "$here/../../tools/wine/prefix.sh" || { echo "run_at_dpi.sh: the prefix could not be created" >&2; exit 125; }
 for key in 'HKCU\Control Panel\Desktop' 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts'; do
-  wine reg add "$key" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 ||
+  timeout 60 wine reg add "$key" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 ||
     { echo "run_at_dpi.sh: LogPixels could not be set" >&2; exit 125; }
 done
 # The server reads the DPI when it starts.
 wineserver -k 2>/dev/null
-wineserver -w 2>/dev/null
+timeout 30 wineserver -w 2>/dev/null
 wine "$@"
