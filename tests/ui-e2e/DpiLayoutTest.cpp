@@ -9,6 +9,7 @@
 #include "base/DpiScale.h"
 #include "config/win32/ConfigDialogIds.h"
 #include "measure/win32/ChartMessages.h"
+#include "measure/win32/MeasureWindowIds.h"
 #include "ui/CommandTable.h"
 #include "ui/win32/ControlIds.h"
 
@@ -115,9 +116,7 @@ protected:
 
     RECT FreeRectangle() const { return program_.FreeScreenRectangle(); }
 
-    HWND ChartWindow() const {
-        return FindWindowExW(program_.Control(IDC_FRM_GRAPH), nullptr, diag::kChartWindowClass, nullptr);
-    }
+    HWND ChartWindow() const { return program_.Control(diag::kPesgo1Id); }
 
     int PlotHeight() const {
         DWORD_PTR height = 0;
@@ -186,7 +185,8 @@ TEST_F(DpiLayout, TheFrameSuitsTheScreenAndThePanesFillIt) {
 }
 
 // The chart's own layout (the chart window's part) must leave its plot this height in the
-// pane the frame opens with; enabled once the chart lays itself out for the DPI.
+// pane the frame opens with; enabled once the chart lays itself out for the DPI (it holds
+// at 96 and 120 DPI, not yet at 144 and 192).
 TEST_F(DpiLayout, DISABLED_TheChartsPlotIsReadableInThePaneItOpensWith) {
     ScanBusZero();
     e2e::MeasureProbe probe(program_);
