@@ -66,6 +66,14 @@ public:
         return size;
     }
 
+    // The text broken into lines as a static control breaks it in the width.
+    SIZE Wrapped(const std::wstring& text, int width) const {
+        RECT bounds{0, 0, width, 0};
+        DrawTextW(dc_, text.c_str(), static_cast<int>(text.size()), &bounds,
+                  DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+        return {bounds.right, bounds.bottom};
+    }
+
     static HFONT MessageFont() {
         NONCLIENTMETRICSW metrics{};
         metrics.cbSize = sizeof(metrics);
@@ -298,8 +306,9 @@ int TextRoom(HWND control, const RECT& place) {
     return Width(place);
 }
 
-void ExpectTheDialogWhole(HANDLE process, HWND dialog) {
-    const TextMeasure measure(TextMeasure::DialogFont());
+// font: what the dialog's texts are drawn with, made here.
+void ExpectTheDialogWhole(HANDLE process, HWND dialog, HFONT font) {
+    const TextMeasure measure(font);
     RECT client{};
     GetClientRect(dialog, &client);
     MapWindowPoints(dialog, nullptr, reinterpret_cast<POINT*>(&client), 2);
@@ -330,7 +339,8 @@ void ExpectTheDialogWhole(HANDLE process, HWND dialog) {
                 EXPECT_EQ(picture.cx, Scaled(16));
                 room -= picture.cx;
             }
-            const SIZE extent = measure.Extent(text);
+            const SIZE extent = ClassOf(control.window) == L"Static" ? measure.Wrapped(text, Width(control.place))
+                                                                     : measure.Extent(text);
             EXPECT_LE(extent.cx, control.group ? Width(control.place) - Scaled(16) : room);
             EXPECT_LE(extent.cy, Height(control.place));
         }
@@ -373,7 +383,7 @@ TEST_F(DpiLayout, TheSetUpDialogsStayWhole) {
         HWND window = nullptr;
         program_.WaitUntil([&] { return (window = e2e::VisibleWindowOf(processId, L"#32770")) != nullptr; },
                            std::chrono::seconds(10), "the dialog", DiagDriver::Boxes::Leave);
-        ExpectTheDialogWhole(program_.Process(), window);
+        ExpectTheDialogWhole(program_.Process(), window, TextMeasure::DialogFont());
         program_.SaveScreenshot(ArtifactPath(L"tarvexdiag-dpi-" + std::to_wstring(PrefixDpi()) + L"-" +
                                              std::to_wstring(dialog.command) + L".bmp"));
         PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
@@ -404,6 +414,28 @@ TEST_F(DpiLayout, ADpiChangeReLaysOutTheFrame) {
     EXPECT_EQ(Width(Pane(kSystemPane)), Scaled(300));
     EXPECT_EQ(Picture(program_.Control(IDC_TREEVIEW1), e2e::PictureOf::TreeImages).cx,
               Picture(program_.Control(IDC_TREEVIEW1), e2e::PictureOf::TreeImages).cy);
+}
+
+// A refused channel probe's message box, in the prefix's DPI.
+TEST(DpiMessageBox, StaysWhole) {
+    const auto folder = e2e::MakeProgramFolder(L"dpibox", true, true);
+    const std::wstring scenario = folder.path + L"\\scenario.txt";
+    e2e::WriteTextFile(scenario,
+                       "[bus]\n[module]\ntype = RM-210\n"
+                       "[fault]\ncall = GetChannelInformation\nchannel = 1\nresult = ER_NotPossible\n");
+    DiagDriver program(folder, scenario);
+    program.WaitForWindow();
+    DWORD processId = 0;
+    GetWindowThreadProcessId(program.MainWindow(), &processId);
+    program.Click(diag::CMD_SCAN);  // bus 0 is selected at start
+    HWND box = nullptr;
+    program.WaitUntil([&] { return (box = e2e::VisibleWindowOf(processId, L"#32770")) != nullptr; },
+                      std::chrono::seconds(20), "the message box", DiagDriver::Boxes::Leave);
+    EXPECT_EQ(WindowText(box), L"Ostrel DIVODUrudadu System-Check");
+    ExpectTheDialogWhole(program.Process(), box, TextMeasure::MessageFont());
+    program.SaveScreenshot(ArtifactPath(L"tarvexdiag-dpi-" + std::to_wstring(PrefixDpi()) + L"-message.bmp"));
+    program.WaitForStateText(kReady);  // closes the box
+    EXPECT_EQ(program.Close(), 0u);
 }
 
 }  // namespace
