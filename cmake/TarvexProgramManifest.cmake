@@ -1,5 +1,5 @@
 # tarvex_program_manifest(target DESCRIPTION text): embeds the programs' one manifest (common
-# controls 6 for visual styles, system DPI awareness, no elevation) with the target's own name.
+# controls 6 for visual styles, per-monitor DPI awareness (v2, the system's as the fallback), no elevation) with the target's own name.
 function(tarvex_program_manifest target)
   cmake_parse_arguments(ARG "" "DESCRIPTION" "" ${ARGN})
   if(NOT ARG_DESCRIPTION)

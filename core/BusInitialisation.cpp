@@ -8,6 +8,7 @@
 #include "core/NodeTexts.h"
 #include "core/PropertyTexts.h"
 #include "device/ActiveBus.h"
+#include "device/CodeTables.h"
 #include "device/modTarvex.h"
 
 #include <string>
@@ -99,6 +100,24 @@ void PruneToScanSkeleton(SystemTree& tree) {
     }
 }
 
+// The library refuses every index past a module's last channel: that is where the
+// module's channel list ends, not a failure to show. Any other report passes.
+class ChannelListEnd : public ReportFilter {
+public:
+    bool Shows(const std::string& message) override { return message != endOfList_; }
+
+private:
+    const std::string endOfList_ = Utils_ErrorMessage("Tarvex", Tarvex_ErrorName(tarvex::ER_InvalidChannelIndex), {});
+};
+
+// Switches the channel on and reads its record; true when the record was read.
+bool ProbeChannel(std::int32_t module, std::int32_t channel, tarvex::ChannelInf& record) {
+    ChannelListEnd endOfList;
+    const ScopedReportFilter probe(endOfList);
+    Tarvex_SetActiveForMeasurement(ActiveBus, module, channel, true);
+    return !Tarvex_GetChannelInformation(ActiveBus, module, channel, record);
+}
+
 }  // namespace
 
 void Main_Init() {
@@ -138,9 +157,8 @@ void Main_GetChannels(std::int32_t module) {
     // Nothing between two channels moves the module node: one lookup serves all ten.
     const int modulePosition = Main_FindNodeIndex(kModulePrefix + std::to_string(module));
     for (std::int32_t channel = 0; channel < kChannelsPerModule; ++channel) {
-        Tarvex_SetActiveForMeasurement(ActiveBus, module, channel, true);
         tarvex::ChannelInf record{};
-        if (!Tarvex_GetChannelInformation(ActiveBus, module, channel, record)) {
+        if (ProbeChannel(module, channel, record)) {
             Utils_RunStep("modMain", "Main_GetChannels", [&] { AddChannel(tree, modulePosition, channel, record); });
         }
     }

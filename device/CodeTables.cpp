@@ -76,8 +76,10 @@ constexpr CodeText kAPTypeTexts[] = {
 
 }  // namespace
 
+std::string Tarvex_ErrorName(std::int32_t code) { return Lookup(kErrorTexts, code, ""); }
+
 std::string Tarvex_ErrorText(std::int32_t code) {
-    const std::string text = Lookup(kErrorTexts, code, "");
+    const std::string text = Tarvex_ErrorName(code);
     Utils_ReportError("Tarvex", text, false);
     return text;
 }

@@ -9,6 +9,8 @@ namespace diag {
 
 // Also shows the text through the error reporter (module "Tarvex").
 std::string Tarvex_ErrorText(std::int32_t code);
+// The same text, not shown.
+std::string Tarvex_ErrorName(std::int32_t code);
 
 std::string Tarvex_BusStateText(std::int32_t state);
 std::string Tarvex_MeasureRateText(std::int32_t rate);

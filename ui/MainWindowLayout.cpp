@@ -1,10 +1,26 @@
 #include "ui/MainWindowLayout.h"
 
+#include "base/DpiScale.h"
+
+#include <algorithm>
+
 namespace diag {
 
 namespace {
 constexpr std::int32_t kClientAreaBottomMargin = 50;
+constexpr std::int32_t kWorkAreaShare = 80;  // per cent
+
+std::int32_t OpeningExtent(std::int32_t work, std::int32_t minimumAt96, unsigned dpi) {
+    const std::int32_t share = static_cast<std::int32_t>(static_cast<long long>(work) * kWorkAreaShare / 100);
+    return std::max<std::int32_t>(0, std::min(work, std::max(share, ScaledForDpi(minimumAt96, dpi))));
+}
+
 }  // namespace
+
+Size OpeningFrameSize(const Size& workArea, unsigned dpi) {
+    return {OpeningExtent(workArea.width, kMinimumFrameWidth, dpi),
+            OpeningExtent(workArea.height, kMinimumFrameHeight, dpi)};
+}
 
 std::optional<Placement> ClientAreaPlacement(const Rect& freeRectangle) {
     const std::int32_t height = freeRectangle.bottom - freeRectangle.top - kClientAreaBottomMargin;

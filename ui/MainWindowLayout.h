@@ -1,5 +1,5 @@
 // The main window's caption, status-bar panes, docking panes, and the placement
-// rules of the window and its client area.
+// rules of the window and its client area. Pixel sizes are the design's, at 96 DPI.
 #pragma once
 
 #include <array>
@@ -50,6 +50,19 @@ struct Placement {
     std::int32_t width = 0;
     std::int32_t height = 0;
 };
+
+// The smallest frame the user can size it to, at 96 DPI.
+inline constexpr std::int32_t kMinimumFrameWidth = 640;
+inline constexpr std::int32_t kMinimumFrameHeight = 480;
+
+struct Size {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+// The frame's size when it opens: about four fifths of the work area, not less than the
+// smallest frame for the DPI, never more than the work area.
+Size OpeningFrameSize(const Size& workArea, unsigned dpi);
 
 // Where picClientArea goes in the free client rectangle that the bars leave;
 // nothing when the rectangle is 50 pixels high or less (it then stays put).

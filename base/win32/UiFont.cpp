@@ -2,6 +2,9 @@
 
 #include "base/win32/Twips.h"
 
+#include <map>
+#include <utility>
+
 namespace diag {
 
 namespace {
@@ -15,7 +18,35 @@ LOGFONTW MessageFont() {
     return metrics.lfMessageFont;
 }
 
+unsigned SystemDpi() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
+    if (screen != nullptr) {
+        ReleaseDC(nullptr, screen);
+    }
+    return dpi > 0 ? static_cast<unsigned>(dpi) : 96;
+}
+
+// The message font is the system's at the system DPI; at another DPI its height scales.
+HFONT FontForDpi(unsigned dpi, int weight) {
+    static std::map<std::pair<unsigned, int>, HFONT> fonts;
+    const auto key = std::make_pair(dpi, weight);
+    if (const auto found = fonts.find(key); found != fonts.end()) {
+        return found->second;
+    }
+    LOGFONTW face = MessageFont();
+    face.lfHeight = MulDiv(face.lfHeight, static_cast<int>(dpi), static_cast<int>(SystemDpi()));
+    face.lfWeight = weight;
+    HFONT font = CreateFontIndirectW(&face);
+    fonts.emplace(key, font);
+    return font;
+}
+
 }  // namespace
+
+HFONT UiFontForDpi(unsigned dpi) { return dpi == SystemDpi() ? UiFont() : FontForDpi(dpi, FW_NORMAL); }
+
+HFONT UiBoldFontForDpi(unsigned dpi) { return dpi == SystemDpi() ? UiBoldFont() : FontForDpi(dpi, FW_BOLD); }
 
 // Created once, kept for the whole run.
 HFONT UiFont() {

@@ -8,6 +8,9 @@ namespace diag {
 
 HFONT UiFont();
 HFONT UiBoldFont();
+// The same faces for a window shown at another DPI than the system's; kept for the run.
+HFONT UiFontForDpi(unsigned dpi);
+HFONT UiBoldFontForDpi(unsigned dpi);
 
 inline constexpr wchar_t kFormFontFace[] = L"Verdana";
 

@@ -8,7 +8,10 @@ namespace diag {
 
 enum class ButtonPicture { Confirm, Cancel };
 
-// A 16 x 16 icon; the caller destroys it.
-HICON DrawButtonPicture(ButtonPicture picture);
+// The pictures' size at 96 DPI.
+inline constexpr int kButtonPictureSize = 16;
+
+// A square icon of the size in pixels; the caller destroys it.
+HICON DrawButtonPicture(ButtonPicture picture, int size);
 
 }  // namespace diag

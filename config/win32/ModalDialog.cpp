@@ -5,6 +5,7 @@
 #include "base/win32/CenterForm.h"
 #include "base/win32/UiFont.h"
 #include "base/win32/WindowBase.h"
+#include "base/win32/WindowDpi.h"
 #include "config/win32/ButtonPictures.h"
 #include "config/win32/ConfigDialogIds.h"
 
@@ -59,8 +60,9 @@ private:
         for (HWND child = GetWindow(window_, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
             SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
         }
-        pictures_[0] = DrawButtonPicture(ButtonPicture::Confirm);
-        pictures_[1] = DrawButtonPicture(ButtonPicture::Cancel);
+        const int pictureSize = ScaledForWindow(window_, kButtonPictureSize);
+        pictures_[0] = DrawButtonPicture(ButtonPicture::Confirm, pictureSize);
+        pictures_[1] = DrawButtonPicture(ButtonPicture::Cancel, pictureSize);
         SendDlgItemMessageW(window_, cmdOK, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(pictures_[0]));
         SendDlgItemMessageW(window_, cmdCancel, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(pictures_[1]));
         Utils_CenterForm(window_);

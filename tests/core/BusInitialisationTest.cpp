@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/SystemScan.h"
 #include "device/ActiveBus.h"
+#include "device/modTarvex.h"
 #include "ui/CommandDispatch.h"
 
 #include <algorithm>
@@ -106,12 +107,40 @@ TEST_F(BusInitialisation, CallsTheLibraryInOrder) {
     EXPECT_EQ(library.TakeCalls(), expected);
 }
 
-TEST_F(BusInitialisation, EveryRefusalIsShownAndSkipped) {
+TEST_F(BusInitialisation, TheEndOfAModulesChannelListIsNotShownOtherRefusalsAre) {
     BringUp(5);
-    Strings expected{"Function: Invalid Module Index"};
-    expected.insert(expected.begin(), 8, "Function: Invalid Channel Index");
-    expected.insert(expected.end(), 9, "Function: Invalid Channel Index");
-    EXPECT_EQ(FunctionLines(messages.shown), expected);
+    EXPECT_EQ(FunctionLines(messages.shown), (Strings{"Function: Invalid Module Index"}));
+}
+
+// Only the channel index refusal marks the end of the list; the probe shows any other.
+TEST_F(BusInitialisation, EveryOtherRefusalOfTheChannelProbeIsShown) {
+    struct Case {
+        const char* entryPoint;
+        tarvex::u32 code;
+        const char* function;
+    };
+    BringUp(5);
+    for (const Case& refusal :
+         {Case{"SetActiveForMeasurement", tarvex::ER_WrongState, "Function: Wrong State"},
+          Case{"SetActiveForMeasurement", tarvex::ER_InvalidModuleIndex, "Function: Invalid Module Index"},
+          Case{"GetChannelInformation", tarvex::ER_NotPossible, "Function: Not Possible"},
+          Case{"GetChannelInformation", tarvex::ER_Can, "Function: Unknown Tarvex Error"}}) {
+        SCOPED_TRACE(std::string(refusal.entryPoint) + " " + refusal.function);
+        library.refusals = {{refusal.entryPoint, refusal.code}};
+        messages.shown.clear();
+        diag::Main_GetChannels(1);
+        EXPECT_EQ(FunctionLines(messages.shown), Strings(10, refusal.function));
+    }
+}
+
+TEST_F(BusInitialisation, TheChannelIndexRefusalOutsideTheProbeIsShown) {
+    BringUp(5);
+    messages.shown.clear();
+    library.refusals["SetActiveForMeasurement"] = tarvex::ER_InvalidChannelIndex;
+    diag::Tarvex_SetActiveForMeasurement(1, 0, 7, false);
+    tarvex::ChannelInf record{};
+    diag::Tarvex_GetChannelInformation(1, 0, 7, record);
+    EXPECT_EQ(FunctionLines(messages.shown), Strings(2, "Function: Invalid Channel Index"));
 }
 
 TEST_F(BusInitialisation, PowerIsSwitchedOnOnlyWhenOff) {
@@ -244,7 +273,8 @@ TEST_F(BusInitialisation, ChannelsWithoutTheirModuleNodeAreReportedAndLeftOut) {
     library.buses[1].states = {tarvex::BS_Initialized};
     diag::Main_GetChannels(0);
     EXPECT_EQ(diag::TheSystemTree.Count(), 8);
-    ASSERT_EQ(messages.shown.size(), 8u + 2u);
+    // Channels 0 and 3 answer and have no module node; the others end the list unreported.
+    ASSERT_EQ(messages.shown.size(), 2u);
     EXPECT_EQ(
         messages.shown[0],
         "Unvorhergesehener Fehler im Modul <modMain>: \r\nFunction: Main_GetChannels\r\nSubscript out of range (9)");

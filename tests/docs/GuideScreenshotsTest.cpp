@@ -244,15 +244,15 @@ TEST_F(GuideScreenshots, TheWorkflowOfTheGuide) {
     WaitUntilThePopupMenuHasGone();
     program_->WaitForStateText(kReady);
 
-    // Wider values and a taller chart, as a user drags the panes' edges.
-    const RECT values = program_->ClientRectOf(IDC_DOCK_PANE_BASE + 2);
-    const int middle = (values.top + values.bottom) / 2;
-    DragSplitter({values.right + 2, middle}, {values.right + 260, middle});
+    // A wider system pane and a taller chart, as a user drags the panes' edges.
+    const RECT system = program_->ClientRectOf(IDC_DOCK_PANE_BASE + 1);
+    const int middle = (system.top + system.bottom) / 2;
+    DragSplitter({system.right + 2, middle}, {system.right + 102, middle});
     const RECT chart = program_->ClientRectOf(IDC_DOCK_PANE_BASE + 3);
     const int centre = (chart.left + chart.right) / 2;
-    DragSplitter({centre, chart.top - 2}, {centre, chart.top - 240});
-    EXPECT_EQ(Width(program_->ClientRectOf(IDC_DOCK_PANE_BASE + 2)), Width(values) + 258);
-    EXPECT_EQ(Height(program_->ClientRectOf(IDC_DOCK_PANE_BASE + 3)), Height(chart) + 238);
+    DragSplitter({centre, chart.top - 2}, {centre, chart.top - 122});
+    EXPECT_EQ(Width(program_->ClientRectOf(IDC_DOCK_PANE_BASE + 1)), Width(system) + 100);
+    EXPECT_EQ(Height(program_->ClientRectOf(IDC_DOCK_PANE_BASE + 3)), Height(chart) + 120);
 
     e2e::MeasureProbe probe(*program_);
     program_->Click(diag::CMD_MEASURE_ON);

@@ -444,6 +444,19 @@ std::wstring DiagDriver::StatusPaneText(int pane) const {
     return text;
 }
 
+RECT DiagDriver::FreeScreenRectangle() const {
+    RECT free{};
+    GetClientRect(main_, &free);
+    MapWindowPoints(main_, nullptr, reinterpret_cast<POINT*>(&free), 2);
+    RECT bar{};
+    RECT status{};
+    GetWindowRect(Control(IDC_COMMANDBAR), &bar);
+    GetWindowRect(Control(IDC_STATUSBAR), &status);
+    free.top = bar.bottom;
+    free.bottom = status.top;
+    return free;
+}
+
 RECT DiagDriver::ClientRectOf(int id) const {
     RECT bounds{};
     GetWindowRect(Control(id), &bounds);

@@ -102,6 +102,8 @@ public:
 
     // A control's place in the main window's client area.
     RECT ClientRectOf(int id) const;
+    // What the command bar and the status bar leave of the client area, on the screen.
+    RECT FreeScreenRectangle() const;
     // As a click on the command bar's button (posted: the program may wait inside).
     void Click(int commandId);
     // Asks the window to close and waits for the process to end; its exit code.

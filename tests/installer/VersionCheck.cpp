@@ -1,7 +1,7 @@
 // version_check FILE [--program] NAME=VALUE...: checks the version resource of FILE. The fixed
 // file and product versions must equal the FileVersion and ProductVersion given; every NAME
 // is a string of the first translation the file lists. With --program, the manifest must ask for
-// the common controls 6 and system DPI awareness. Prints each mismatch; exit code 0 when none.
+// the common controls 6 and per-monitor (v2) DPI awareness with the system's as the fallback. Prints each mismatch; exit code 0 when none.
 #include <windows.h>
 
 #include <cstdio>
@@ -82,8 +82,8 @@ void checkManifest(const std::wstring& file) {
     FreeLibrary(module);
     if (manifest.empty())
         return fail(L"manifest: missing");
-    for (const char* part :
-         {"\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"", ">true</dpiAware>", ">system</dpiAwareness>"}) {
+    for (const char* part : {"\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"", ">true/pm</dpiAware>",
+                             ">PerMonitorV2, system</dpiAwareness>"}) {
         if (manifest.find(part) == std::string::npos)
             fail(L"manifest: lacks " + std::wstring(part, part + strlen(part)));
     }

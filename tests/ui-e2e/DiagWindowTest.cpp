@@ -135,9 +135,11 @@ TEST(DiagWindow, PanesAreTitledAndPlaced) {
     const RECT left = program.ClientRectOf(system);
     const RECT right = program.ClientRectOf(values);
     const RECT bottom = program.ClientRectOf(chart);
+    RECT client{};
+    GetClientRect(program.MainWindow(), &client);
     EXPECT_EQ(left.right - left.left, 300);
-    EXPECT_EQ(right.right - right.left, 300);
-    EXPECT_EQ(bottom.bottom - bottom.top, 120);
+    EXPECT_EQ(right.right, client.right);  // the values pane takes the free width
+    EXPECT_GE(bottom.bottom - bottom.top, 120);
     EXPECT_GT(right.left, left.right);   // right of the system pane
     EXPECT_GE(bottom.top, left.bottom);  // along the bottom, under both
     EXPECT_EQ(program.ClientRectOf(IDC_TREEVIEW1).right - program.ClientRectOf(IDC_TREEVIEW1).left,
@@ -154,11 +156,8 @@ TEST(DiagWindow, ScanBringsTheSelectedBusUp) {
     program.Click(diag::CMD_SCAN);
     program.WaitForStateText(L" State: Bus Ready For Measurement");
 
-    const std::vector<std::wstring> messages = program.TakeMessages();
-    EXPECT_EQ(messages.size(), 12u);  // switch-on and information of channels 4..9 of module 1
-    for (const std::wstring& message : messages) {
-        EXPECT_NE(message.find(L"Function: Invalid Channel Index"), std::wstring::npos) << Narrow(message);
-    }
+    // The refused channels 4..9 of module 1 end its list: no box.
+    EXPECT_TRUE(program.TakeMessages().empty());
 
     const std::vector<TreeNode> bus = BusNodes(program.ReadTree(), L"Bus: 1");
     int channels = 0;
@@ -221,6 +220,38 @@ TEST(DiagWindow, ScanBringsTheSelectedBusUp) {
 
     program.Click(diag::CMD_EXIT);
     program.WaitUntil([&] { return !IsWindow(program.MainWindow()); }, std::chrono::seconds(20), "the exit");
+}
+
+// The library's own bus 0 has modules of 4, 8, 6 and 10 channels: the refused indices end each
+// module's list without a box; any other refusal of the probe keeps its box.
+TEST(DiagWindow, ScanShowsOnlyTheChannelProbesRefusalsThatAreFailures) {
+    struct Case {
+        const char* what;
+        const char* scenario;  // none: the library's own buses
+        std::vector<std::wstring> functions;
+    };
+    const Case cases[] = {
+        {"the library's own bus 0", nullptr, {}},
+        {"channel 2 of module 1 not possible to read",
+         "[bus]\n[module]\ntype = RM-210\n[module]\ntype = RM-220\n"
+         "[fault]\ncall = GetChannelInformation\nmodule = 1\nchannel = 2\nresult = ER_NotPossible\n",
+         {L"Function: Not Possible"}},
+    };
+    for (const Case& scan : cases) {
+        SCOPED_TRACE(scan.what);
+        const auto folder = e2e::MakeProgramFolder(L"probe", true, true);
+        DiagDriver program(folder, scan.scenario == nullptr ? L"" : ScenarioIn(folder, scan.scenario));
+        program.WaitForWindow();
+        program.Click(diag::CMD_SCAN);  // bus 0 is selected at start
+        program.WaitForStateText(L" State: Bus Ready For Measurement");
+        std::vector<std::wstring> functions;
+        for (const std::wstring& message : program.TakeMessages()) {
+            const std::size_t line = message.find(L"Function: ");
+            functions.push_back(message.substr(line, message.find(L'\r', line) - line));
+        }
+        EXPECT_EQ(functions, scan.functions);
+        EXPECT_EQ(program.Close(), 0u);
+    }
 }
 
 std::size_t PositionOf(const std::vector<std::string>& lines, const std::string& line) {

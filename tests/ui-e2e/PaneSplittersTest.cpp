@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <ostream>
@@ -57,17 +58,17 @@ protected:
 
     PaneSizes Sizes() const { return {Width(Pane(kSystemPane)), Width(Pane(kValuesPane)), Height(Pane(kChartPane))}; }
 
-    // What the command bar and the status bar leave of the client area, on the screen.
-    RECT FreeRectangle() const {
-        RECT free{};
-        GetClientRect(program_.MainWindow(), &free);
-        MapWindowPoints(program_.MainWindow(), nullptr, reinterpret_cast<POINT*>(&free), 2);
-        free.top = ScreenRectOf(program_.Control(IDC_COMMANDBAR)).bottom;
-        free.bottom = ScreenRectOf(program_.Control(IDC_STATUSBAR)).top;
-        return free;
+    RECT FreeRectangle() const { return program_.FreeScreenRectangle(); }
+
+    enum class Splitter { SystemRight, ChartTop };
+
+    // The values pane takes the width the system pane leaves.
+    PaneSizes Expected(int systemWidth, int chartHeight) const {
+        return {systemWidth, Width(FreeRectangle()) - systemWidth - kSplitter, chartHeight};
     }
 
-    enum class Splitter { SystemRight, ValuesRight, ChartTop };
+    // The chart's share at the start: a third of the free height, at least the table's 120.
+    int ChartAtStart() const { return std::max(120, Height(FreeRectangle()) / 3); }
 
     // The middle of the splitter's gap, from the panes' places now.
     POINT Grip(Splitter splitter) const {
@@ -75,7 +76,7 @@ protected:
             const RECT chart = Pane(kChartPane);
             return {Middle(chart).x, chart.top - kSplitter / 2 - 1};
         }
-        const RECT left = Pane(splitter == Splitter::SystemRight ? kSystemPane : kValuesPane);
+        const RECT left = Pane(kSystemPane);
         return {left.right + kSplitter / 2, Middle(left).y};
     }
 
@@ -144,7 +145,7 @@ protected:
         EXPECT_EQ(values.left, system.right + kSplitter);
         EXPECT_EQ(values.top, free.top);
         EXPECT_EQ(values.bottom, system.bottom);
-        EXPECT_LE(values.right, free.right - kMinimumPane);
+        EXPECT_EQ(values.right, free.right);
         for (const RECT& pane : {system, values}) {
             EXPECT_GE(Width(pane), kMinimumPane);
         }
@@ -164,7 +165,9 @@ protected:
 };
 
 TEST_F(PaneSplitters, DraggingASplitterResizesItsPane) {
-    ASSERT_EQ(Sizes(), (PaneSizes{300, 300, 120}));
+    const int chart = ChartAtStart();
+    ASSERT_EQ(Sizes(), Expected(300, chart));
+    ExpectPanesPlaced();
     struct Case {
         const char* what;
         Splitter splitter;
@@ -172,11 +175,10 @@ TEST_F(PaneSplitters, DraggingASplitterResizesItsPane) {
         PaneSizes expected;
     };
     const Case cases[] = {
-        {"system wider", Splitter::SystemRight, {100, 0}, {400, 300, 120}},
-        {"values narrower", Splitter::ValuesRight, {-50, 0}, {400, 250, 120}},
-        {"chart higher", Splitter::ChartTop, {0, -80}, {400, 250, 200}},
-        {"system narrower, along with a sideways wobble", Splitter::SystemRight, {-150, 40}, {250, 250, 200}},
-        {"chart lower", Splitter::ChartTop, {30, 50}, {250, 250, 150}},
+        {"system wider", Splitter::SystemRight, {100, 0}, Expected(400, chart)},
+        {"chart higher", Splitter::ChartTop, {0, -80}, Expected(400, chart + 80)},
+        {"system narrower, along with a sideways wobble", Splitter::SystemRight, {-150, 40}, Expected(250, chart + 80)},
+        {"chart lower", Splitter::ChartTop, {30, 50}, Expected(250, chart + 30)},
     };
     for (const Case& step : cases) {
         SCOPED_TRACE(step.what);
@@ -188,8 +190,8 @@ TEST_F(PaneSplitters, DraggingASplitterResizesItsPane) {
 TEST_F(PaneSplitters, PanesKeepTheirMinimumSize) {
     const RECT free = FreeRectangle();
     const RECT window = ScreenRectOf(program_.MainWindow());
-    const int valuesRoom = Width(free) - kMinimumPane - kSplitter - kMinimumPane;
     const int chartRoom = Height(free) - kSplitter - kMinimumPane;
+    const int chart = ChartAtStart();
     struct Case {
         const char* what;
         Splitter splitter;
@@ -200,23 +202,19 @@ TEST_F(PaneSplitters, PanesKeepTheirMinimumSize) {
         {"system to the left edge",
          Splitter::SystemRight,
          {window.left - 40, Middle(window).y},
-         {kMinimumPane, 300, 120}},
-        {"values to the right edge",
-         Splitter::ValuesRight,
-         {window.right + 40, Middle(window).y},
-         {kMinimumPane, valuesRoom, 120}},
+         Expected(kMinimumPane, chart)},
         {"chart to the bottom",
          Splitter::ChartTop,
          {Middle(window).x, window.bottom + 40},
-         {kMinimumPane, valuesRoom, kMinimumPane}},
+         Expected(kMinimumPane, kMinimumPane)},
         {"chart to the top",
          Splitter::ChartTop,
          {Middle(window).x, window.top - 40},
-         {kMinimumPane, valuesRoom, chartRoom}},
+         Expected(kMinimumPane, chartRoom)},
         {"system to the right edge",
          Splitter::SystemRight,
          {window.right + 40, Middle(window).y},
-         {Width(free) - kSplitter - 2 * kMinimumPane, kMinimumPane, chartRoom}},
+         Expected(Width(free) - kSplitter - kMinimumPane, chartRoom)},
     };
     for (const Case& step : cases) {
         SCOPED_TRACE(step.what);
@@ -226,23 +224,31 @@ TEST_F(PaneSplitters, PanesKeepTheirMinimumSize) {
 }
 
 TEST_F(PaneSplitters, FrameResizeKeepsTheLayoutRules) {
-    ASSERT_EQ(DragSplitterBy(Splitter::SystemRight, {200, 0}, {500, 300, 120}), (PaneSizes{500, 300, 120}));
-    ASSERT_EQ(DragSplitterBy(Splitter::ChartTop, {0, -100}, {500, 300, 220}), (PaneSizes{500, 300, 220}));
+    const int chart = ChartAtStart() + 30;
+    ASSERT_EQ(DragSplitterBy(Splitter::SystemRight, {200, 0}, Expected(500, ChartAtStart())),
+              Expected(500, ChartAtStart()));
+    ASSERT_EQ(DragSplitterBy(Splitter::ChartTop, {0, -30}, Expected(500, chart)), Expected(500, chart));
 
     const RECT before = ScreenRectOf(program_.MainWindow());
     const SIZE smaller = DragFrameCorner({-300, -150});
     ASSERT_EQ(smaller.cx, Width(before) - 300);
     ASSERT_EQ(smaller.cy, Height(before) - 150);
     // The system pane and the chart keep their sizes; the values pane gives way.
-    const int valuesRoom = Width(FreeRectangle()) - 500 - kSplitter - kMinimumPane;
-    ASSERT_LT(valuesRoom, 300);
-    EXPECT_EQ(Sizes(), (PaneSizes{500, valuesRoom, 220}));
+    EXPECT_EQ(Sizes(), Expected(500, chart));
     ExpectPanesPlaced();
 
     // Back to the first size: the panes have the sizes the user gave them again.
     const SIZE larger = DragFrameCorner({300, 150});
     ASSERT_EQ(larger.cx, Width(before));
-    EXPECT_EQ(Sizes(), (PaneSizes{500, 300, 220}));
+    EXPECT_EQ(Sizes(), Expected(500, chart));
+    ExpectPanesPlaced();
+}
+
+// Until the user drags the chart's splitter, the chart keeps its share of the height.
+TEST_F(PaneSplitters, TheChartKeepsItsShareUntilTheUserSizesIt) {
+    const SIZE smaller = DragFrameCorner({-200, -200});
+    ASSERT_GT(smaller.cy, 0);
+    EXPECT_EQ(Sizes(), Expected(300, ChartAtStart()));
     ExpectPanesPlaced();
 }
 

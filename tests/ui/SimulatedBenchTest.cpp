@@ -8,8 +8,6 @@
 #include "ui/CommandDispatch.h"
 #include "ui/StartUp.h"
 
-#include <algorithm>
-
 namespace {
 
 class SimulatedBench : public DiagTest {
@@ -44,11 +42,8 @@ TEST_F(SimulatedBench, ScanAndBringUpOfBusOne) {
     EXPECT_TRUE(commandBar.enabled.at(diag::CMD_MEASURE_ON));
     EXPECT_FALSE(commandBar.enabled.at(diag::CMD_MEASURE_OFF));
     EXPECT_GT(progress.pumps, 0);
-    // Channels 4 to 9 of the four-channel module are refused, each switch-on and each read.
-    const auto functions = FunctionLines(messages.shown);
-    EXPECT_EQ(functions.size(), 12u);
-    EXPECT_TRUE(std::all_of(functions.begin(), functions.end(),
-                            [](const std::string& line) { return line == "Function: Invalid Channel Index"; }));
+    // Channels 4 to 9 of the four-channel module are refused as the end of its list, not shown.
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 }  // namespace

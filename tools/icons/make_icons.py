@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the program's twelve icons and writes them as .ico files (16, 24, 32, 48 pixels).
+"""Draws the program's twelve icons and writes them as .ico files (16, 20, 24, 32, 40 and 48 pixels).
 
 usage: make_icons.py OUTPUT_FOLDER
 Plain geometry, anti-aliased by supersampling; standard library only.
@@ -9,7 +9,7 @@ import struct
 import sys
 from pathlib import Path
 
-SIZES = (16, 24, 32, 48)
+SIZES = (16, 20, 24, 32, 40, 48)
 SUPERSAMPLE = 4
 
 

@@ -29,10 +29,13 @@ void ChannelPopup::SetEnabled(CommandId id, bool enabled) {
     }
 }
 
-void ChannelPopup::Show(HWND owner) {
+void ChannelPopup::Show(HWND owner, const POINT* place) {
     POINT cursor{};
-    if (menu_ == nullptr || !GetCursorPos(&cursor)) {
+    if (menu_ == nullptr || (place == nullptr && !GetCursorPos(&cursor))) {
         return;
+    }
+    if (place != nullptr) {
+        cursor = *place;
     }
     // The menu closes properly only when its owner is in front.
     SetForegroundWindow(owner);

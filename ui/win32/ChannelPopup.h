@@ -12,8 +12,9 @@ public:
     ~ChannelPopup();
     void Create();  // throws RuntimeFailure when the menu cannot be made
     void SetEnabled(CommandId id, bool enabled);
-    // At the mouse position; the chosen item arrives as WM_COMMAND at owner.
-    void Show(HWND owner);
+    // At the screen point, or at the mouse position without one; the chosen item
+    // arrives as WM_COMMAND at owner.
+    void Show(HWND owner, const POINT* place = nullptr);
 
 private:
     HMENU menu_ = nullptr;

@@ -3,6 +3,7 @@
 #include "base/RuntimeFailure.h"
 #include "base/win32/AnsiText.h"
 #include "base/win32/UiFont.h"
+#include "base/win32/WindowDpi.h"
 #include "ui/win32/IconImageList.h"
 
 #include <commctrl.h>
@@ -12,6 +13,11 @@
 namespace diag {
 
 namespace {
+
+// The design's gaps at 96 DPI.
+constexpr int kButtonPaddingX = 10;
+constexpr int kButtonPaddingY = 8;
+constexpr int kSeparatorWidth = 8;
 
 void Insert(HWND bar, const TBBUTTON& button) {
     if (!SendMessageW(bar, TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&button))) {
@@ -30,8 +36,14 @@ void CommandToolbar::Create(HWND parent, int id) {
         throw ObjectNotSet();
     }
     SendMessageW(bar_, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
-    SendMessageW(bar_, WM_SETFONT, reinterpret_cast<WPARAM>(UiFont()), FALSE);
-    SendMessageW(bar_, TB_SETPADDING, 0, MAKELPARAM(10, 8));
+    SetDpi(WindowDpi(parent));
+}
+
+void CommandToolbar::SetDpi(unsigned dpi) {
+    dpi_ = dpi;
+    SendMessageW(bar_, WM_SETFONT, reinterpret_cast<WPARAM>(UiFontForDpi(dpi)), FALSE);
+    SendMessageW(bar_, TB_SETPADDING, 0,
+                 MAKELPARAM(ScaledForDpi(kButtonPaddingX, dpi), ScaledForDpi(kButtonPaddingY, dpi)));
 }
 
 void CommandToolbar::SetImages(const IconImageList& images) {
@@ -45,7 +57,7 @@ void CommandToolbar::AddButton(const CommandRow& row, int imageIndex) {
     if (row.startsGroup) {
         TBBUTTON separator{};
         separator.fsStyle = BTNS_SEP;
-        separator.iBitmap = 8;
+        separator.iBitmap = ScaledForDpi(kSeparatorWidth, dpi_);
         Insert(bar_, separator);
     }
     const std::wstring caption = WideFromAnsi(row.caption);

@@ -1,6 +1,7 @@
 // CXCommandBars: the toolbar with the program's commands, picture and caption.
 #pragma once
 
+#include "base/DpiScale.h"
 #include "ui/CommandTable.h"
 
 #include <windows.h>
@@ -14,6 +15,8 @@ public:
     void Create(HWND parent, int id);
     HWND Handle() const { return bar_; }
     void SetImages(const IconImageList& images);
+    // Font and gaps for the DPI.
+    void SetDpi(unsigned dpi);
     // Throws RuntimeFailure when the control refuses the button.
     void AddButton(const CommandRow& row, int imageIndex);
     void SetEnabled(CommandId id, bool enabled);
@@ -22,6 +25,7 @@ public:
 
 private:
     HWND bar_ = nullptr;
+    unsigned dpi_ = kDesignDpi;
 };
 
 }  // namespace diag

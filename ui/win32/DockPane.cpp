@@ -1,6 +1,7 @@
 #include "ui/win32/DockPane.h"
 
 #include "base/win32/UiFont.h"
+#include "ui/PaneLayout.h"
 
 namespace diag {
 
@@ -40,10 +41,20 @@ LRESULT DockPane::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+void DockPane::SetDpi(unsigned dpi) {
+    dpi_ = dpi;
+    if (window_ != nullptr) {
+        Form_Resize();
+        InvalidateRect(window_, nullptr, TRUE);
+    }
+}
+
+int DockPane::CaptionHeight() const { return ScaledForDpi(kPaneCaptionHeight, dpi_); }
+
 RECT DockPane::CaptionRect() const {
     RECT client{};
     GetClientRect(window_, &client);
-    client.bottom = kPaneCaptionHeight;
+    client.bottom = CaptionHeight();
     return client;
 }
 
@@ -73,8 +84,8 @@ void DockPane::Form_Paint() {
     GetWindowTextW(window_, title, 128);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
-    HGDIOBJ oldFont = SelectObject(dc, UiBoldFont());
-    caption.left += 6;
+    HGDIOBJ oldFont = SelectObject(dc, UiBoldFontForDpi(dpi_));
+    caption.left += ScaledForDpi(6, dpi_);
     DrawTextW(dc, title, -1, &caption, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS);
     SelectObject(dc, oldFont);
     EndPaint(window_, &paint);
@@ -83,7 +94,7 @@ void DockPane::Form_Paint() {
 void DockPane::Form_Resize() {
     RECT client{};
     GetClientRect(window_, &client);
-    MoveWindow(hosted_, 0, kPaneCaptionHeight, client.right, client.bottom - kPaneCaptionHeight, TRUE);
+    MoveWindow(hosted_, 0, CaptionHeight(), client.right, client.bottom - CaptionHeight(), TRUE);
 }
 
 LRESULT DockPane::Form_SetText(WPARAM wParam, LPARAM lParam) {

@@ -2,13 +2,12 @@
 // caption strip. No close or auto-hide button.
 #pragma once
 
+#include "base/DpiScale.h"
 #include "base/win32/WindowBase.h"
 
 #include <windows.h>
 
 namespace diag {
-
-inline constexpr int kPaneCaptionHeight = 22;
 
 class DockPane final : public WindowBase {
 public:
@@ -16,6 +15,8 @@ public:
     // Null when the pane cannot be made.
     HWND Create(HWND parent, int id, const wchar_t* title, HWND hosted);
     HWND Handle() const { return window_; }
+    // Caption height and font for the DPI; the hosted window moves under the caption.
+    void SetDpi(unsigned dpi);
 
 private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -24,7 +25,10 @@ private:
     void Form_Resize();
     LRESULT Form_SetText(WPARAM wParam, LPARAM lParam);
 
+    int CaptionHeight() const;
+
     HWND hosted_ = nullptr;
+    unsigned dpi_ = kDesignDpi;
 };
 
 }  // namespace diag

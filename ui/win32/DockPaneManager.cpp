@@ -5,17 +5,13 @@
 #include "ui/win32/ControlIds.h"
 #include "ui/win32/DockPane.h"
 
-#include <algorithm>
-
 namespace diag {
 
 namespace {
 
-constexpr int kSplitterWidth = 5;
-constexpr int kMinimumPaneSize = 60;
-
-// A size that leaves the minimum of the room to what lies beyond the splitter.
-int Clamp(int value, int room) { return std::max(kMinimumPaneSize, std::min(value, room - kMinimumPaneSize)); }
+void Place(HWND pane, const Rect& place) {
+    MoveWindow(pane, place.left, place.top, place.right - place.left, place.bottom - place.top, TRUE);
+}
 
 }  // namespace
 
@@ -25,58 +21,48 @@ void DockPaneManager::CreatePane(HWND parent, const DockPaneRow& row, HWND hoste
             nullptr) {
         throw ObjectNotSet();
     }
+    panes_[row.id - 1].SetDpi(dpi_);
 }
 
 HWND DockPaneManager::Pane(std::int32_t id) const { return id >= 1 && id <= 3 ? panes_[id - 1].Handle() : nullptr; }
 
+void DockPaneManager::SetDpi(unsigned dpi) {
+    wanted_ = RescaledPaneSizes(wanted_, dpi_, dpi);
+    dpi_ = dpi;
+    for (DockPane& pane : panes_) {
+        pane.SetDpi(dpi);
+    }
+}
+
 void DockPaneManager::Layout(const RECT& freeRectangle) {
     free_ = freeRectangle;
-    const int width = static_cast<int>(free_.right - free_.left);
-    const int height = static_cast<int>(free_.bottom - free_.top);
     // The sizes the user gave stay as they are; a smaller frame only squeezes what is shown.
-    shown_ = sizes_;
-    DockPaneRow& system = shown_[DOCK_PANE_SYSTEM - 1];
-    DockPaneRow& values = shown_[DOCK_PANE_VALUES - 1];
-    DockPaneRow& chart = shown_[DOCK_PANE_CHART - 1];
-
-    int upperBottom = free_.bottom;
-    if (HWND pane = Pane(DOCK_PANE_CHART)) {
-        chart.height = Clamp(chart.height, height - kSplitterWidth);
-        MoveWindow(pane, free_.left, free_.bottom - chart.height, width, chart.height, TRUE);
-        upperBottom = free_.bottom - chart.height - kSplitterWidth;
-    }
-    const int upperHeight = std::max(0, upperBottom - static_cast<int>(free_.top));
-    int left = free_.left;
-    if (HWND pane = Pane(DOCK_PANE_SYSTEM)) {
-        // The values pane right of it keeps its own minimum and the one beyond it.
-        system.width = Clamp(system.width, width - kSplitterWidth - kMinimumPaneSize);
-        MoveWindow(pane, left, free_.top, system.width, upperHeight, TRUE);
-        left += system.width + kSplitterWidth;
-    }
-    if (HWND pane = Pane(DOCK_PANE_VALUES)) {
-        values.width = Clamp(values.width, free_.right - left);
-        MoveWindow(pane, left, free_.top, values.width, upperHeight, TRUE);
+    const PanesPresent present{Pane(DOCK_PANE_SYSTEM) != nullptr, Pane(DOCK_PANE_VALUES) != nullptr,
+                               Pane(DOCK_PANE_CHART) != nullptr};
+    shown_ = LayOutPanes({free_.left, free_.top, free_.right, free_.bottom}, wanted_, present, PaneMetricsForDpi(dpi_),
+                         dpi_);
+    for (const auto& [id, place] :
+         {std::pair{DOCK_PANE_CHART, shown_.chart}, std::pair{DOCK_PANE_SYSTEM, shown_.system},
+          std::pair{DOCK_PANE_VALUES, shown_.values}}) {
+        if (HWND pane = Pane(id)) {
+            Place(pane, place);
+        }
     }
 }
 
 DockPaneManager::Splitter DockPaneManager::SplitterAt(POINT point) const {
-    const DockPaneRow& system = shown_[DOCK_PANE_SYSTEM - 1];
-    const DockPaneRow& values = shown_[DOCK_PANE_VALUES - 1];
-    const DockPaneRow& chart = shown_[DOCK_PANE_CHART - 1];
-    const int chartTop = Pane(DOCK_PANE_CHART) ? free_.bottom - chart.height : free_.bottom + kSplitterWidth;
-    if (point.y >= chartTop - kSplitterWidth && point.y < chartTop && point.y >= free_.top) {
+    const int splitter = PaneMetricsForDpi(dpi_).splitter;
+    const int chartTop = Pane(DOCK_PANE_CHART) ? shown_.chart.top : free_.bottom + splitter;
+    if (point.y >= chartTop - splitter && point.y < chartTop && point.y >= free_.top) {
         return Splitter::ChartTop;
     }
-    if (point.y < free_.top || point.y >= chartTop - kSplitterWidth) {
+    if (point.y < free_.top || point.y >= chartTop - splitter) {
         return Splitter::None;
     }
-    const int systemRight = free_.left + system.width;
-    if (Pane(DOCK_PANE_SYSTEM) && point.x >= systemRight && point.x < systemRight + kSplitterWidth) {
+    const int systemRight = shown_.system.right;
+    if (Pane(DOCK_PANE_SYSTEM) && Pane(DOCK_PANE_VALUES) && point.x >= systemRight &&
+        point.x < systemRight + splitter) {
         return Splitter::SystemRight;
-    }
-    const int valuesRight = systemRight + kSplitterWidth + values.width;
-    if (Pane(DOCK_PANE_VALUES) && point.x >= valuesRight && point.x < valuesRight + kSplitterWidth) {
-        return Splitter::ValuesRight;
     }
     return Splitter::None;
 }
@@ -90,24 +76,14 @@ bool DockPaneManager::CursorAt(POINT point) const {
     return true;
 }
 
-std::int32_t& DockPaneManager::SizeMovedBy(Splitter splitter, std::array<DockPaneRow, 3>& sizes) {
-    switch (splitter) {
-    case Splitter::ValuesRight:
-        return sizes[DOCK_PANE_VALUES - 1].width;
-    case Splitter::ChartTop:
-        return sizes[DOCK_PANE_CHART - 1].height;
-    default:
-        return sizes[DOCK_PANE_SYSTEM - 1].width;
-    }
-}
-
 bool DockPaneManager::BeginDrag(HWND parent, POINT point) {
     dragging_ = SplitterAt(point);
     if (dragging_ == Splitter::None) {
         return false;
     }
     grab_ = point;
-    grabSize_ = SizeMovedBy(dragging_, shown_);  // the splitter is where it shows
+    // The splitter is where it shows.
+    grabSize_ = dragging_ == Splitter::ChartTop ? shown_.chartHeight : shown_.systemWidth;
     SetCapture(parent);
     return true;
 }
@@ -116,12 +92,17 @@ void DockPaneManager::Drag(POINT point) {
     if (dragging_ == Splitter::None) {
         return;
     }
-    // The chart grows upwards, the others to the right.
-    const int moved = dragging_ == Splitter::ChartTop ? grab_.y - point.y : point.x - grab_.x;
-    SizeMovedBy(dragging_, sizes_) = grabSize_ + moved;
-    Layout(free_);
-    // Past the limits the pane keeps the size it shows, not the mouse's distance.
-    SizeMovedBy(dragging_, sizes_) = SizeMovedBy(dragging_, shown_);
+    // The chart grows upwards, the system pane to the right; past the limits the pane
+    // keeps the size it shows, not the mouse's distance.
+    if (dragging_ == Splitter::ChartTop) {
+        wanted_.chartHeight = grabSize_ + grab_.y - point.y;
+        Layout(free_);
+        wanted_.chartHeight = shown_.chartHeight;
+    } else {
+        wanted_.systemWidth = grabSize_ + point.x - grab_.x;
+        Layout(free_);
+        wanted_.systemWidth = shown_.systemWidth;
+    }
 }
 
 bool DockPaneManager::EndDrag() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ui/MainWindowLayout.h"
+#include "ui/PaneLayout.h"
 #include "ui/win32/DockPane.h"
 
 #include <windows.h>
@@ -18,6 +19,8 @@ public:
     void CreatePane(HWND parent, const DockPaneRow& row, HWND hosted);
     HWND Pane(std::int32_t id) const;
     void Layout(const RECT& freeRectangle);
+    // The sizes the user gave follow the new DPI; the caller lays out again.
+    void SetDpi(unsigned dpi);
 
     // Splitters, in the parent's client coordinates.
     bool CursorAt(POINT point) const;  // sets the sizing cursor over a splitter
@@ -27,13 +30,13 @@ public:
     bool EndDrag();
 
 private:
-    enum class Splitter { None, SystemRight, ValuesRight, ChartTop };
+    enum class Splitter { None, SystemRight, ChartTop };
     Splitter SplitterAt(POINT point) const;
-    static std::int32_t& SizeMovedBy(Splitter splitter, std::array<DockPaneRow, 3>& sizes);
 
-    std::array<DockPane, 3> panes_;                  // by pane id - 1
-    std::array<DockPaneRow, 3> sizes_ = kDockPanes;  // as the user wants them
-    std::array<DockPaneRow, 3> shown_ = kDockPanes;  // as the free rectangle allows them
+    std::array<DockPane, 3> panes_;  // by pane id - 1
+    unsigned dpi_ = kDesignDpi;
+    WantedPaneSizes wanted_ = PaneSizesAtCreation(kDesignDpi);  // as the user wants them
+    PanePlaces shown_;                                          // as the free rectangle allows them
     RECT free_{};
     Splitter dragging_ = Splitter::None;
     POINT grab_{};               // where the drag began

@@ -19,6 +19,11 @@ void Require(bool done) {
     }
 }
 
+bool SetStatePaneWidth(HWND bar, int width) {
+    const int edges[] = {width, -1};
+    return SendMessageW(bar, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(edges)) != 0;
+}
+
 }  // namespace
 
 void StatusBar::Create(HWND parent, int id, int hostId, int progressId) {
@@ -36,9 +41,17 @@ void StatusBar::Show() {
 
 void StatusBar::AddStatePane(const std::wstring& text, int width) {
     stateWidth_ = width;
-    const int edges[] = {stateWidth_, -1};
-    Require(SendMessageW(bar_, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(edges)) != 0);
+    Require(SetStatePaneWidth(bar_, stateWidth_));
     SetStateText(text);
+}
+
+void StatusBar::SetDpi(HFONT font, int stateWidth) {
+    SendMessageW(bar_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (stateWidth_ != 0) {
+        stateWidth_ = stateWidth;
+        SetStatePaneWidth(bar_, stateWidth_);
+    }
+    Layout();
 }
 
 void StatusBar::AddProgressPane() {

@@ -20,6 +20,8 @@ public:
     void AddProgressPane();
 
     void SetStateText(const std::wstring& text);
+    // The font and the state pane's width for a new DPI.
+    void SetDpi(HFONT font, int stateWidth);
     void Layout();  // follows the parent's size; the progress bar fills its pane
     int Height() const;
     ProgressBarView& Progress() { return progress_; }

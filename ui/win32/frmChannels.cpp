@@ -3,6 +3,7 @@
 #include "base/RuntimeFailure.h"
 #include "base/win32/AnsiText.h"
 #include "base/win32/UiFont.h"
+#include "base/win32/WindowDpi.h"
 #include "core/Globals.h"
 #include "ui/SystemView.h"
 #include "ui/win32/ControlIds.h"
@@ -18,6 +19,7 @@ namespace diag {
 namespace {
 
 constexpr wchar_t kViewClass[] = L"TarvexSystemView";
+constexpr int kTreeLineHeight = 20;  // at 96 DPI
 
 // Marks a change the program makes itself for its lifetime.
 class Applying {
@@ -46,8 +48,28 @@ void FrmChannels::Create(HWND parent) {
         0, WC_TREEVIEWW, L"TreeView1",
         WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS, 0, 0,
         0, 0, window_, reinterpret_cast<HMENU>(IDC_TREEVIEW1), GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(tree_, WM_SETFONT, reinterpret_cast<WPARAM>(UiFont()), FALSE);
-    SendMessageW(tree_, TVM_SETITEMHEIGHT, 20, 0);
+    SetDpi(WindowDpi(parent));
+}
+
+void FrmChannels::SetDpi(unsigned dpi) {
+    SendMessageW(tree_, WM_SETFONT, reinterpret_cast<WPARAM>(UiFontForDpi(dpi)), TRUE);
+    SendMessageW(tree_, TVM_SETITEMHEIGHT, ScaledForDpi(kTreeLineHeight, dpi), 0);
+}
+
+bool FrmChannels::KeyboardPopupPlace(POINT& place) const {
+    RECT item{};
+    if (!keyboardPopup_ || !TreeView_GetItemRect(tree_, TreeView_GetSelection(tree_), &item, TRUE)) {
+        return false;
+    }
+    place = {item.left, item.bottom};
+    return ClientToScreen(tree_, &place) != FALSE;
+}
+
+// The menu key and Shift+F10 do what the right button does.
+void FrmChannels::TreeView1_KeyboardContextMenu() {
+    keyboardPopup_ = true;
+    frmChannels_TreeView1_MouseDown(kRightButton);
+    keyboardPopup_ = false;
 }
 
 void FrmChannels::SetImages(const IconImageList& images) {
@@ -64,6 +86,13 @@ LRESULT FrmChannels::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_NOTIFY:
         return TreeView1_Notify(*reinterpret_cast<const NMHDR*>(lParam));
+    case WM_CONTEXTMENU:
+        // From the keyboard the position is -1, -1; the mouse's comes as NM_RCLICK.
+        if (reinterpret_cast<HWND>(wParam) == tree_ && lParam == -1) {
+            TreeView1_KeyboardContextMenu();
+            return 0;
+        }
+        return DefaultHandling(message, wParam, lParam);
     default:
         return DefaultHandling(message, wParam, lParam);
     }
@@ -95,6 +124,9 @@ LRESULT FrmChannels::TreeView1_Notify(const NMHDR& header) {
     case NM_DBLCLK:
         frmChannels_TreeView1_DblClick();
         return 0;
+    case NM_RETURN:
+        frmChannels_TreeView1_DblClick();  // Enter does what a double click does
+        return TRUE;
     default:
         return 0;
     }

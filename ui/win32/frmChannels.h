@@ -23,6 +23,11 @@ public:
     HWND Handle() const { return window_; }
     HWND Tree() const { return tree_; }
     void SetImages(const IconImageList& images);
+    // The tree's font and line height for the DPI.
+    void SetDpi(unsigned dpi);
+    // Where a popup opened from the keyboard goes: under the selected node, on the
+    // screen; false when the popup comes from the mouse.
+    bool KeyboardPopupPlace(POINT& place) const;
 
     void BeginUpdate() override;
     void EndUpdate() override;
@@ -37,6 +42,7 @@ public:
 private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     LRESULT TreeView1_Notify(const NMHDR& header);
+    void TreeView1_KeyboardContextMenu();
     void Form_Resize();
     void TreeView1_SelChanged(const NMTREEVIEWW& change);
     void TreeView1_ItemExpanding(const NMTREEVIEWW& change);
@@ -57,6 +63,7 @@ private:
     void Forget(NodeId node);
 
     HWND tree_ = nullptr;
+    bool keyboardPopup_ = false;  // while the menu key's reaction runs
     const IconImageList* images_ = nullptr;
     std::unordered_map<NodeId, HTREEITEM> items_;
     // Nodes in the control whose children are in it too. A folded node's children

@@ -3,6 +3,8 @@
 #include "base/ErrorReporter.h"
 #include "base/win32/AnsiText.h"
 #include "base/win32/CenterForm.h"
+#include "base/win32/UiFont.h"
+#include "base/win32/WindowDpi.h"
 #include "core/Globals.h"
 #include "measure/win32/MeasureWindows.h"
 #include "ui/CommandDispatch.h"
@@ -14,15 +16,14 @@
 
 #include <windowsx.h>
 
+#include <memory>
+#include <utility>
+
 namespace diag {
 
 namespace {
 
 constexpr wchar_t kMainClass[] = L"TarvexDiagMain";
-constexpr int kInitialWidth = 1100;
-constexpr int kInitialHeight = 760;
-constexpr int kMinimumWidth = 640;
-constexpr int kMinimumHeight = 480;
 
 // The separator of the user's locale, which the program logic writes its reals with.
 std::string LocaleDecimalSeparator() {
@@ -32,6 +33,15 @@ std::string LocaleDecimalSeparator() {
 }
 
 POINT ClientPoint(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
+
+// The frame's size when it opens, from the work area of the primary screen.
+Size OpeningSize() {
+    RECT work{};
+    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) {
+        work = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    }
+    return OpeningFrameSize({work.right - work.left, work.bottom - work.top}, WindowDpi(nullptr));
+}
 
 }  // namespace
 
@@ -47,9 +57,13 @@ HWND FrmMain::Create(HINSTANCE) {
     if (!RegisterBoundClass(kMainClass, COLOR_BTNFACE)) {
         return nullptr;
     }
+    dpi_ = WindowDpi(nullptr);  // the minimum size is asked for before the window exists
+    const Size size = OpeningSize();
     return CreateBound(0, kMainClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, nullptr, nullptr, CW_USEDEFAULT,
-                       CW_USEDEFAULT, kInitialWidth, kInitialHeight);
+                       CW_USEDEFAULT, size.width, size.height);
 }
+
+bool FrmMain::PreTranslateMessage(const MSG& message) { return keyboard_.PreTranslate(message); }
 
 LRESULT FrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -91,7 +105,11 @@ LRESULT FrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         SetFocus(channels_.Tree());
         return 0;
     case WM_GETMINMAXINFO:
-        reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = {kMinimumWidth, kMinimumHeight};
+        reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = {ScaledForDpi(kMinimumFrameWidth, dpi_),
+                                                                 ScaledForDpi(kMinimumFrameHeight, dpi_)};
+        return 0;
+    case WM_DPICHANGED:
+        Form_DpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
     case WM_CLOSE:
         Form_Close();
@@ -107,12 +125,14 @@ LRESULT FrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void FrmMain::Form_Load() {
+    dpi_ = WindowDpi(window_);
     messageBox_ = std::make_unique<ErrorMessageBox>(window_, WideFromAnsi(kMainWindowCaption));
     configDialogs_ = std::make_unique<ConfigDialogWindows>(window_);
     // The windows the seams drive must be there before the scan fills the tree.
     clientArea_ = CreatePlainWindow(window_, IDC_CLIENT_AREA, L"picClientArea", COLOR_APPWORKSPACE);
     channels_.Create(window_);
     statusBar_.Create(window_, IDC_STATUSBAR, IDC_PROGRESS_HOST, IDC_PROGRESSBAR);
+    panes_.SetDpi(dpi_);
 
     ProgramSeams seams;
     seams.library = &library_;
@@ -129,34 +149,26 @@ void FrmMain::Form_Load() {
     Main_FormLoad(seams);
 }
 
-void FrmMain::KeepCommandBars() { commandBar_.Create(window_, IDC_COMMANDBAR); }
+void FrmMain::KeepCommandBars() {
+    commandBar_.Create(window_, IDC_COMMANDBAR);
+    keyboard_.Attach(window_, commandBar_.Handle(), channels_.Tree());
+}
 
 void FrmMain::CenterForm() { Utils_CenterForm(window_); }
 
-void FrmMain::LoadIcons() {
-    const IconFileSet files(ProgramIconFolder());
-    smallImages_.Load(files);
-    barImages_.Load(files);
-    channels_.SetImages(smallImages_);
-    smallIcon_ = files.NewIcon(ICON_APP, GetSystemMetrics(SM_CXSMICON));
-    bigIcon_ = files.NewIcon(ICON_APP, GetSystemMetrics(SM_CXICON));
-    if (smallIcon_ != nullptr) {
-        SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
-        SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
-    }
-}
+void FrmMain::LoadIcons() { LoadPictures(); }
 
 void FrmMain::CreatePopups() {
     Utils_RunStep("modCXRibbon", "CXCreatePopups", [this] { channelPopup_.Create(); });
 }
 
 void FrmMain::CreateToolbar() {
-    if (!barImages_.Empty()) {
-        commandBar_.SetImages(barImages_);
+    if (!barImages_->Empty()) {
+        commandBar_.SetImages(*barImages_);
     }
     for (const CommandRow& row : kToolbarCommands) {
         Utils_RunStep("modCXRibbon", "CXCreateToolbar",
-                      [this, &row] { commandBar_.AddButton(row, barImages_.IndexOf(row.imageId)); });
+                      [this, &row] { commandBar_.AddButton(row, barImages_->IndexOf(row.imageId)); });
     }
     commandBar_.Layout();
 }
@@ -164,8 +176,9 @@ void FrmMain::CreateToolbar() {
 void FrmMain::CreateStatusbar() {
     const char* procedure = "CXCreateStatusbar";
     Utils_RunStep("modCXRibbon", procedure, [this] { statusBar_.Show(); });
-    Utils_RunStep("modCXRibbon", procedure,
-                  [this] { statusBar_.AddStatePane(WideFromAnsi(kInitialStateText), kStatePaneWidth); });
+    Utils_RunStep("modCXRibbon", procedure, [this] {
+        statusBar_.AddStatePane(WideFromAnsi(kInitialStateText), ScaledForDpi(kStatePaneWidth, dpi_));
+    });
     Utils_RunStep("modCXRibbon", procedure, [this] { statusBar_.AddProgressPane(); });
 }
 
@@ -180,6 +193,7 @@ void FrmMain::InitDockingPaneManager() {
                 throw ObjectNotSet();
             }
             panes_.CreatePane(window_, row, hosted);
+            keyboard_.AddPane(panes_.Pane(row.id));
         }
     } catch (const RuntimeFailure& failure) {
         Utils_ReportError("modCXRibbon", "CXInitDockingPaneManager", false, failure);
@@ -219,7 +233,10 @@ void FrmMain::SetBusyPointer(bool busy) {
     SetCursor(LoadCursorW(nullptr, busy ? IDC_WAIT : IDC_ARROW));
 }
 
-void FrmMain::ShowChannelPopup() { channelPopup_.Show(window_); }
+void FrmMain::ShowChannelPopup() {
+    POINT place{};
+    channelPopup_.Show(window_, channels_.KeyboardPopupPlace(place) ? &place : nullptr);
+}
 
 RECT FrmMain::FreeClientRectangle() const {
     RECT free{};
@@ -279,6 +296,51 @@ bool FrmMain::Form_SetCursor(HWND under, LPARAM lParam) {
     GetCursorPos(&cursor);
     ScreenToClient(window_, &cursor);
     return panes_.CursorAt(cursor);
+}
+
+// Pictures of the sizes for the DPI: the controls take the new lists before the old go.
+void FrmMain::LoadPictures() {
+    const IconFileSet files(ProgramIconFolder());
+    auto treeImages = std::make_unique<IconImageList>(PictureSizeForDpi(kTreePictureSize, dpi_));
+    auto barImages = std::make_unique<IconImageList>(PictureSizeForDpi(kCommandBarPictureSize, dpi_));
+    treeImages->Load(files);
+    barImages->Load(files);
+    channels_.SetImages(*treeImages);
+    if (commandBar_.Handle() != nullptr && !barImages->Empty()) {
+        commandBar_.SetImages(*barImages);
+    }
+    treeImages_ = std::move(treeImages);
+    barImages_ = std::move(barImages);
+
+    HICON smallIcon = files.NewIcon(ICON_APP, ScaledForDpi(kSmallWindowIconSize, dpi_));
+    HICON bigIcon = files.NewIcon(ICON_APP, ScaledForDpi(kLargeWindowIconSize, dpi_));
+    if (smallIcon != nullptr) {
+        SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
+        SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon));
+    }
+    for (HICON icon : {std::exchange(smallIcon_, smallIcon), std::exchange(bigIcon_, bigIcon)}) {
+        if (icon != nullptr) {
+            DestroyIcon(icon);
+        }
+    }
+}
+
+void FrmMain::Form_DpiChanged(unsigned dpi, const RECT& suggested) {
+    dpi_ = dpi;
+    ApplyDpi();
+    SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    Form_Resize();
+}
+
+// Fonts, pictures and pixel sizes of the frame's own controls; the panes' windows
+// follow their new sizes.
+void FrmMain::ApplyDpi() {
+    commandBar_.SetDpi(dpi_);
+    channels_.SetDpi(dpi_);
+    panes_.SetDpi(dpi_);
+    statusBar_.SetDpi(UiFontForDpi(dpi_), ScaledForDpi(kStatePaneWidth, dpi_));
+    LoadPictures();
 }
 
 }  // namespace diag

@@ -10,11 +10,13 @@
 #include "device/win32/DllLibraryBinder.h"
 #include "ui/CommandBarView.h"
 #include "ui/MainWindowShell.h"
+#include "ui/PictureSizes.h"
 #include "ui/SystemView.h"
 #include "ui/win32/ChannelPopup.h"
 #include "ui/win32/CommandToolbar.h"
 #include "ui/win32/DockPaneManager.h"
 #include "ui/win32/IconImageList.h"
+#include "ui/win32/KeyboardNavigation.h"
 #include "ui/win32/StatusBar.h"
 #include "ui/win32/frmChannels.h"
 
@@ -33,6 +35,9 @@ public:
     ~FrmMain() override;
     // Creates the window; its load handler runs start-up and the system scan.
     HWND Create(HINSTANCE instance);
+    // The main loop's look at a message before it is dispatched: true when the
+    // keyboard navigation took it.
+    bool PreTranslateMessage(const MSG& message);
 
     // MainWindowShell
     void KeepCommandBars() override;
@@ -63,17 +68,23 @@ private:
     void CXCommandBars_Execute(WPARAM wParam, LPARAM lParam);
     bool Form_SetCursor(HWND under, LPARAM lParam);
     RECT FreeClientRectangle() const;
+    void Form_DpiChanged(unsigned dpi, const RECT& suggested);
+    void ApplyDpi();
+    void LoadPictures();
 
     std::unique_ptr<ErrorMessageBox> messageBox_;
     std::unique_ptr<ConfigDialogWindows> configDialogs_;
     DllLibraryBinder library_;
-    IconImageList smallImages_{16};  // tree and window icon
-    IconImageList barImages_{24};    // command bar
+    unsigned dpi_ = kDesignDpi;
+    // Empty until the pictures are loaded; replaced whole when the DPI changes.
+    std::unique_ptr<IconImageList> treeImages_ = std::make_unique<IconImageList>(kTreePictureSize);
+    std::unique_ptr<IconImageList> barImages_ = std::make_unique<IconImageList>(kCommandBarPictureSize);
     CommandToolbar commandBar_;
     ChannelPopup channelPopup_;
     StatusBar statusBar_;
     DockPaneManager panes_;
     FrmChannels channels_;
+    KeyboardNavigation keyboard_;
     HWND clientArea_ = nullptr;  // picClientArea
     HWND valueList_ = nullptr;   // frmMeasure
     HWND chart_ = nullptr;       // frmGraph
