@@ -5,6 +5,7 @@
 #include "core/NodeTexts.h"
 #include "device/ActiveBus.h"
 #include "device/ValueBuffer.h"
+#include "measure/RecordingView.h"
 
 namespace diag {
 
@@ -13,6 +14,19 @@ namespace {
 ValueRecorder& TheRecorder() {
     static ValueRecorder recorder;
     return recorder;
+}
+
+RecordingView* recordingView = nullptr;
+
+// Shows the fault that stopped the recording, if one did, then what it is now.
+void ShowRecording() {
+    if (recordingView == nullptr) {
+        return;
+    }
+    if (const auto fault = TheRecorder().TakeFault()) {
+        recordingView->RecordingFailed(*fault);
+    }
+    recordingView->RecordingChanged(TheRecorder());
 }
 
 // The text after the prefix of the first child whose text begins with it; empty when none.
@@ -73,12 +87,22 @@ RecordingSetUp RecordingSetUpOf(const SystemTree& tree, const std::string& start
     return setUp;
 }
 
+void Main_SetRecordingView(RecordingView* view) { recordingView = view; }
+
 bool Main_StartRecording(RecordingSinks& sinks, const std::filesystem::path& path, const std::string& startTime,
                          const std::string& programVersion) {
-    return TheRecorder().Start(sinks, path, RecordingSetUpOf(TheSystemTree, startTime, programVersion));
+    const bool started = TheRecorder().Start(sinks, path, RecordingSetUpOf(TheSystemTree, startTime, programVersion));
+    ShowRecording();
+    return started;
 }
 
-void Main_StopRecording() { TheRecorder().Stop(); }
+void Main_StopRecording() {
+    const bool wasRecording = TheRecorder().Recording();
+    TheRecorder().Stop();
+    if (wasRecording) {
+        ShowRecording();
+    }
+}
 
 const ValueRecorder& Main_Recording() { return TheRecorder(); }
 
@@ -93,6 +117,11 @@ void Main_RecordFetch(const SystemTree& tree, NodeId channelNode, std::int16_t m
     }
 }
 
-void Main_RecordPollEnd() { TheRecorder().EndPoll(); }
+void Main_RecordPollEnd() {
+    if (TheRecorder().Recording()) {
+        TheRecorder().EndPoll();
+        ShowRecording();
+    }
+}
 
 }  // namespace diag

@@ -7,6 +7,7 @@
 #include "core/RealText.h"
 #include "device/EntryPoints.h"
 #include "ui/ControlState.h"
+#include "ui/MenuCommands.h"
 #include "ui/SystemView.h"
 
 namespace diag {
@@ -25,6 +26,7 @@ void Main_InstallSeams(const ProgramSeams& seams) {
     Main_SetControlStateView(&CXControlState());
     Main_SetConfigDialogView(seams.configDialogs);
     CXSetPopupView(seams.popup);
+    CXSetMenuCommandView(seams.menu);
     mainWindowShell = seams.shell;
     SetDecimalSeparator(seams.decimalSeparator);
 }

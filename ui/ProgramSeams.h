@@ -9,6 +9,7 @@
 #include "device/LibraryBinder.h"
 #include "ui/CommandBarView.h"
 #include "ui/MainWindowShell.h"
+#include "ui/MenuCommandView.h"
 #include "ui/SystemView.h"
 
 #include <string>
@@ -25,6 +26,7 @@ struct ProgramSeams {
     MainWindowShell* shell = nullptr;
     ConfigDialogView* configDialogs = nullptr;
     PopupView* popup = nullptr;
+    MenuCommandView* menu = nullptr;
     std::string decimalSeparator = ".";  // the user's, ANSI text
 };
 
