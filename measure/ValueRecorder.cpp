@@ -135,13 +135,14 @@ void ValueRecorder::PlaceAndWrite() {
     if (!Recording() || !based_) {
         return;
     }
-    // A channel behind the others either catches up within its buffer or comes back with a gap.
+    // A channel behind the others either catches up within its buffer or comes back with a gap;
+    // one that has delivered nothing yet may still deliver for any row its buffer reaches back to.
     const std::int64_t holdBack = (setUp_.bufferSize > 0 ? setUp_.bufferSize : kUsualBufferSize) + 2;
     std::int64_t lowest = INT64_MAX;
     std::int64_t highest = rowsWritten_;
     for (const Column& column : columns_) {
+        lowest = std::min(lowest, column.placed ? column.nextRow : INT64_MIN);
         if (column.placed) {
-            lowest = std::min(lowest, column.nextRow);
             highest = std::max(highest, column.nextRow);
         }
     }
@@ -188,12 +189,14 @@ void ValueRecorder::PlaceLaterPoll() {
         const std::int64_t count = static_cast<std::int64_t>(batch->count);
         const std::int64_t first =
             RowMatching(pollStatuses_[batch->first], lowest, reached ? *reached - count : lowest);
-        if (column.placed) {
+        // A channel's first values can come after a gap as well: it was not fetched in time.
+        if (column.placed || (pollStatuses_[batch->first] & kGapFlag) != 0) {
             char time[kLongestTime];
             const std::string timeText(time, PrintTime(time, first));
+            const std::int64_t dropped = first - (column.placed ? column.nextRow : 0);
             if (!WriteTo(info_, infoPath_,
-                         RecordingGapRecord(column.channel.module, column.channel.channel, first - column.nextRow,
-                                            reached.has_value(), timeText))) {
+                         RecordingGapRecord(column.channel.module, column.channel.channel, dropped, reached.has_value(),
+                                            timeText))) {
                 return;
             }
         }

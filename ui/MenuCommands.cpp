@@ -49,8 +49,10 @@ void CXSetMenuCommandView(MenuCommandView* view) {
 MenuCommandView* CXMenuCommandView() { return menuView; }
 
 void CXMenu_Execute(std::int32_t id) {
-    if (id == CMD_EXIT || (id >= kFirstMenuId && id <= kLastMenuId)) {
+    if (id >= kFirstMenuId && id <= kLastMenuId) {
         CXExecuteCommandPassingOverFailures(static_cast<CommandId>(id));
+    } else {
+        CXCommandBars_Execute(id);
     }
 }
 
@@ -83,9 +85,11 @@ void CXRunMenuCommand(CommandId id) {
     case CMD_RESUME_CHART:
         TheChart.Resume();
         break;
-    case CMD_USER_GUIDE:
+    case CMD_USER_GUIDE: {
+        const ModalWindowGuard open;  // its message, when it has one
         menuView->OpenUserGuide();
         break;
+    }
     case CMD_ABOUT: {
         const ModalWindowGuard open;
         menuView->ShowAbout();

@@ -12,8 +12,9 @@ namespace diag {
 void CXSetMenuCommandView(MenuCommandView* view);
 MenuCommandView* CXMenuCommandView();
 
-// A menu item or shortcut: "Exit" and the menu bar's ids go to the dispatcher,
-// others are ignored; failures are passed over.
+// A menu item (the popup's, the menu bar's) or shortcut: the menu bar's ids go
+// to the dispatcher, others as the command bar's execute event takes them;
+// failures are passed over.
 void CXMenu_Execute(std::int32_t id);
 
 // The dispatcher's share: runs a menu bar command.

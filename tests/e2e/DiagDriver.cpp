@@ -456,6 +456,8 @@ void DiagDriver::Click(int commandId) {
                  reinterpret_cast<LPARAM>(Control(IDC_COMMANDBAR)));
 }
 
+void DiagDriver::ChooseMenuItem(int commandId) { PostMessageW(main_, WM_COMMAND, MAKEWPARAM(commandId, 0), 0); }
+
 DWORD DiagDriver::Close() {
     PostMessageW(main_, WM_CLOSE, 0, 0);
     WaitUntil([this] { return WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0; }, 20s, "the end");

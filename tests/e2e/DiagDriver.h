@@ -104,6 +104,8 @@ public:
     RECT ClientRectOf(int id) const;
     // As a click on the command bar's button (posted: the program may wait inside).
     void Click(int commandId);
+    // As the choice of a menu item, or its shortcut (posted).
+    void ChooseMenuItem(int commandId);
     // Asks the window to close and waits for the process to end; its exit code.
     DWORD Close();
     // The main window as a 24-bit BMP file.

@@ -130,9 +130,9 @@ TEST_F(MenuCommands, RecordingNeedsAnInitialisedBus) {
     }
 }
 
-TEST_F(MenuCommands, OnlyExitAndTheMenuIdsReachTheDispatcher) {
+TEST_F(MenuCommands, TheMenuIdsAndTheCommandBarsReachTheDispatcher) {
     diag::CXSetMenuCommandView(&menu);
-    for (const std::int32_t id : {400, 432, 250, 200, 300, -1}) {
+    for (const std::int32_t id : {400, 432, 251, 300, -1}) {
         SCOPED_TRACE(id);
         diag::CXMenu_Execute(id);
         EXPECT_TRUE(library.TakeCalls().empty());

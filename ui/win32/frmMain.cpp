@@ -4,9 +4,11 @@
 #include "base/win32/AnsiText.h"
 #include "base/win32/CenterForm.h"
 #include "core/Globals.h"
+#include "measure/win32/MeasureWindowIds.h"
 #include "measure/win32/MeasureWindows.h"
 #include "ui/CommandDispatch.h"
 #include "ui/MainWindowLayout.h"
+#include "ui/MenuCommands.h"
 #include "ui/StartUp.h"
 #include "ui/win32/ControlIds.h"
 #include "ui/win32/IconFileSet.h"
@@ -65,6 +67,9 @@ LRESULT FrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
         CXCommandBars_Execute(wParam, lParam);
         return 0;
+    case WM_INITMENUPOPUP:
+        CXUpdateMenuState();  // the chart may have been paused from its own window
+        return 0;
     case WM_SETCURSOR:
         if (Form_SetCursor(reinterpret_cast<HWND>(wParam), lParam)) {
             return TRUE;
@@ -113,6 +118,8 @@ void FrmMain::Form_Load() {
     clientArea_ = CreatePlainWindow(window_, IDC_CLIENT_AREA, L"picClientArea", COLOR_APPWORKSPACE);
     channels_.Create(window_);
     statusBar_.Create(window_, IDC_STATUSBAR, IDC_PROGRESS_HOST, IDC_PROGRESSBAR);
+    menu_.Attach(window_);
+    menuCommands_ = std::make_unique<MenuCommandWindows>(window_, menu_, statusBar_, WideFromAnsi(kMainWindowCaption));
 
     ProgramSeams seams;
     seams.library = &library_;
@@ -124,6 +131,7 @@ void FrmMain::Form_Load() {
     seams.shell = this;
     seams.configDialogs = configDialogs_.get();
     seams.popup = this;
+    seams.menu = menuCommands_.get();
     seams.decimalSeparator = LocaleDecimalSeparator();
     Main_FormLoad(seams);
 }
@@ -183,6 +191,7 @@ void FrmMain::InitDockingPaneManager() {
     } catch (const RuntimeFailure& failure) {
         Utils_ReportError("modCXRibbon", "CXInitDockingPaneManager", false, failure);
     }
+    menuCommands_->SetChart(GetDlgItem(chart_, kPesgo1Id));
     Form_Resize();
 }
 
@@ -258,11 +267,14 @@ void FrmMain::Form_Unload() {
 }
 
 void FrmMain::CXCommandBars_Execute(WPARAM wParam, LPARAM lParam) {
-    // Only the command bar's buttons and the popup's items are commands.
+    // Only the command bar's buttons, the popup's and the menu bar's items and the shortcuts are commands.
     const bool fromCommandBar = reinterpret_cast<HWND>(lParam) == commandBar_.Handle();
     const bool fromMenu = lParam == 0 && HIWORD(wParam) == 0;
-    if (fromCommandBar || fromMenu) {
+    const bool fromShortcut = lParam == 0 && HIWORD(wParam) == 1;
+    if (fromCommandBar) {
         diag::CXCommandBars_Execute(LOWORD(wParam));
+    } else if (fromMenu || fromShortcut) {
+        diag::CXMenu_Execute(LOWORD(wParam));
     }
 }
 

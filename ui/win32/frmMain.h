@@ -15,6 +15,8 @@
 #include "ui/win32/CommandToolbar.h"
 #include "ui/win32/DockPaneManager.h"
 #include "ui/win32/IconImageList.h"
+#include "ui/win32/MainMenu.h"
+#include "ui/win32/MenuCommandWindows.h"
 #include "ui/win32/StatusBar.h"
 #include "ui/win32/frmChannels.h"
 
@@ -72,6 +74,8 @@ private:
     CommandToolbar commandBar_;
     ChannelPopup channelPopup_;
     StatusBar statusBar_;
+    MainMenu menu_;
+    std::unique_ptr<MenuCommandWindows> menuCommands_;
     DockPaneManager panes_;
     FrmChannels channels_;
     HWND clientArea_ = nullptr;  // picClientArea
