@@ -10,7 +10,6 @@
 // geometry and the colour of what must show there ("WxH+X+Y #RRGGBB").
 #include "ConfigDialog.h"
 #include "MeasureProbe.h"
-#include "RealKeyboard.h"
 #include "RealMouse.h"
 #include "SaveDialog.h"
 #include "config/win32/ConfigDialogIds.h"
@@ -274,12 +273,10 @@ TEST_F(GuideScreenshots, TheWorkflowOfTheGuide) {
     LiveAreasOfTheMeasurement(L"main-measuring", valueList);
 
     // The File menu, opened by its access key, then a recording of the values.
-    const RECT plotted = program_->NodeScreenRect(L"Channel: 1");
-    e2e::Click({(plotted.left + plotted.right) / 2, (plotted.top + plotted.bottom) / 2}, e2e::MouseButton::Left);
-    e2e::PressKeys({VK_MENU, 'F'});
+    e2e::BringToFront(program_->MainWindow());
+    program_->OpenMenuByAccessKey(L'F');
     ShotOf(WaitForPopupMenu(), L"menu-file");
-    e2e::PressKeys({VK_ESCAPE});
-    e2e::PressKeys({VK_ESCAPE});
+    program_->LeaveMenu();
     WaitUntilThePopupMenuHasGone();
     const std::wstring recording = shots_ + L"\\run.csv";
     DeleteFileW(recording.c_str());

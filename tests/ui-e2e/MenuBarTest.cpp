@@ -77,11 +77,10 @@ protected:
         program_.WaitForStateText(L" State: Bus Ready For Measurement");
         program_.TakeMessages();  // the built-in modules refuse their missing channels
     }
-    // Alt and the menu's access key, as the user presses them; the menu is read, then closed.
-    std::vector<Item> OpenMenu(WORD accessKey) {
-        // Where the user works: the keys go to the tree, which has the focus.
-        e2e::Click(Middle(program_.NodeScreenRect(L"Bus: 0")), e2e::MouseButton::Left);
-        e2e::PressKeys({VK_MENU, accessKey});
+    // The menu of the access key, as Alt and the key open it; the menu is read, then closed.
+    std::vector<Item> OpenMenu(wchar_t accessKey) {
+        e2e::BringToFront(program_.MainWindow());
+        program_.OpenMenuByAccessKey(accessKey);
         HWND menu = nullptr;
         program_.WaitUntil([&] { return (menu = program_.ProgramWindow(L"#32768")) != nullptr; }, 5s, "the menu",
                            e2e::DiagDriver::Boxes::Leave);
@@ -89,8 +88,7 @@ protected:
         for (const e2e::MenuItem& item : e2e::ReadPopupMenu(program_.Process(), menu)) {
             items.push_back({item.id, item.text, item.id != 0 && item.enabled});
         }
-        e2e::PressKeys({VK_ESCAPE});
-        e2e::PressKeys({VK_ESCAPE});
+        program_.LeaveMenu();
         program_.WaitUntil([&] { return program_.ProgramWindow(L"#32768") == nullptr; }, 5s, "the menu to close");
         return items;
     }

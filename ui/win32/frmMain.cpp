@@ -205,9 +205,10 @@ void FrmMain::CloseMainWindow() {
 void FrmMain::PostClose() { PostMessageW(window_, WM_CLOSE, 0, 0); }
 
 void FrmMain::UnloadOtherWindows() {
-    // The working windows go before the frame; the model and the popup lose their views.
+    // The working windows go before the frame; the model, the popup and the menu lose their views.
     TheSystemTree.SetView(nullptr);
     CXSetPopupView(nullptr);
+    CXSetMenuCommandView(nullptr);
     for (HWND window : {chart_, valueList_, channels_.Handle()}) {
         if (window != nullptr) {
             DestroyWindow(window);
