@@ -1,6 +1,7 @@
 #include "measure/Recording.h"
 
 #include "core/Globals.h"
+#include "core/LeadingNumber.h"
 #include "core/NodeLookup.h"
 #include "core/NodeTexts.h"
 #include "device/ActiveBus.h"
@@ -40,14 +41,6 @@ std::string ChildValue(const SystemTree& tree, NodeId node, const std::string& p
     return {};
 }
 
-std::int32_t LeadingCount(const std::string& text) {
-    try {
-        return std::stoi(text);
-    } catch (const std::logic_error&) {
-        return 0;  // "Unknown"
-    }
-}
-
 void AddModules(const SystemTree& tree, NodeId bus, RecordingSetUp& setUp) {
     for (const NodeId child : tree.Children(bus)) {
         if (IsModuleNode(tree.Text(child))) {
@@ -55,8 +48,8 @@ void AddModules(const SystemTree& tree, NodeId bus, RecordingSetUp& setUp) {
             module.index = Main_NumberFromText(tree.Text(child));
             for (const NodeId part : tree.Children(child)) {
                 if (IsInformationNode(tree.Text(part))) {
-                    module.serialNumber = ChildValue(tree, part, "Serial No: ");
-                    module.type = ChildValue(tree, part, "AP-Type: ");
+                    module.serialNumber = ChildValue(tree, part, kSerialNoPrefix);
+                    module.type = ChildValue(tree, part, kApTypePrefix);
                 }
             }
             setUp.modules.push_back(module);
@@ -80,7 +73,7 @@ RecordingSetUp RecordingSetUpOf(const SystemTree& tree, const std::string& start
     for (const NodeId child : tree.Children(bus)) {
         if (IsInformationNode(tree.Text(child))) {
             setUp.rateText = ChildValue(tree, child, kMeasureRatePrefix);
-            setUp.bufferSize = LeadingCount(ChildValue(tree, child, kBufferSizePrefix));
+            setUp.bufferSize = static_cast<std::int32_t>(LeadingNumber(ChildValue(tree, child, kBufferSizePrefix)));
         }
     }
     AddModules(tree, bus, setUp);

@@ -1,5 +1,6 @@
 #include "measure/ValueRecorder.h"
 
+#include "core/BusInitialisation.h"
 #include "core/CsvText.h"
 
 #include <algorithm>
@@ -11,8 +12,6 @@ namespace {
 
 constexpr std::uint8_t kGapFlag = 0x80;
 constexpr std::int64_t kIndexSpan = 128;  // the status byte counts the sample index modulo this
-// A bus without a known buffer size holds back as many rows as the program asks the library to keep.
-constexpr std::int32_t kUsualBufferSize = 1000;
 // The longest shortest texts: of a float ("-1.17549435e-38") and of a double or a 64-bit count.
 constexpr std::size_t kLongestValue = 16;
 constexpr std::size_t kLongestTime = 32;
@@ -137,7 +136,8 @@ void ValueRecorder::PlaceAndWrite() {
     }
     // A channel behind the others either catches up within its buffer or comes back with a gap;
     // one that has delivered nothing yet may still deliver for any row its buffer reaches back to.
-    const std::int64_t holdBack = (setUp_.bufferSize > 0 ? setUp_.bufferSize : kUsualBufferSize) + 2;
+    // An unknown buffer size counts as the one the bring-up writes.
+    const std::int64_t holdBack = (setUp_.bufferSize > 0 ? setUp_.bufferSize : kBufferSizeAtInit) + 2;
     std::int64_t lowest = INT64_MAX;
     std::int64_t highest = rowsWritten_;
     for (const Column& column : columns_) {
