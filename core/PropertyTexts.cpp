@@ -14,10 +14,10 @@ std::string RecordText(const char (&field)[tarvex::kRecordTextLength]) {
 
 std::array<std::string, 9> ModulePropertyTexts(const tarvex::ModuleInf& record) {
     return {
-        "Serial No: " + RecordText(record.SerNo),
+        kSerialNoPrefix + RecordText(record.SerNo),
         "Revision: " + RecordText(record.RevNo),
         "UpToDate: " + std::to_string(record.ModuleUpToDate),
-        "AP-Type: " + Tarvex_APTypeText(record.APType),
+        kApTypePrefix + Tarvex_APTypeText(record.APType),
         kSupplyVoltagePrefix + Tarvex_SupplyVoltageText(record.IDSSupplyVoltage),
         kIdsFilterFrequencyPrefix + Tarvex_FilterFrequencyText(record.IDSFilterFrequency),
         "Filter Frequency: " + RealText(record.FilterFrequency),

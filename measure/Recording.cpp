@@ -1,10 +1,12 @@
 #include "measure/Recording.h"
 
 #include "core/Globals.h"
+#include "core/LeadingNumber.h"
 #include "core/NodeLookup.h"
 #include "core/NodeTexts.h"
 #include "device/ActiveBus.h"
 #include "device/ValueBuffer.h"
+#include "measure/RecordingView.h"
 
 namespace diag {
 
@@ -13,6 +15,19 @@ namespace {
 ValueRecorder& TheRecorder() {
     static ValueRecorder recorder;
     return recorder;
+}
+
+RecordingView* recordingView = nullptr;
+
+// Shows the fault that stopped the recording, if one did, then what it is now.
+void ShowRecording() {
+    if (recordingView == nullptr) {
+        return;
+    }
+    if (const auto fault = TheRecorder().TakeFault()) {
+        recordingView->RecordingFailed(*fault);
+    }
+    recordingView->RecordingChanged(TheRecorder());
 }
 
 // The text after the prefix of the first child whose text begins with it; empty when none.
@@ -26,14 +41,6 @@ std::string ChildValue(const SystemTree& tree, NodeId node, const std::string& p
     return {};
 }
 
-std::int32_t LeadingCount(const std::string& text) {
-    try {
-        return std::stoi(text);
-    } catch (const std::logic_error&) {
-        return 0;  // "Unknown"
-    }
-}
-
 void AddModules(const SystemTree& tree, NodeId bus, RecordingSetUp& setUp) {
     for (const NodeId child : tree.Children(bus)) {
         if (IsModuleNode(tree.Text(child))) {
@@ -41,8 +48,8 @@ void AddModules(const SystemTree& tree, NodeId bus, RecordingSetUp& setUp) {
             module.index = Main_NumberFromText(tree.Text(child));
             for (const NodeId part : tree.Children(child)) {
                 if (IsInformationNode(tree.Text(part))) {
-                    module.serialNumber = ChildValue(tree, part, "Serial No: ");
-                    module.type = ChildValue(tree, part, "AP-Type: ");
+                    module.serialNumber = ChildValue(tree, part, kSerialNoPrefix);
+                    module.type = ChildValue(tree, part, kApTypePrefix);
                 }
             }
             setUp.modules.push_back(module);
@@ -66,19 +73,29 @@ RecordingSetUp RecordingSetUpOf(const SystemTree& tree, const std::string& start
     for (const NodeId child : tree.Children(bus)) {
         if (IsInformationNode(tree.Text(child))) {
             setUp.rateText = ChildValue(tree, child, kMeasureRatePrefix);
-            setUp.bufferSize = LeadingCount(ChildValue(tree, child, kBufferSizePrefix));
+            setUp.bufferSize = static_cast<std::int32_t>(LeadingNumber(ChildValue(tree, child, kBufferSizePrefix)));
         }
     }
     AddModules(tree, bus, setUp);
     return setUp;
 }
 
+void Main_SetRecordingView(RecordingView* view) { recordingView = view; }
+
 bool Main_StartRecording(RecordingSinks& sinks, const std::filesystem::path& path, const std::string& startTime,
                          const std::string& programVersion) {
-    return TheRecorder().Start(sinks, path, RecordingSetUpOf(TheSystemTree, startTime, programVersion));
+    const bool started = TheRecorder().Start(sinks, path, RecordingSetUpOf(TheSystemTree, startTime, programVersion));
+    ShowRecording();
+    return started;
 }
 
-void Main_StopRecording() { TheRecorder().Stop(); }
+void Main_StopRecording() {
+    const bool wasRecording = TheRecorder().Recording();
+    TheRecorder().Stop();
+    if (wasRecording) {
+        ShowRecording();
+    }
+}
 
 const ValueRecorder& Main_Recording() { return TheRecorder(); }
 
@@ -93,6 +110,11 @@ void Main_RecordFetch(const SystemTree& tree, NodeId channelNode, std::int16_t m
     }
 }
 
-void Main_RecordPollEnd() { TheRecorder().EndPoll(); }
+void Main_RecordPollEnd() {
+    if (TheRecorder().Recording()) {
+        TheRecorder().EndPoll();
+        ShowRecording();
+    }
+}
 
 }  // namespace diag

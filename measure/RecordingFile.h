@@ -1,6 +1,6 @@
 // Recording sinks on files. Every write goes to the disk at once (a poll's rows
-// in one write), so the file holds every row counted; a write that fails part
-// way is cut back off the file.
+// in one write, the file opened for it and closed after it), so the file holds
+// every row counted; a write that fails part way is cut back off the file.
 #pragma once
 
 #include "measure/RecordingSink.h"

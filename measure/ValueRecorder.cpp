@@ -1,5 +1,6 @@
 #include "measure/ValueRecorder.h"
 
+#include "core/BusInitialisation.h"
 #include "core/CsvText.h"
 
 #include <algorithm>
@@ -11,8 +12,6 @@ namespace {
 
 constexpr std::uint8_t kGapFlag = 0x80;
 constexpr std::int64_t kIndexSpan = 128;  // the status byte counts the sample index modulo this
-// A bus without a known buffer size holds back as many rows as the program asks the library to keep.
-constexpr std::int32_t kUsualBufferSize = 1000;
 // The longest shortest texts: of a float ("-1.17549435e-38") and of a double or a 64-bit count.
 constexpr std::size_t kLongestValue = 16;
 constexpr std::size_t kLongestTime = 32;
@@ -135,13 +134,15 @@ void ValueRecorder::PlaceAndWrite() {
     if (!Recording() || !based_) {
         return;
     }
-    // A channel behind the others either catches up within its buffer or comes back with a gap.
-    const std::int64_t holdBack = (setUp_.bufferSize > 0 ? setUp_.bufferSize : kUsualBufferSize) + 2;
+    // A channel behind the others either catches up within its buffer or comes back with a gap;
+    // one that has delivered nothing yet may still deliver for any row its buffer reaches back to.
+    // An unknown buffer size counts as the one the bring-up writes.
+    const std::int64_t holdBack = (setUp_.bufferSize > 0 ? setUp_.bufferSize : kBufferSizeAtInit) + 2;
     std::int64_t lowest = INT64_MAX;
     std::int64_t highest = rowsWritten_;
     for (const Column& column : columns_) {
+        lowest = std::min(lowest, column.placed ? column.nextRow : INT64_MIN);
         if (column.placed) {
-            lowest = std::min(lowest, column.nextRow);
             highest = std::max(highest, column.nextRow);
         }
     }
@@ -188,12 +189,14 @@ void ValueRecorder::PlaceLaterPoll() {
         const std::int64_t count = static_cast<std::int64_t>(batch->count);
         const std::int64_t first =
             RowMatching(pollStatuses_[batch->first], lowest, reached ? *reached - count : lowest);
-        if (column.placed) {
+        // A channel's first values can come after a gap as well: it was not fetched in time.
+        if (column.placed || (pollStatuses_[batch->first] & kGapFlag) != 0) {
             char time[kLongestTime];
             const std::string timeText(time, PrintTime(time, first));
+            const std::int64_t dropped = first - (column.placed ? column.nextRow : 0);
             if (!WriteTo(info_, infoPath_,
-                         RecordingGapRecord(column.channel.module, column.channel.channel, first - column.nextRow,
-                                            reached.has_value(), timeText))) {
+                         RecordingGapRecord(column.channel.module, column.channel.channel, dropped, reached.has_value(),
+                                            timeText))) {
                 return;
             }
         }

@@ -8,7 +8,9 @@
 #include "config/ModuleConfig.h"
 #include "core/BusInitialisation.h"
 #include "measure/Measurement.h"
+#include "measure/Recording.h"
 #include "ui/ControlState.h"
+#include "ui/MenuCommands.h"
 #include "ui/ProgramSeams.h"
 
 namespace diag {
@@ -46,6 +48,8 @@ bool Refused(CommandId id) { return Main_WaitRunning() || (Main_ModalWindowOpen(
 void RunOperation(CommandId id) {
     switch (id) {
     case CMD_SCAN:
+        // The new bus set-up is not the one the recording's columns describe.
+        Main_StopRecording();
         Main_Init();
         break;
     case CMD_SAMPLERATE:
@@ -70,6 +74,7 @@ void RunOperation(CommandId id) {
         Main_SetChannelConfig();
         break;
     default:
+        CXRunMenuCommand(id);
         break;
     }
 }
@@ -77,11 +82,14 @@ void RunOperation(CommandId id) {
 }  // namespace
 
 void CXCommandBars_Execute(std::int32_t id) {
-    if (id < kFirstDispatchedId || id > kLastDispatchedId) {
-        return;
+    if (id >= kFirstDispatchedId && id <= kLastDispatchedId) {
+        CXExecuteCommandPassingOverFailures(static_cast<CommandId>(id));
     }
+}
+
+void CXExecuteCommandPassingOverFailures(CommandId id) {
     try {
-        CXExecuteCommand(static_cast<CommandId>(id));
+        CXExecuteCommand(id);
     } catch (const RuntimeFailure&) {
     }
 }

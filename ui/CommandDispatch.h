@@ -10,6 +10,8 @@ namespace diag {
 // The command bar's execute event: ids 200..250 go to the dispatcher, others are
 // ignored; failures are passed over.
 void CXCommandBars_Execute(std::int32_t id);
+// CXExecuteCommand for the events that pass over its failures.
+void CXExecuteCommandPassingOverFailures(CommandId id);
 
 // Runs the command, then the state rule (not after "Exit"). While a device wait
 // runs, commands are refused and "Exit" is put off until the wait's command ends;

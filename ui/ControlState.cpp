@@ -5,6 +5,7 @@
 #include "device/CodeTables.h"
 #include "device/modTarvex.h"
 #include "ui/MainWindowLayout.h"
+#include "ui/MenuCommands.h"
 
 namespace diag {
 
@@ -66,6 +67,7 @@ void CXUpdateControlState() {
     CXDisableCommandBarItems(kSwitchedCommands);
     CXEnableCommandBarItems(CommandsEnabledInState(state));
     CXSetStatusText(Tarvex_BusStateText(state));
+    CXUpdateMenuState(state);
 }
 
 ControlStateView& CXControlState() {

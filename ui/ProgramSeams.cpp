@@ -7,6 +7,7 @@
 #include "core/RealText.h"
 #include "device/EntryPoints.h"
 #include "ui/ControlState.h"
+#include "ui/MenuCommands.h"
 #include "ui/SystemView.h"
 
 namespace diag {
@@ -26,6 +27,7 @@ void Main_InstallSeams(const ProgramSeams& seams) {
     Main_SetConfigDialogView(seams.configDialogs);
     CXSetPopupView(seams.popup);
     Main_InstallMeasureViews(seams.measure);
+    CXSetMenuCommandView(seams.menu);
     mainWindowShell = seams.shell;
     SetDecimalSeparator(seams.decimalSeparator);
 }

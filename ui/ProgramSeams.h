@@ -10,6 +10,7 @@
 #include "measure/MeasureViews.h"
 #include "ui/CommandBarView.h"
 #include "ui/MainWindowShell.h"
+#include "ui/MenuCommandView.h"
 #include "ui/SystemView.h"
 
 #include <string>
@@ -27,6 +28,7 @@ struct ProgramSeams {
     ConfigDialogView* configDialogs = nullptr;
     PopupView* popup = nullptr;
     MeasureViews measure;
+    MenuCommandView* menu = nullptr;
     std::string decimalSeparator = ".";  // the user's, ANSI text
 };
 

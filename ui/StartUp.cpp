@@ -10,6 +10,7 @@
 #include "device/modTarvex.h"
 #include "measure/Chart.h"
 #include "measure/Measurement.h"
+#include "measure/Recording.h"
 #include "ui/CommandDispatch.h"
 #include "ui/MainWindowLayout.h"
 
@@ -60,6 +61,7 @@ bool Main_FormQueryUnload() {
 
 void Main_FormUnload() {
     Main_StopPolling();
+    Main_StopRecording();
     Tarvex_Exit(0);
     try {
         Shell().UnloadOtherWindows();

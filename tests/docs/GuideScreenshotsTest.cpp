@@ -10,9 +10,12 @@
 // geometry and the colour of what must show there ("WxH+X+Y #RRGGBB").
 #include "ConfigDialog.h"
 #include "MeasureProbe.h"
+#include "RealMouse.h"
+#include "SaveDialog.h"
 #include "config/win32/ConfigDialogIds.h"
 #include "measure/win32/MeasureWindowIds.h"
 #include "ui/CommandTable.h"
+#include "ui/MenuTable.h"
 #include "ui/win32/ControlIds.h"
 
 #include <gtest/gtest.h>
@@ -111,14 +114,16 @@ protected:
 
     // The live areas of the measuring picture: the value list from its first value count on,
     // where black text must show, and the chart, where the curve must.
-    void LiveAreasOfTheMeasurement(const std::wstring& name, const std::string& valueList) const {
+    // Beside them, more areas as the .live file has them.
+    void LiveAreasOfTheMeasurement(const std::wstring& name, const std::string& valueList,
+                                   const std::string& moreAreas = "") const {
         HWND list = program_->Control(diag::kFlatEdit1Id);
         const std::string counts = "Value Count: ";
         const auto first = static_cast<WPARAM>(valueList.find(counts) + counts.size());
         const int countsX = static_cast<short>(LOWORD(SendMessageW(list, EM_POSFROMCHAR, first, 0)));
-        e2e::WriteTextFile(
-            shots_ + L"\\" + name + L".live",
-            AreaOf(list, countsX) + " #000000\n" + AreaOf(program_->Control(diag::kPesgo1Id)) + " #0046C8\n");
+        e2e::WriteTextFile(shots_ + L"\\" + name + L".live", AreaOf(list, countsX) + " #000000\n" +
+                                                                 AreaOf(program_->Control(diag::kPesgo1Id)) +
+                                                                 " #0046C8\n" + moreAreas);
     }
 
     // Selects the node and right-clicks the tree: the program opens what fits the selected
@@ -266,6 +271,26 @@ TEST_F(GuideScreenshots, TheWorkflowOfTheGuide) {
     EXPECT_FALSE(e2e::MeasureProbe::ParseValueList(valueList).empty());
     Shot(L"main-measuring");
     LiveAreasOfTheMeasurement(L"main-measuring", valueList);
+
+    // The File menu, opened by its access key, then a recording of the values.
+    e2e::BringToFront(program_->MainWindow());
+    program_->OpenMenuByAccessKey(L'F');
+    ShotOf(WaitForPopupMenu(), L"menu-file");
+    program_->LeaveMenu();
+    WaitUntilThePopupMenuHasGone();
+    const std::wstring recording = shots_ + L"\\run.csv";
+    DeleteFileW(recording.c_str());
+    program_->ChooseMenuItem(diag::CMD_RECORD_VALUES);
+    e2e::AnswerSaveDialog(ProcessId(), L"Record Values", recording);
+    program_->WaitUntil([&] { return program_->StatusPaneEdges().size() == 3; }, 10s, "the recording pane");
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(program_->StatusPaneText(2).rfind(L"Recording run.csv: ", 0), 0u);
+    Shot(L"main-recording");
+    // The rows counted in the recording pane.
+    LiveAreasOfTheMeasurement(L"main-recording", probe.ValueListText(),
+                              AreaOf(program_->Control(IDC_STATUSBAR), program_->StatusPaneEdges()[1]) + " #000000\n");
+    program_->ChooseMenuItem(diag::CMD_STOP_RECORDING);
+    program_->WaitUntil([&] { return program_->StatusPaneEdges().size() == 2; }, 10s, "the end of the recording");
 
     program_->Click(diag::CMD_MEASURE_OFF);
     program_->WaitForStateText(kReady);

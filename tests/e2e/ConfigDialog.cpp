@@ -1,6 +1,8 @@
 #include "ConfigDialog.h"
 
 #include "DiagDriver.h"
+#include "config/win32/ConfigDialogIds.h"
+#include "ui/CommandTable.h"
 
 #include <chrono>
 #include <stdexcept>
@@ -163,6 +165,16 @@ void ChooseFromPopup(DWORD processId, int position) {
         PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 1);
     }
     PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 1);
+}
+
+void ChooseMeasureRate(DiagDriver& program, const std::wstring& rate) {
+    DWORD processId = 0;
+    GetWindowThreadProcessId(program.MainWindow(), &processId);
+    program.Click(diag::CMD_SAMPLERATE);
+    const ConfigDialog dialog(processId, L"Bus: 0");
+    dialog.Choose(diag::control::CBMeasureRate, rate);
+    dialog.ClickButton(diag::control::cmdOK);
+    dialog.WaitClosed();
 }
 
 }  // namespace e2e

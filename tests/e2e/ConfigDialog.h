@@ -45,6 +45,11 @@ private:
     HWND dialog_ = nullptr;
 };
 
+class DiagDriver;
+
+// "Samplerate" on the command bar, the rate chosen in the bus dialog of bus 0, "OK".
+void ChooseMeasureRate(DiagDriver& program, const std::wstring& rate);
+
 // Waits for the program's popup menu and chooses its item at position (from 0) with the keyboard.
 void ChooseFromPopup(DWORD processId, int position);
 

@@ -8,6 +8,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cwctype>
 #include <fstream>
 #include <set>
 #include <stdexcept>
@@ -467,6 +468,20 @@ RECT DiagDriver::ClientRectOf(int id) const {
 void DiagDriver::Click(int commandId) {
     PostMessageW(main_, WM_COMMAND, MAKEWPARAM(commandId, BN_CLICKED),
                  reinterpret_cast<LPARAM>(Control(IDC_COMMANDBAR)));
+}
+
+void DiagDriver::ChooseMenuItem(int commandId) { PostMessageW(main_, WM_COMMAND, MAKEWPARAM(commandId, 0), 0); }
+
+void DiagDriver::OpenMenuByAccessKey(wchar_t letter) {
+    PostMessageW(main_, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(towlower(letter)));
+}
+
+void DiagDriver::LeaveMenu() {
+    // The menu's own loop takes the keys of the thread, whichever window they are for.
+    for (int level = 0; level < 2; ++level) {
+        PostMessageW(main_, WM_KEYDOWN, VK_ESCAPE, 0);
+        PostMessageW(main_, WM_KEYUP, VK_ESCAPE, 0);
+    }
 }
 
 DWORD DiagDriver::Close() {

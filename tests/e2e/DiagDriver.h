@@ -106,6 +106,13 @@ public:
     RECT FreeScreenRectangle() const;
     // As a click on the command bar's button (posted: the program may wait inside).
     void Click(int commandId);
+    // As the choice of a menu item, or its shortcut (posted).
+    void ChooseMenuItem(int commandId);
+    // Opens the menu bar's menu whose access key is the letter, as Alt and the letter do
+    // (the system's key-menu command that they turn into, posted).
+    void OpenMenuByAccessKey(wchar_t letter);
+    // Escape twice, as the user leaves the open menu and the menu bar (posted).
+    void LeaveMenu();
     // Asks the window to close and waits for the process to end; its exit code.
     DWORD Close();
     // The main window as a 24-bit BMP file.

@@ -1,6 +1,8 @@
 #include "RealKeyboard.h"
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace e2e {
@@ -20,14 +22,17 @@ INPUT Key(WORD key, bool up) {
 
 void PressKeys(std::initializer_list<WORD> keys) {
     std::vector<INPUT> inputs;
-    for (WORD key : keys) {
+    for (const WORD key : keys) {
         inputs.push_back(Key(key, false));
     }
-    for (auto key = keys.end(); key != keys.begin();) {
-        inputs.push_back(Key(*--key, true));
+    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) {
+        inputs.push_back(Key(*key, true));
     }
-    if (SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) != inputs.size()) {
-        throw std::runtime_error("SendInput refused the keys");
+    for (INPUT& input : inputs) {
+        if (SendInput(1, &input, sizeof(INPUT)) != 1) {
+            throw std::runtime_error("the key cannot be sent");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
 }
 

@@ -22,17 +22,6 @@ constexpr std::size_t kAllowedGrowth = 2 * 1024 * 1024;
 constexpr std::size_t kBuiltInChannelsOfBus0 = 4 + 8 + 6 + 10;
 constexpr int kRateHz = 300;
 
-// "Samplerate": the bus configuration dialog, 300 Hz, OK.
-void MeasureAt300Hz(e2e::DiagDriver& program) {
-    DWORD processId = 0;
-    GetWindowThreadProcessId(program.MainWindow(), &processId);
-    program.Click(diag::CMD_SAMPLERATE);
-    const e2e::ConfigDialog dialog(processId, L"Bus: 0");
-    dialog.Choose(diag::control::CBMeasureRate, L"300 Hz");
-    dialog.ClickButton(diag::control::cmdOK);
-    dialog.WaitClosed();
-}
-
 TEST(MeasureSoak, MinuteAt300HzLosesAndDoublesNothing) {
     const auto folder = e2e::MakeProgramFolder(L"soak", true, true);
     const std::wstring trace = folder.path + L"\\trace.txt";
@@ -46,7 +35,7 @@ TEST(MeasureSoak, MinuteAt300HzLosesAndDoublesNothing) {
         program.Click(diag::CMD_SCAN);
         program.WaitForStateText(L" State: Bus Ready For Measurement");
         program.TakeMessages();  // the built-in modules refuse their missing channels
-        MeasureAt300Hz(program);
+        e2e::ChooseMeasureRate(program, L"300 Hz");
         program.SelectNode(L"Channel: 0");
         probe.DoubleClickSelectedNode();
         program.WaitUntil([&] { return probe.ChartMaxPoints() == 10 * kRateHz; }, 5s, "the chart set-up");

@@ -54,6 +54,20 @@ TEST_F(RecordingFile, AMissingFolderCannotTakeAFile) {
     EXPECT_EQ(fault, "cannot create the file (No such file or directory)");
 }
 
+// Rows written after the folder went away would go nowhere: the write fails instead.
+TEST_F(RecordingFile, AFolderRemovedWhileRecordingFailsTheNextWrite) {
+    const fs::path inner = folder / "inner";
+    fs::create_directories(inner);
+    auto sink = files.Create(inner / "run.csv", fault);
+    ASSERT_NE(sink, nullptr) << fault;
+    EXPECT_TRUE(sink->Write("Time (s)\r\n", fault));
+    fs::remove_all(inner);
+    EXPECT_FALSE(sink->Write("0\r\n", fault));
+    EXPECT_EQ(fault, "cannot open the file again (No such file or directory)");
+    EXPECT_FALSE(sink->Write("1\r\n", fault));  // a failed sink takes nothing more
+    EXPECT_FALSE(fs::exists(inner));
+}
+
 TEST_F(RecordingFile, AFullDiskFailsTheWrite) {
     if (!fs::exists("/dev/full")) {
         GTEST_SKIP() << "no /dev/full";

@@ -1,6 +1,7 @@
 // A recording through the program's own polls of the simulated library's bus 0
 // at 300 Hz, real clock and real pauses: the file holds every value the polls
 // fetched, once, in order, on the row of its sample, until "Measure Off".
+#include "CsvRows.h"
 #include "DiagFixture.h"
 #include "MeasureFixture.h"
 #include "MemorySinks.h"
@@ -30,21 +31,6 @@ tarvex::u32 TARVEX_CALL NotedGetValues(tarvex::u32 bus, tarvex::u32 module, tarv
         handedOut[{module, channel}].insert(handedOut[{module, channel}].end(), values, values + count);
     }
     return code;
-}
-
-std::vector<std::vector<std::string>> CsvRows(const std::string& text) {
-    std::vector<std::vector<std::string>> rows;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        EXPECT_EQ(line.back(), '\r');
-        line.pop_back();
-        std::vector<std::string>& cells = rows.emplace_back();
-        std::istringstream fields(line + ",");
-        for (std::string cell; std::getline(fields, cell, ',');) {
-            cells.push_back(cell);
-        }
-    }
-    return rows;
 }
 
 class RecordingPoll : public MeasureTest {

@@ -142,10 +142,18 @@ INSTANTIATE_TEST_SUITE_P(
                       kHeader01 + "0,0,1\r\n0.25,,\r\n0.5,,1.5\r\n0.75,0.75,1.75\r\n",
                       "Gap,Module 0 Channel 0: 2 (or that plus a multiple of 128) values dropped before 0.75 s\r\n"
                       "Gap,Module 0 Channel 1: 1 (or that plus a multiple of 128) values dropped before 0.5 s\r\n"},
+        // Its rows wait while it may still deliver, up to what the library's buffer keeps.
         RecordingCase{"AChannelPolledWithoutValues",
                       {{{0, 0, 0, 2}, {0, 1, 0, 0}}, {{0, 0, 2, 1}, {0, 1, 0, 0}}},
-                      {2, 3},
+                      {0, 0},
                       kHeader01 + "0,0,\r\n0.25,0.25,\r\n0.5,0.5,\r\n"},
+        // Not fetched in time at first (the library refused its count): its first values come
+        // after a gap and stand on their samples' rows.
+        RecordingCase{"AChannelSilentAtFirstLandsOnItsSamples",
+                      {{{0, 0, 0, 2}, {0, 1, 0, 0}}, {{0, 0, 2, 2}, {0, 1, 1, 3, true}}},
+                      {0, 4},
+                      kHeader01 + "0,0,\r\n0.25,0.25,1.25\r\n0.5,0.5,1.5\r\n0.75,0.75,1.75\r\n",
+                      "Gap,Module 0 Channel 1: 1 values dropped before 0.25 s\r\n"},
         RecordingCase{"AChannelJoiningLaterHasNoColumn",
                       {{{0, 0, 0, 1}}, {{0, 0, 1, 1}, {1, 0, 0, 2}}},
                       {1, 2},

@@ -2,9 +2,12 @@
 
 #include "base/RuntimeFailure.h"
 #include "base/win32/UiFont.h"
+#include "base/win32/WindowDpi.h"
 #include "ui/win32/PlainWindow.h"
 
 #include <commctrl.h>
+
+#include <algorithm>
 
 namespace diag {
 
@@ -12,6 +15,8 @@ namespace {
 
 constexpr int kStatePart = 0;
 constexpr int kProgressPart = 1;
+constexpr int kRecordingPart = 2;
+constexpr int kRecordingPaneWidth = 280;  // at 96 DPI
 
 void Require(bool done) {
     if (!done) {
@@ -64,8 +69,38 @@ void StatusBar::SetStateText(const std::wstring& text) {
     SendMessageW(bar_, SB_SETTEXTW, kStatePart, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
+void StatusBar::SetRecordingText(const std::wstring& text) {
+    const bool paneChanges = text.empty() != recordingText_.empty();
+    recordingText_ = text;
+    if (paneChanges) {
+        Layout();
+    } else if (!text.empty()) {
+        SendMessageW(bar_, SB_SETTEXTW, kRecordingPart, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+}
+
+void StatusBar::PlaceRecordingPane() {
+    if (stateWidth_ == 0 || (recordingText_.empty() && !recordingPane_)) {
+        return;  // the panes are not made yet, or as they were made
+    }
+    recordingPane_ = !recordingText_.empty();
+    RECT bar{};
+    GetClientRect(bar_, &bar);
+    const int recordingLeft =
+        std::max(stateWidth_, static_cast<int>(bar.right) - ScaledForWindow(bar_, kRecordingPaneWidth));
+    const int withRecording[] = {stateWidth_, recordingLeft, -1};
+    const int withoutRecording[] = {stateWidth_, -1};
+    if (recordingText_.empty()) {
+        SendMessageW(bar_, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(withoutRecording));
+    } else {
+        SendMessageW(bar_, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(withRecording));
+        SendMessageW(bar_, SB_SETTEXTW, kRecordingPart, reinterpret_cast<LPARAM>(recordingText_.c_str()));
+    }
+}
+
 void StatusBar::Layout() {
     SendMessageW(bar_, WM_SIZE, 0, 0);
+    PlaceRecordingPane();
     RECT pane{};
     if (!progressPane_ || !SendMessageW(bar_, SB_GETRECT, kProgressPart, reinterpret_cast<LPARAM>(&pane))) {
         return;

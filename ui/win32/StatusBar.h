@@ -22,16 +22,21 @@ public:
     void SetStateText(const std::wstring& text);
     // The font and the state pane's width for a new DPI.
     void SetDpi(HFONT font, int stateWidth);
+    // A third pane at the right end while the text is not empty.
+    void SetRecordingText(const std::wstring& text);
     void Layout();  // follows the parent's size; the progress bar fills its pane
     int Height() const;
     ProgressBarView& Progress() { return progress_; }
 
 private:
+    void PlaceRecordingPane();
     HWND bar_ = nullptr;
     HWND progressHost_ = nullptr;  // picProgressbar
     ProgressBarView progress_;
     int stateWidth_ = 0;
     bool progressPane_ = false;
+    std::wstring recordingText_;
+    bool recordingPane_ = false;
 };
 
 }  // namespace diag

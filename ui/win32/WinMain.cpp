@@ -1,4 +1,5 @@
 // tarvexdiag: the diagnostic and set-up program of the amplifier system.
+#include "ui/win32/MainShortcuts.h"
 #include "ui/win32/frmMain.h"
 
 #include <windows.h>
@@ -20,7 +21,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
 
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (frmMain.PreTranslateMessage(message)) {
+        if (frmMain.PreTranslateMessage(message) || diag::ForwardMainShortcut(window, message)) {
             continue;
         }
         TranslateMessage(&message);

@@ -6,9 +6,11 @@
 #include "base/win32/UiFont.h"
 #include "base/win32/WindowDpi.h"
 #include "core/Globals.h"
+#include "measure/win32/MeasureWindowIds.h"
 #include "measure/win32/MeasureWindows.h"
 #include "ui/CommandDispatch.h"
 #include "ui/MainWindowLayout.h"
+#include "ui/MenuCommands.h"
 #include "ui/StartUp.h"
 #include "ui/win32/ControlIds.h"
 #include "ui/win32/IconFileSet.h"
@@ -79,6 +81,9 @@ LRESULT FrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
         CXCommandBars_Execute(wParam, lParam);
         return 0;
+    case WM_INITMENUPOPUP:
+        CXUpdateMenuState();  // the chart may have been paused from its own window
+        return 0;
     case WM_SETCURSOR:
         if (Form_SetCursor(reinterpret_cast<HWND>(wParam), lParam)) {
             return TRUE;
@@ -133,6 +138,8 @@ void FrmMain::Form_Load() {
     channels_.Create(window_);
     statusBar_.Create(window_, IDC_STATUSBAR, IDC_PROGRESS_HOST, IDC_PROGRESSBAR);
     panes_.SetDpi(dpi_);
+    menu_.Attach(window_);
+    menuCommands_ = std::make_unique<MenuCommandWindows>(window_, menu_, statusBar_, WideFromAnsi(kMainWindowCaption));
 
     ProgramSeams seams;
     seams.library = &library_;
@@ -145,6 +152,7 @@ void FrmMain::Form_Load() {
     seams.configDialogs = configDialogs_.get();
     seams.popup = this;
     seams.measure = MeasureWindowViews();
+    seams.menu = menuCommands_.get();
     seams.decimalSeparator = LocaleDecimalSeparator();
     Main_FormLoad(seams);
 }
@@ -198,6 +206,7 @@ void FrmMain::InitDockingPaneManager() {
     } catch (const RuntimeFailure& failure) {
         Utils_ReportError("modCXRibbon", "CXInitDockingPaneManager", false, failure);
     }
+    menuCommands_->SetChart(GetDlgItem(chart_, kPesgo1Id));
     Form_Resize();
 }
 
@@ -211,9 +220,10 @@ void FrmMain::CloseMainWindow() {
 void FrmMain::PostClose() { PostMessageW(window_, WM_CLOSE, 0, 0); }
 
 void FrmMain::UnloadOtherWindows() {
-    // The working windows go before the frame; the model and the popup lose their views.
+    // The working windows go before the frame; the model, the popup and the menu lose their views.
     TheSystemTree.SetView(nullptr);
     CXSetPopupView(nullptr);
+    CXSetMenuCommandView(nullptr);
     for (HWND window : {chart_, valueList_, channels_.Handle()}) {
         if (window != nullptr) {
             DestroyWindow(window);
@@ -276,11 +286,14 @@ void FrmMain::Form_Unload() {
 }
 
 void FrmMain::CXCommandBars_Execute(WPARAM wParam, LPARAM lParam) {
-    // Only the command bar's buttons and the popup's items are commands.
+    // Only the command bar's buttons, the popup's and the menu bar's items and the shortcuts are commands.
     const bool fromCommandBar = reinterpret_cast<HWND>(lParam) == commandBar_.Handle();
     const bool fromMenu = lParam == 0 && HIWORD(wParam) == 0;
-    if (fromCommandBar || fromMenu) {
+    const bool fromShortcut = lParam == 0 && HIWORD(wParam) == 1;
+    if (fromCommandBar) {
         diag::CXCommandBars_Execute(LOWORD(wParam));
+    } else if (fromMenu || fromShortcut) {
+        diag::CXMenu_Execute(LOWORD(wParam));
     }
 }
 

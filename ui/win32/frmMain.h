@@ -17,6 +17,8 @@
 #include "ui/win32/DockPaneManager.h"
 #include "ui/win32/IconImageList.h"
 #include "ui/win32/KeyboardNavigation.h"
+#include "ui/win32/MainMenu.h"
+#include "ui/win32/MenuCommandWindows.h"
 #include "ui/win32/StatusBar.h"
 #include "ui/win32/frmChannels.h"
 
@@ -82,6 +84,8 @@ private:
     CommandToolbar commandBar_;
     ChannelPopup channelPopup_;
     StatusBar statusBar_;
+    MainMenu menu_;
+    std::unique_ptr<MenuCommandWindows> menuCommands_;
     DockPaneManager panes_;
     FrmChannels channels_;
     KeyboardNavigation keyboard_;

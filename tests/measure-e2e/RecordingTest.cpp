@@ -1,0 +1,347 @@
+// Recording values through the menus under Wine: ten seconds at 300 Hz of three
+// channels whose values the simulated library makes countable (a ramp without
+// noise: sample n reads offset + n), checked row by row; the same under a German
+// decimal comma; a scenario that drops values; the stops; and the write faults.
+#include "ConfigDialog.h"
+#include "DiagDriver.h"
+#include "MeasureProbe.h"
+#include "SaveDialog.h"
+#include "tests/support/CsvRows.h"
+#include "ui/CommandTable.h"
+#include "ui/MenuTable.h"
+#include "ui/win32/ControlIds.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+constexpr int kRateHz = 300;
+// The three channels' ramps: 30000 over 100 s, so that sample n reads offset + n.
+constexpr double kOffsets[] = {0, 100000, 200000};
+constexpr char kRampScenario[] = R"([bus]
+[module]
+type = RM-210
+[channel]
+signal = ramp
+amplitude = 30000
+period-s = 100
+noise = 0
+[channel]
+signal = ramp
+amplitude = 30000
+period-s = 100
+offset = 100000
+noise = 0
+[module]
+type = RM-240
+[channel]
+signal = ramp
+amplitude = 30000
+period-s = 100
+offset = 200000
+noise = 0
+)";
+// Channel 1 is not asked for its values in ten polls: its buffer of 1000 overflows.
+constexpr char kDroppingFault[] = R"([fault]
+call = GetValueCount
+module = 0
+channel = 1
+result = ER_Can
+times = 10
+)";
+constexpr char kHeader[] = "Time (s),Module 0 Channel 0 (mV/V),Module 0 Channel 1 (mV/V),Module 1 Channel 0 (V)";
+
+using Rows = CsvRecords;
+
+std::string FileText(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The user's own decimal separator of the prefix, for as long as it lives.
+class DecimalSeparator {
+public:
+    explicit DecimalSeparator(const wchar_t* separator) {
+        RegOpenKeyExW(HKEY_CURRENT_USER, L"Control Panel\\International", 0, KEY_READ | KEY_WRITE, &key_);
+        wchar_t old[8] = L"";
+        DWORD size = sizeof(old);
+        had_ =
+            RegQueryValueExW(key_, L"sDecimal", nullptr, nullptr, reinterpret_cast<BYTE*>(old), &size) == ERROR_SUCCESS;
+        old_ = old;
+        Set(separator);
+    }
+    ~DecimalSeparator() {
+        if (had_) {
+            Set(old_.c_str());
+        } else {
+            RegDeleteValueW(key_, L"sDecimal");
+        }
+        RegCloseKey(key_);
+    }
+    DecimalSeparator(const DecimalSeparator&) = delete;
+    DecimalSeparator& operator=(const DecimalSeparator&) = delete;
+
+private:
+    void Set(const wchar_t* separator) {
+        RegSetValueExW(key_, L"sDecimal", 0, REG_SZ, reinterpret_cast<const BYTE*>(separator),
+                       static_cast<DWORD>((wcslen(separator) + 1) * sizeof(wchar_t)));
+    }
+    HKEY key_ = nullptr;
+    bool had_ = false;
+    std::wstring old_;
+};
+
+class Recording : public ::testing::Test {
+protected:
+    // The program on the scenario, bus 0 brought up at 300 Hz.
+    void Start(const std::string& scenario) {
+        folder_ = e2e::MakeProgramFolder(L"recording", true, true);
+        const std::wstring scenarioPath = folder_.path + L"\\scenario.txt";
+        e2e::WriteTextFile(scenarioPath, scenario);
+        program_ = std::make_unique<e2e::DiagDriver>(folder_, scenarioPath);
+        program_->WaitForWindow();
+        GetWindowThreadProcessId(program_->MainWindow(), &processId_);
+        ScanAt300Hz();
+    }
+    void ScanAt300Hz(bool busWasUp = false) {
+        program_->SelectNode(L"Bus: 0");
+        program_->Click(diag::CMD_SCAN);
+        if (busWasUp) {
+            Pass(5s);  // it reads ready before its bring-up too: time enough for that to end
+        }
+        program_->WaitForStateText(L" State: Bus Ready For Measurement");
+        program_->TakeMessages();  // the modules refuse the channels they lack
+        e2e::ChooseMeasureRate(*program_, L"300 Hz");
+    }
+    fs::path Folder() const { return fs::path(folder_.path); }
+
+    // "Record Values..." with the file chosen in the save dialog; the recording pane shows.
+    void RecordInto(const fs::path& path) {
+        std::error_code ignored;
+        fs::remove(path, ignored);  // of an earlier run: no question to replace it
+        program_->ChooseMenuItem(diag::CMD_RECORD_VALUES);
+        e2e::AnswerSaveDialog(processId_, L"Record Values", path.wstring());
+        program_->WaitUntil([&] { return RecordingPane().rfind(L"Recording " + path.filename().wstring(), 0) == 0; },
+                            10s, "the recording pane");
+    }
+    std::wstring RecordingPane() const {
+        return program_->StatusPaneEdges().size() == 3 ? program_->StatusPaneText(2) : L"";
+    }
+    void MeasureOn() {
+        program_->Click(diag::CMD_MEASURE_ON);
+        program_->WaitForStateText(L" State: Bus Measurement Running");
+    }
+    void MeasureOff() {
+        program_->Click(diag::CMD_MEASURE_OFF);
+        program_->WaitForStateText(L" State: Bus Ready For Measurement");
+    }
+    // Lets the time pass, closing the program's message boxes as a user would.
+    void Pass(std::chrono::seconds time) {
+        const auto end = e2e::DiagDriver::Clock::now() + time;
+        program_->WaitUntil([&] { return e2e::DiagDriver::Clock::now() >= end; }, time + 5s, "the time");
+    }
+    // Ten seconds recorded while measuring, from the start of the measurement.
+    Rows RecordTenSeconds() {
+        const fs::path path = Folder() / "run.csv";
+        RecordInto(path);
+        MeasureOn();
+        Pass(10s);
+        MeasureOff();
+        EXPECT_EQ(RecordingPane(), L"");
+        EXPECT_EQ(program_->StatusPaneEdges().size(), 2u);
+        return CsvRows(FileText(path));
+    }
+
+    e2e::ProgramFolder folder_;
+    std::unique_ptr<e2e::DiagDriver> program_;
+    DWORD processId_ = 0;
+};
+
+// Every row's time is its index at 300 Hz; every cell holds its channel's sample of that
+// row or, inside the gap of a channel, nothing. Answers the rows without a value per column.
+std::vector<int> CheckRows(const Rows& rows) {
+    std::vector<int> empty(3, 0);
+    for (std::size_t row = 1; row < rows.size(); ++row) {
+        const auto n = static_cast<double>(row - 1);
+        SCOPED_TRACE("row " + std::to_string(row));
+        EXPECT_EQ(rows[row].size(), 4u);
+        if (rows[row].size() != 4u) {
+            break;
+        }
+        EXPECT_NEAR(std::stod(rows[row][0]), n / kRateHz, 1e-9);
+        for (std::size_t column = 1; column < 4; ++column) {
+            if (rows[row][column].empty()) {
+                ++empty[column - 1];
+            } else {
+                EXPECT_NEAR(std::stod(rows[row][column]), kOffsets[column - 1] + n, 0.05) << "column " << column;
+            }
+        }
+    }
+    return empty;
+}
+
+TEST_F(Recording, TenSecondsAt300HzHoldEverySampleOnceOnItsRowAlsoUnderADecimalComma) {
+    Rows rows;
+    {
+        ASSERT_NO_FATAL_FAILURE(Start(kRampScenario));
+        rows = RecordTenSeconds();
+        EXPECT_TRUE(program_->TakeMessages().empty());
+        EXPECT_EQ(program_->Close(), 0u);
+    }
+    ASSERT_GT(rows.size(), 9u * kRateHz);
+    EXPECT_EQ(rows[0].size(), 4u);
+    EXPECT_EQ(rows[0][0] + "," + rows[0][1] + "," + rows[0][2] + "," + rows[0][3], kHeader);
+    EXPECT_EQ(CheckRows(rows), (std::vector<int>{0, 0, 0}));
+    const std::string info = FileText(Folder() / "run.info.csv");
+    EXPECT_NE(info.find("Measure rate,300 Hz\r\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("Module 1 type,RM-240\r\n"), std::string::npos) << info;
+
+    const DecimalSeparator comma(L",");
+    ASSERT_NO_FATAL_FAILURE(Start(kRampScenario));
+    MeasureOn();
+    const e2e::MeasureProbe probe(*program_);
+    program_->WaitUntil([&] { return probe.ValueListText().find("Last Value: 100") != std::string::npos; }, 5s,
+                        "the value list");
+    EXPECT_NE(probe.ValueListText().find(",0000"), std::string::npos) << probe.ValueListText();  // the comma is on
+    MeasureOff();
+    const Rows german = RecordTenSeconds();
+    EXPECT_EQ(program_->Close(), 0u);
+    ASSERT_GT(german.size(), 9u * kRateHz);
+    // Measured anew, the same samples: the same text, row for row, as far as both go.
+    const std::size_t common = std::min(rows.size(), german.size());
+    EXPECT_EQ(Rows(german.begin(), german.begin() + common), Rows(rows.begin(), rows.begin() + common));
+}
+
+TEST_F(Recording, ValuesTheLibraryDroppedLeaveEmptyCellsAndAGapRecord) {
+    ASSERT_NO_FATAL_FAILURE(Start(std::string(kRampScenario) + kDroppingFault));
+    const Rows rows = RecordTenSeconds();
+    const std::vector<std::wstring> messages = program_->TakeMessages();
+    EXPECT_EQ(program_->Close(), 0u);
+    ASSERT_GT(rows.size(), 9u * kRateHz);
+    const std::vector<int> empty = CheckRows(rows);
+    EXPECT_EQ(empty[0], 0);
+    EXPECT_EQ(empty[2], 0);
+    // Ten polls without a fetch leave about 5 s less the 1000 values the buffer kept.
+    EXPECT_GT(empty[1], 100);
+    EXPECT_LT(empty[1], 5 * kRateHz);
+    const std::string info = FileText(Folder() / "run.info.csv");
+    EXPECT_NE(info.find("Gap,Module 0 Channel 1: " + std::to_string(empty[1]) + " values dropped before "),
+              std::string::npos)
+        << info;
+}
+
+TEST_F(Recording, AScanAndClosingStopTheRecordingWithTheFileWhole) {
+    ASSERT_NO_FATAL_FAILURE(Start(kRampScenario));
+    const fs::path beforeScan = Folder() / "before scan.csv";
+    RecordInto(beforeScan);
+    ScanAt300Hz(true);
+    EXPECT_EQ(RecordingPane(), L"");
+    EXPECT_EQ(FileText(beforeScan), "Time (s)\r\n");  // not a poll: no channel, the header alone
+
+    const fs::path beforeClosing = Folder() / "before closing.csv";
+    RecordInto(beforeClosing);
+    MeasureOn();
+    Pass(2s);
+    EXPECT_EQ(program_->Close(), 0u);
+    const Rows rows = CsvRows(FileText(beforeClosing));
+    ASSERT_GT(rows.size(), static_cast<std::size_t>(kRateHz));
+    EXPECT_EQ(CheckRows(rows), (std::vector<int>{0, 0, 0}));
+    EXPECT_TRUE(fs::exists(Folder() / "before closing.info.csv"));
+    EXPECT_TRUE(program_->TakeMessages().empty());
+}
+
+// The text of the one message, once it has come; every message is taken.
+std::wstring OneMessage(e2e::DiagDriver& program) {
+    std::vector<std::wstring> messages;
+    program.WaitUntil(
+        [&] {
+            for (std::wstring& message : program.TakeMessages()) {
+                messages.push_back(std::move(message));
+            }
+            return !messages.empty();
+        },
+        10s, "the message");
+    std::this_thread::sleep_for(1s);
+    for (std::wstring& message : program.TakeMessages()) {
+        messages.push_back(std::move(message));
+    }
+    EXPECT_EQ(messages.size(), 1u);
+    return messages.front();
+}
+
+// Measuring goes on: the value list takes new polls, the bus still measures.
+void ExpectMeasuringGoesOn(e2e::DiagDriver& program) {
+    const e2e::MeasureProbe probe(program);
+    EXPECT_EQ(probe.NextPolls(2, 5s).size(), 2u);
+    EXPECT_EQ(program.StatusPaneText(0), L" State: Bus Measurement Running");
+}
+
+TEST_F(Recording, AFolderRemovedWhileRecordingStopsItWithOneMessage) {
+    ASSERT_NO_FATAL_FAILURE(Start(kRampScenario));
+    const fs::path inner = Folder() / "inner";
+    fs::create_directories(inner);
+    RecordInto(inner / "run.csv");
+    MeasureOn();
+    Pass(2s);
+    // The program holds the files only while it writes.
+    program_->WaitUntil(
+        [&] {
+            std::error_code failed;
+            fs::remove_all(inner, failed);
+            return !fs::exists(inner);
+        },
+        5s, "the removal of the folder");
+    const std::wstring message = OneMessage(*program_);
+    EXPECT_EQ(message.rfind(L"The recording has stopped. ", 0), 0u) << e2e::Narrow(message);
+    EXPECT_NE(message.find(L"\\inner\\run.csv: cannot open the file again (No such file or directory)."),
+              std::wstring::npos)
+        << e2e::Narrow(message);
+    EXPECT_NE(message.find(L"measuring goes on"), std::wstring::npos);
+    EXPECT_EQ(RecordingPane(), L"");
+    ExpectMeasuringGoesOn(*program_);
+    MeasureOff();
+    EXPECT_EQ(program_->Close(), 0u);
+}
+
+TEST_F(Recording, AFileHeldByAnotherProgramStopsItAndKeepsTheRowsWritten) {
+    ASSERT_NO_FATAL_FAILURE(Start(kRampScenario));
+    const fs::path path = Folder() / "held.csv";
+    RecordInto(path);
+    MeasureOn();
+    Pass(2s);
+    HANDLE held = INVALID_HANDLE_VALUE;
+    program_->WaitUntil(
+        [&] {
+            held = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            return held != INVALID_HANDLE_VALUE;
+        },
+        5s, "the file held without sharing");
+    const std::wstring message = OneMessage(*program_);
+    CloseHandle(held);
+    EXPECT_EQ(message.rfind(L"The recording has stopped. ", 0), 0u) << e2e::Narrow(message);
+    EXPECT_NE(message.find(L"\\held.csv: cannot open the file again (Permission denied)."), std::wstring::npos)
+        << e2e::Narrow(message);
+    EXPECT_EQ(RecordingPane(), L"");
+    ExpectMeasuringGoesOn(*program_);
+    const Rows rows = CsvRows(FileText(path));
+    const std::wstring kept = L"The " + std::to_wstring(rows.size() - 1) + L" rows written before stay in the file";
+    EXPECT_NE(message.find(kept), std::wstring::npos) << e2e::Narrow(message);
+    EXPECT_GT(rows.size(), static_cast<std::size_t>(kRateHz));
+    EXPECT_EQ(CheckRows(rows), (std::vector<int>{0, 0, 0}));
+    MeasureOff();
+    EXPECT_EQ(program_->Close(), 0u);
+}
+
+}  // namespace

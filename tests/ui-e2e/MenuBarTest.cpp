@@ -1,0 +1,317 @@
+// The menu bar under Wine: its menus opened by their access keys with the
+// items that the state allows, the set-up report against the tree, Ctrl+C in
+// the tree against the clipboard, the chart's picture on the clipboard and in a
+// PNG file against the screen, the user guide (F1) and the about box.
+#include "DiagDriver.h"
+#include "MeasureProbe.h"
+#include "PictureReader.h"
+#include "PopupMenuReader.h"
+#include "RealKeyboard.h"
+#include "RealMouse.h"
+#include "SaveDialog.h"
+#include "measure/win32/MeasureWindowIds.h"
+#include "ui/CommandTable.h"
+#include "ui/MenuTable.h"
+#include "ui/win32/ControlIds.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+POINT Middle(const RECT& rect) { return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
+
+std::string FileText(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::wstring ClipboardText() {
+    std::wstring text;
+    if (OpenClipboard(nullptr)) {
+        if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+            text = static_cast<const wchar_t*>(GlobalLock(data));
+            GlobalUnlock(data);
+        }
+        CloseClipboard();
+    }
+    return text;
+}
+
+// A menu's items as tested: id, text, and enabled but for separators.
+struct Item {
+    int id;
+    std::wstring text;
+    bool enabled;
+    bool operator==(const Item&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Item& item) {
+    return out << item.id << " " << e2e::Narrow(item.text) << (item.enabled ? " on" : " off");
+}
+
+class MenuBar : public ::testing::Test {
+protected:
+    MenuBar() : folder_(e2e::MakeProgramFolder(L"menus", true, true)), program_(folder_, L"") {
+        program_.WaitForWindow();
+        GetWindowThreadProcessId(program_.MainWindow(), &processId_);
+    }
+    ~MenuBar() override {
+        if (WaitForSingleObject(program_.Process(), 0) == WAIT_TIMEOUT) {
+            program_.Close();
+        }
+    }
+
+    void ScanBus0() {
+        program_.SelectNode(L"Bus: 0");
+        program_.Click(diag::CMD_SCAN);
+        program_.WaitForStateText(L" State: Bus Ready For Measurement");
+        program_.TakeMessages();  // the built-in modules refuse their missing channels
+    }
+    // The menu of the access key, as Alt and the key open it; the menu is read, then closed.
+    std::vector<Item> OpenMenu(wchar_t accessKey) {
+        e2e::BringToFront(program_.MainWindow());
+        program_.OpenMenuByAccessKey(accessKey);
+        HWND menu = nullptr;
+        program_.WaitUntil([&] { return (menu = program_.ProgramWindow(L"#32768")) != nullptr; }, 5s, "the menu",
+                           e2e::DiagDriver::Boxes::Leave);
+        std::vector<Item> items;
+        for (const e2e::MenuItem& item : e2e::ReadPopupMenu(program_.Process(), menu)) {
+            items.push_back({item.id, item.text, item.id != 0 && item.enabled});
+        }
+        program_.LeaveMenu();
+        program_.WaitUntil([&] { return program_.ProgramWindow(L"#32768") == nullptr; }, 5s, "the menu to close");
+        return items;
+    }
+    std::vector<Item> FileMenu(bool recordable, bool recording) {
+        return {{diag::CMD_RECORD_VALUES, L"&Record Values...", recordable},
+                {diag::CMD_STOP_RECORDING, L"&Stop Recording", recording},
+                {0, L"", false},
+                {diag::CMD_EXPORT_REPORT, L"&Export Set-up Report...", true},
+                {0, L"", false},
+                {diag::CMD_EXIT, L"E&xit", true}};
+    }
+
+    e2e::ProgramFolder folder_;
+    e2e::DiagDriver program_;
+    DWORD processId_ = 0;
+};
+
+TEST_F(MenuBar, MenusOpenByTheirAccessKeysWithWhatTheStateAllows) {
+    EXPECT_EQ(OpenMenu('F'), FileMenu(false, false));  // the bus is only started
+    EXPECT_EQ(OpenMenu('C'), (std::vector<Item>{{diag::CMD_COPY_PICTURE, L"&Copy Picture", true},
+                                                {diag::CMD_SAVE_PICTURE, L"&Save Picture...", true},
+                                                {0, L"", false},
+                                                {diag::CMD_PAUSE_CHART, L"&Pause", true},
+                                                {diag::CMD_RESUME_CHART, L"&Resume", false}}));
+    EXPECT_EQ(OpenMenu('H'), (std::vector<Item>{{diag::CMD_USER_GUIDE, L"&User Guide\tF1", true},
+                                                {diag::CMD_ABOUT, L"&About tarvexdiag", true}}));
+    ScanBus0();
+    EXPECT_EQ(OpenMenu('F'), FileMenu(true, false));
+
+    const fs::path path = fs::path(folder_.path) / "menu.csv";
+    fs::remove(path);
+    program_.ChooseMenuItem(diag::CMD_RECORD_VALUES);
+    e2e::AnswerSaveDialog(processId_, L"Record Values", path.wstring());
+    program_.WaitUntil([&] { return program_.StatusPaneEdges().size() == 3; }, 5s, "the recording pane");
+    EXPECT_EQ(program_.StatusPaneText(2), L"Recording menu.csv: 0 rows");
+    EXPECT_EQ(OpenMenu('F'), FileMenu(true, true));
+    program_.ChooseMenuItem(diag::CMD_STOP_RECORDING);
+    program_.WaitUntil([&] { return program_.StatusPaneEdges().size() == 2; }, 5s, "the end of the recording");
+    EXPECT_EQ(OpenMenu('F'), FileMenu(true, false));
+    EXPECT_TRUE(program_.TakeMessages().empty());
+}
+
+TEST_F(MenuBar, TheSetUpReportAndTheCopyOfABranchHoldWhatTheTreeShows) {
+    ScanBus0();
+    program_.ExpandAll();
+    const std::vector<e2e::TreeNode> tree = program_.ReadTree();
+    const fs::path path = fs::path(folder_.path) / "set-up.csv";
+    fs::remove(path);
+    program_.ChooseMenuItem(diag::CMD_EXPORT_REPORT);
+    e2e::AnswerSaveDialog(processId_, L"Export Set-up Report", path.wstring());
+    program_.WaitUntil([&] { return fs::exists(path) && fs::file_size(path) > 0; }, 5s, "the report");
+    const std::string report = FileText(path);
+    EXPECT_EQ(report.rfind("Bus,Module,Channel,Property,Value\r\n,,,Date and time,", 0), 0u) << report;
+    EXPECT_NE(report.find("\r\n,,,Program version,1.0.0.1\r\n"), std::string::npos);
+    int properties = 0;
+    for (const e2e::TreeNode& node : tree) {
+        const std::string text = e2e::Narrow(node.text);
+        const auto colon = text.find(": ");
+        const bool indexNode =
+            text.rfind("Bus: ", 0) == 0 || text.rfind("Module: ", 0) == 0 || text.rfind("Channel: ", 0) == 0;
+        if (colon != std::string::npos && !indexNode) {
+            ++properties;
+            const std::string record = "," + text.substr(0, colon) + "," + text.substr(colon + 2) + "\r\n";
+            EXPECT_NE(report.find(record), std::string::npos) << record;
+        }
+    }
+    EXPECT_GT(properties, 50);
+
+    // Ctrl+C where the user has clicked: the module and all under it, indented by tabs.
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    e2e::BringToFront(program_.MainWindow());
+    e2e::Click(Middle(program_.NodeScreenRect(L"Module: 0")), e2e::MouseButton::Left);
+    HWND treeControl = program_.Control(IDC_TREEVIEW1);
+    program_.WaitUntil(
+        [&] {
+            GUITHREADINFO thread{};
+            thread.cbSize = sizeof(thread);
+            GetGUIThreadInfo(GetWindowThreadProcessId(treeControl, nullptr), &thread);
+            return thread.hwndFocus == treeControl;
+        },
+        5s, "the tree's focus");
+    for (const e2e::TreeNode& node : program_.ReadTree()) {
+        EXPECT_EQ(node.selected, node.text == L"Module: 0") << e2e::Narrow(node.text);
+    }
+    e2e::PressKeys({VK_CONTROL, 'C'});
+    std::wstring expected;
+    int moduleDepth = -1;
+    for (const e2e::TreeNode& node : tree) {
+        if (node.text == L"Module: 0") {
+            moduleDepth = node.depth;
+        } else if (moduleDepth >= 0 && node.depth <= moduleDepth) {
+            break;
+        }
+        if (moduleDepth >= 0) {
+            expected += std::wstring(static_cast<std::size_t>(node.depth - moduleDepth), L'\t') + node.text + L"\r\n";
+        }
+    }
+    program_.WaitUntil([&] { return !ClipboardText().empty(); }, 5s, "the copy");
+    EXPECT_EQ(e2e::Narrow(ClipboardText()), e2e::Narrow(expected));
+}
+
+TEST_F(MenuBar, TheChartsPictureOnTheClipboardAndInAPngFileIsWhatTheChartShows) {
+    ScanBus0();
+    const e2e::MeasureProbe probe(program_);
+    program_.SelectNode(L"Channel: 0");
+    probe.DoubleClickSelectedNode();
+    program_.Click(diag::CMD_MEASURE_ON);
+    program_.WaitForStateText(L" State: Bus Measurement Running");
+    program_.WaitUntil([&] { return probe.ChartPointCount() > 100; }, 10s, "the curve");
+    program_.ChooseMenuItem(diag::CMD_PAUSE_CHART);
+    program_.WaitUntil([&] { return probe.ChartPaused(); }, 5s, "the pause");
+    std::this_thread::sleep_for(500ms);  // the paused picture drawn
+
+    HWND chart = program_.Control(diag::kPesgo1Id);
+    RECT client{};
+    GetClientRect(chart, &client);
+    MapWindowPoints(chart, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    const e2e::ScreenPixels screen = e2e::CaptureScreen(client);
+
+    program_.ChooseMenuItem(diag::CMD_COPY_PICTURE);
+    std::this_thread::sleep_for(1s);
+    const e2e::ScreenPixels copied = e2e::ReadClipboardBitmap();
+    const fs::path path = fs::path(folder_.path) / "chart.png";
+    fs::remove(path);
+    program_.ChooseMenuItem(diag::CMD_SAVE_PICTURE);
+    e2e::AnswerSaveDialog(processId_, L"Save Picture", path.wstring());
+    program_.WaitUntil([&] { return fs::exists(path) && fs::file_size(path) > 0; }, 5s, "the picture");
+    std::this_thread::sleep_for(500ms);
+    const e2e::ScreenPixels saved = e2e::ReadPngFile(path.wstring());
+
+    ASSERT_EQ(saved.width, screen.width);
+    ASSERT_EQ(saved.height, screen.height);
+    EXPECT_EQ(copied.width, screen.width);
+    EXPECT_EQ(copied.height, screen.height);
+    EXPECT_EQ(saved.pixels, copied.pixels);
+    std::size_t same = 0;
+    std::size_t background = 0;
+    for (std::size_t i = 0; i < saved.pixels.size(); ++i) {
+        same += saved.pixels[i] == screen.pixels[i] ? 1 : 0;
+        background += saved.pixels[i] == saved.pixels[0] ? 1 : 0;
+    }
+    EXPECT_GT(same, saved.pixels.size() * 99 / 100);
+    EXPECT_LT(background, saved.pixels.size() * 98 / 100);  // more than a blank area: the curve and its axes
+    program_.ChooseMenuItem(diag::CMD_RESUME_CHART);
+    program_.WaitUntil([&] { return !probe.ChartPaused(); }, 5s, "the resume");
+    program_.Click(diag::CMD_MEASURE_OFF);
+    program_.WaitForStateText(L" State: Bus Ready For Measurement");
+    EXPECT_TRUE(program_.TakeMessages().empty());
+}
+
+// The .html files opened by a command that notes what it was given.
+class PageOpener {
+public:
+    explicit PageOpener(const std::wstring& noteFile) {
+        wchar_t old[256] = L"";
+        LONG size = sizeof(old);
+        hadType_ = RegQueryValueW(HKEY_CLASSES_ROOT, L".html", old, &size) == ERROR_SUCCESS;
+        oldType_ = old;
+        const std::wstring command = L"C:\\windows\\system32\\cmd.exe /c echo %1> \"" + noteFile + L"\"";
+        Set(L".html", L"TarvexDiagTestPage");
+        Set(L"TarvexDiagTestPage\\shell\\open\\command", command);
+    }
+    ~PageOpener() {
+        RegDeleteTreeW(HKEY_CLASSES_ROOT, L"TarvexDiagTestPage");
+        if (hadType_) {
+            Set(L".html", oldType_);
+        } else {
+            RegDeleteTreeW(HKEY_CLASSES_ROOT, L".html");
+        }
+    }
+    PageOpener(const PageOpener&) = delete;
+    PageOpener& operator=(const PageOpener&) = delete;
+
+private:
+    static void Set(const wchar_t* key, const std::wstring& value) {
+        RegSetKeyValueW(HKEY_CLASSES_ROOT, key, nullptr, REG_SZ, value.c_str(),
+                        static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    }
+    bool hadType_ = false;
+    std::wstring oldType_;
+};
+
+TEST_F(MenuBar, F1OpensTheUserGuideOrSaysItIsMissingAndAboutNamesTheLibrary) {
+    const fs::path docs = fs::path(folder_.path) / "docs";
+    fs::remove_all(docs);
+    e2e::BringToFront(program_.MainWindow());
+    e2e::PressKeys({VK_F1});
+    std::vector<std::wstring> messages;
+    program_.WaitUntil([&] { return !(messages = program_.TakeMessages()).empty(); }, 5s, "the message");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0],
+              L"The user guide is missing: it belongs in the folder \"docs\" beside the program, as "
+              L"user-guide.html.");
+
+    fs::create_directories(docs);
+    std::ofstream(docs / "user-guide.html") << "<html></html>";
+    const fs::path note = fs::path(folder_.path) / "opened.txt";
+    fs::remove(note);
+    {
+        const PageOpener opener(note.wstring());
+        e2e::BringToFront(program_.MainWindow());
+        e2e::PressKeys({VK_F1});
+        program_.WaitUntil([&] { return fs::exists(note) && fs::file_size(note) > 0; }, 10s, "the guide opened");
+    }
+    EXPECT_NE(FileText(note).find("user-guide.html"), std::string::npos) << FileText(note);
+    EXPECT_TRUE(program_.TakeMessages().empty());
+
+    program_.ChooseMenuItem(diag::CMD_ABOUT);
+    HWND about = nullptr;
+    program_.WaitUntil([&] { return (about = program_.ProgramWindow(L"#32770", L"About tarvexdiag")) != nullptr; }, 5s,
+                       "the about box", e2e::DiagDriver::Boxes::Leave);
+    messages = program_.TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    const std::wstring& text = messages[0];
+    EXPECT_EQ(text.rfind(L"tarvexdiag\r\nOstrel DIVODUrudadu System-Check\r\nVersion 1.0.0.1\r\n", 0), 0u)
+        << e2e::Narrow(text);
+    EXPECT_NE(text.find(L"\r\n\r\nTarvex.dll: "), std::wstring::npos) << e2e::Narrow(text);
+    EXPECT_NE(text.find(L"\\e2e\\menus\\Tarvex.dll\r\nVersion: 1.0.0.1\r\nThe simulated device library"),
+              std::wstring::npos)
+        << e2e::Narrow(text);
+}
+
+}  // namespace

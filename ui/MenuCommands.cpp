@@ -1,0 +1,118 @@
+#include "ui/MenuCommands.h"
+
+#include "base/ModalWindowGuard.h"
+#include "device/TarvexLibrary.h"
+#include "measure/ChartModel.h"
+#include "measure/Recording.h"
+#include "measure/RecordingView.h"
+#include "ui/CommandDispatch.h"
+#include "ui/KeptFiles.h"
+#include "ui/RecordingCommands.h"
+
+namespace diag {
+
+namespace {
+
+MenuCommandView* menuView = nullptr;
+std::int32_t lastBusState = -1;  // none read yet
+
+bool BusInitialised(std::int32_t state) {
+    return state == tarvex::BS_Initialized || state == tarvex::BS_ReadyForMeasurement ||
+           state == tarvex::BS_MeasurementRunning;
+}
+
+void ReportPictureFault(bool done, const std::string& fault) {
+    if (!done) {
+        Main_ShowNotice("The chart's picture cannot be kept: " + fault + ".");
+    }
+}
+
+void CopyPicture() {
+    std::string fault;
+    ReportPictureFault(menuView->CopyChartPicture(fault), fault);
+}
+
+void SavePicture() {
+    if (const auto path = Main_AskSavePath(SavedFile::Picture)) {
+        std::string fault;
+        ReportPictureFault(menuView->SaveChartPicture(*path, fault), fault);
+    }
+}
+
+}  // namespace
+
+void CXSetMenuCommandView(MenuCommandView* view) {
+    menuView = view;
+    Main_SetRecordingView(view != nullptr ? &CXRecordingView() : nullptr);
+}
+
+MenuCommandView* CXMenuCommandView() { return menuView; }
+
+void CXMenu_Execute(std::int32_t id) {
+    if (id >= kFirstMenuId && id <= kLastMenuId) {
+        CXExecuteCommandPassingOverFailures(static_cast<CommandId>(id));
+    } else {
+        CXCommandBars_Execute(id);
+    }
+}
+
+void CXRunMenuCommand(CommandId id) {
+    if (menuView == nullptr) {
+        return;
+    }
+    switch (id) {
+    case CMD_RECORD_VALUES:
+        Main_RecordValues();
+        break;
+    case CMD_STOP_RECORDING:
+        Main_StopRecording();
+        break;
+    case CMD_EXPORT_REPORT:
+        Main_ExportSetUpReport();
+        break;
+    case CMD_COPY_BRANCH:
+        Main_CopySelectedBranch();
+        break;
+    case CMD_COPY_PICTURE:
+        CopyPicture();
+        break;
+    case CMD_SAVE_PICTURE:
+        SavePicture();
+        break;
+    case CMD_PAUSE_CHART:
+        TheChart.Pause();
+        break;
+    case CMD_RESUME_CHART:
+        TheChart.Resume();
+        break;
+    case CMD_USER_GUIDE: {
+        const ModalWindowGuard open;  // its message, when it has one
+        menuView->OpenUserGuide();
+        break;
+    }
+    case CMD_ABOUT: {
+        const ModalWindowGuard open;
+        menuView->ShowAbout();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CXUpdateMenuState(std::int32_t busState) {
+    lastBusState = busState;
+    CXUpdateMenuState();
+}
+
+void CXUpdateMenuState() {
+    if (menuView == nullptr) {
+        return;
+    }
+    menuView->SetMenuCommandEnabled(CMD_RECORD_VALUES, BusInitialised(lastBusState));
+    menuView->SetMenuCommandEnabled(CMD_STOP_RECORDING, Main_Recording().Recording());
+    menuView->SetMenuCommandEnabled(CMD_PAUSE_CHART, !TheChart.Paused());
+    menuView->SetMenuCommandEnabled(CMD_RESUME_CHART, TheChart.Paused());
+}
+
+}  // namespace diag

@@ -1,0 +1,71 @@
+#include "ui/RecordingCommands.h"
+
+#include "measure/Recording.h"
+#include "measure/RecordingFile.h"
+#include "ui/KeptFiles.h"
+#include "ui/MenuCommands.h"
+
+namespace diag {
+
+namespace {
+
+bool starting = false;  // a fault now is one of the start
+
+std::string FaultText(const RecordingFault& fault) {
+    const std::string where = Main_PathText(fault.file) + ": " + fault.reason + ".";
+    if (starting) {
+        return "The recording cannot start. " + where;
+    }
+    return "The recording has stopped. " + where + "\r\nThe " + std::to_string(fault.rowsKept) +
+           " rows written before stay in the file; measuring goes on.";
+}
+
+class RecordingShown final : public RecordingView {
+public:
+    void RecordingChanged(const ValueRecorder& recording) override {
+        MenuCommandView* view = CXMenuCommandView();
+        if (view == nullptr) {
+            return;
+        }
+        const bool recordingNow = recording.Recording();
+        view->SetRecordingPaneText(
+            recordingNow ? RecordingPaneText(Main_PathText(recording.ValuesPath().filename()), recording.RowsWritten())
+                         : std::string());
+        if (recordingNow != shownRecording_) {
+            shownRecording_ = recordingNow;
+            CXUpdateMenuState();
+        }
+    }
+    void RecordingFailed(const RecordingFault& fault) override {
+        if (CXMenuCommandView() != nullptr) {
+            Main_ShowNotice(FaultText(fault));
+        }
+    }
+
+private:
+    bool shownRecording_ = false;
+};
+
+}  // namespace
+
+void Main_RecordValues() {
+    const auto path = Main_AskSavePath(SavedFile::Values);
+    if (!path) {
+        return;
+    }
+    static RecordingFiles files;
+    starting = true;
+    Main_StartRecording(files, *path, Main_DateAndTimeNow(), CXMenuCommandView()->ProgramVersion());
+    starting = false;
+}
+
+std::string RecordingPaneText(const std::string& fileName, std::uint64_t rows) {
+    return "Recording " + fileName + ": " + std::to_string(rows) + (rows == 1 ? " row" : " rows");
+}
+
+RecordingView& CXRecordingView() {
+    static RecordingShown shown;
+    return shown;
+}
+
+}  // namespace diag
