@@ -24,6 +24,7 @@ struct Margins {
 constexpr int kLowChartHeight = 140;
 constexpr Margins kMargins{64, 26, 20, 34, true};
 constexpr Margins kLowMargins{64, 20, 20, 6, false};
+constexpr int kValueAxisWidth = 60;  // each further unit's labels, right of the plot
 constexpr int kPixelsPerTimeTick = 90;
 constexpr int kPixelsPerValueTick = 36;
 constexpr COLORREF kBackground = RGB(255, 255, 255);
@@ -37,6 +38,7 @@ constexpr std::uint32_t kCurves[kMaxChartTraces] = {PixelOf(0, 70, 200),    Pixe
                                                     PixelOf(0, 0, 0),       PixelOf(140, 110, 0)};
 
 constexpr std::uint32_t kCursor = PixelOf(96, 96, 96);
+constexpr int kLegendSwatch = 16;
 constexpr wchar_t kPausedMark[] = L"Paused (Space resumes)";
 
 // A tick label with as many decimals as the step needs.
@@ -51,11 +53,77 @@ void DrawText(HDC dc, const std::wstring& text, RECT rect, UINT format) {
     ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, format | DT_NOPREFIX);
 }
 
+COLORREF CurveColour(std::size_t curve) {
+    const std::uint32_t pixel = kCurves[curve % kMaxChartTraces];
+    return RGB(pixel >> 16 & 0xff, pixel >> 8 & 0xff, pixel & 0xff);
+}
+
+int ValueLabelY(const RECT& plot, const Axis& axis, double tick) {
+    return plot.bottom - 1 - static_cast<int>(std::lround(AxisPixel(axis, tick, plot.bottom - plot.top - 1)));
+}
+
+// The labels of the second unit's axis on, each in its column right of the plot,
+// in the colour of its first curve and headed by its unit.
+void DrawMoreValueAxes(HDC dc, const ChartLayout& layout, const ChartModel& chart, const ChartScales& scales) {
+    const RECT& plot = layout.plot;
+    for (std::size_t axis = 1; axis <= scales.moreValues.size(); ++axis) {
+        const auto first = std::find(scales.axisOfTrace.begin(), scales.axisOfTrace.end(), axis);
+        const auto curve = static_cast<std::size_t>(first - scales.axisOfTrace.begin());
+        const int left = plot.right + 6 + static_cast<int>(axis - 1) * kValueAxisWidth;
+        SetTextColor(dc, CurveColour(curve));
+        const Axis& values = scales.moreValues[axis - 1];
+        for (const double tick : Ticks(values)) {
+            const int y = ValueLabelY(plot, values, tick);
+            DrawText(dc, TickLabel(tick, values.step), {left, y - 8, left + kValueAxisWidth - 4, y + 8},
+                     DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+        }
+        DrawText(dc, WideFromAnsi(chart.UnitOf(curve)),
+                 {left, layout.bounds.top + 8, left + kValueAxisWidth - 4, plot.top}, DT_LEFT | DT_TOP | DT_SINGLELINE);
+    }
+    SetTextColor(dc, kText);
+}
+
+// With several curves: each one's colour, legend and unit, in a box at the plot's top right.
+void DrawLegend(HDC dc, const RECT& plot, const ChartModel& chart) {
+    const std::vector<ChartCurve>& curves = chart.Curves();
+    if (curves.size() < 2) {
+        return;
+    }
+    std::vector<std::wstring> lines;
+    int width = 0;
+    for (const ChartCurve& curve : curves) {
+        lines.push_back(WideFromAnsi(curve.legend + "  " + curve.unit));
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, lines.back().c_str(), static_cast<int>(lines.back().size()), &extent);
+        width = std::max<int>(width, extent.cx);
+    }
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    const int lineHeight = metrics.tmHeight;
+    const int boxWidth = kLegendSwatch + 12 + width;
+    const RECT box{std::max<LONG>(plot.left, plot.right - 4 - boxWidth), plot.top + 4, plot.right - 4,
+                   std::min<LONG>(plot.bottom, plot.top + 8 + lineHeight * static_cast<int>(lines.size()))};
+    FillRect(dc, &box, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int top = box.top + 2 + lineHeight * static_cast<int>(i);
+        if (top + lineHeight > box.bottom) {
+            break;  // a low plot shows the legend's first lines
+        }
+        HPEN pen = CreatePen(PS_SOLID, 2, CurveColour(i));
+        HGDIOBJ old = SelectObject(dc, pen);
+        MoveToEx(dc, box.left + 4, top + lineHeight / 2, nullptr);
+        LineTo(dc, box.left + 4 + kLegendSwatch, top + lineHeight / 2);
+        SelectObject(dc, old);
+        DeleteObject(pen);
+        DrawText(dc, lines[i], {box.left + 8 + kLegendSwatch, top, box.right, top + lineHeight},
+                 DT_LEFT | DT_TOP | DT_SINGLELINE | DT_END_ELLIPSIS);
+    }
+}
+
 void DrawGridAndLabels(HDC dc, const RECT& plot, const ChartScales& scales, bool timeLabels) {
     HPEN grid = CreatePen(PS_SOLID, 1, kGrid);
     HGDIOBJ old = SelectObject(dc, grid);
     const int width = plot.right - plot.left;
-    const int height = plot.bottom - plot.top;
     for (const double tick : Ticks(scales.time)) {
         const int x = plot.left + static_cast<int>(std::lround(AxisPixel(scales.time, tick, width - 1)));
         MoveToEx(dc, x, plot.top, nullptr);
@@ -66,7 +134,7 @@ void DrawGridAndLabels(HDC dc, const RECT& plot, const ChartScales& scales, bool
         }
     }
     for (const double tick : Ticks(scales.value)) {
-        const int y = plot.bottom - 1 - static_cast<int>(std::lround(AxisPixel(scales.value, tick, height - 1)));
+        const int y = ValueLabelY(plot, scales.value, tick);
         MoveToEx(dc, plot.left, y, nullptr);
         LineTo(dc, plot.right, y);
         DrawText(dc, TickLabel(tick, scales.value.step), {0, y - 8, plot.left - 6, y + 8},
@@ -101,20 +169,40 @@ void DeleteChartFonts(ChartFonts& fonts) {
     }
 }
 
-ChartLayout LayOutChart(const RECT& bounds) {
+namespace {
+
+ChartLayout LayOutChart(const RECT& bounds, int moreAxes) {
     const Margins& margins = bounds.bottom - bounds.top < kLowChartHeight ? kLowMargins : kMargins;
     ChartLayout layout;
     layout.bounds = bounds;
-    layout.plot = {bounds.left + margins.left, bounds.top + margins.top, bounds.right - margins.right,
-                   bounds.bottom - margins.bottom};
+    layout.plot = {bounds.left + margins.left, bounds.top + margins.top,
+                   bounds.right - margins.right - moreAxes * kValueAxisWidth, bounds.bottom - margins.bottom};
     layout.timeLabels = margins.timeLabels;
     layout.hasPlot = layout.plot.right - layout.plot.left >= 8 && layout.plot.bottom - layout.plot.top >= 4;
     return layout;
 }
 
+}  // namespace
+
+ChartLayout LayOutChart(const RECT& bounds) { return LayOutChart(bounds, 0); }
+
+ChartLayout LayOutChart(const RECT& bounds, const ChartModel& chart) {
+    std::vector<std::string> units;
+    for (const ChartCurve& curve : chart.Curves()) {
+        units.push_back(curve.unit);
+    }
+    const std::vector<std::size_t> axes = AxisOfEachUnit(units);
+    return LayOutChart(bounds, axes.empty() ? 0 : static_cast<int>(*std::max_element(axes.begin(), axes.end())));
+}
+
 ChartScales ChartScalesOf(const ChartModel& chart, const ChartLayout& layout) {
     const RECT& plot = layout.plot;
-    return ScalesOf(chart.Shown().Traces(), std::max<int>((plot.right - plot.left) / kPixelsPerTimeTick, 2),
+    std::vector<std::string> units;
+    for (std::size_t curve = 0; curve < chart.Shown().TraceCount(); ++curve) {
+        units.push_back(chart.UnitOf(curve));
+    }
+    return ScalesOf(chart.Shown().Traces(), units, chart.TimeView(),
+                    std::max<int>((plot.right - plot.left) / kPixelsPerTimeTick, 2),
                     std::max<int>((plot.bottom - plot.top) / kPixelsPerValueTick, 2));
 }
 
@@ -143,6 +231,8 @@ void PaintChartBackground(HDC dc, const ChartLayout& layout, const ChartModel& c
             DrawText(dc, WideFromAnsi(kChartHintText), plot, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         } else {
             DrawGridAndLabels(dc, plot, scales, layout.timeLabels);
+            DrawMoreValueAxes(dc, layout, chart, scales);
+            DrawLegend(dc, plot, chart);
         }
         DrawFrame(dc, plot);
         if (layout.timeLabels) {
@@ -163,8 +253,14 @@ void PaintChartCurve(const PixelImage& image, const ChartLayout& layout, const C
     const PlotArea area{plot.left, plot.top, plot.right - plot.left, plot.bottom - plot.top};
     const std::vector<ChartTrace>& traces = chart.Shown().Traces();
     for (std::size_t i = 0; i < traces.size(); ++i) {
-        const std::vector<ColumnRun>& runs = caches[i].Runs(traces[i], scales.time, area.left, area.width);
-        DrawPolyline(image, ChartPolyline(traces[i], runs, scales, area), kCurves[i]);
+        const ChartScales own{scales.time, scales.ValueAxisOf(i), {}, {}};
+        if (chart.TimeView()) {  // a part of the picture: the points beside it stay off the plot
+            const std::vector<ColumnRun> runs = ColumnRunsOnAxis(traces[i], scales.time, area.left, area.width);
+            DrawPolyline(image, ChartPolyline(traces[i], runs, own, area), kCurves[i]);
+        } else {
+            const std::vector<ColumnRun>& runs = caches[i].Runs(traces[i], scales.time, area.left, area.width);
+            DrawPolyline(image, ChartPolyline(traces[i], runs, own, area), kCurves[i]);
+        }
     }
 }
 
@@ -175,15 +271,17 @@ void PaintChartCursor(HDC dc, const PixelImage& image, const ChartLayout& layout
         return;
     }
     const RECT& plot = layout.plot;
-    const std::int32_t x = TimeColumns(scales.time, plot.left, plot.right - plot.left).Of(reading->time);
-    DrawPolyline(image, {{x, plot.top}, {x, plot.bottom}}, kCursor);
+    if (reading->time >= scales.time.low && reading->time <= scales.time.high) {  // a zoom may leave it out
+        const std::int32_t x = TimeColumns(scales.time, plot.left, plot.right - plot.left).Of(reading->time);
+        DrawPolyline(image, {{x, plot.top}, {x, plot.bottom}}, kCursor);
+    }
     wchar_t text[64];
     std::swprintf(text, 64, L"%.3f s", reading->time);
     std::wstring line = text;
-    const std::wstring unit = WideFromAnsi(chart.Unit());
-    for (const float value : reading->values) {
+    for (std::size_t curve = 0; curve < reading->values.size(); ++curve) {
+        const float value = reading->values[curve];
         std::swprintf(text, 64, std::isfinite(value) ? L":  %.4f" : L":  -", value);
-        line += text + unit;
+        line += text + WideFromAnsi(chart.UnitOf(curve));
     }
     HGDIOBJ oldFont = SelectObject(dc, fonts.labels);
     SetBkMode(dc, OPAQUE);

@@ -33,6 +33,8 @@ struct ChartLayout {
 };
 
 ChartLayout LayOutChart(const RECT& bounds);
+// The same with room at the plot's right for the value axes of the chart's second unit on.
+ChartLayout LayOutChart(const RECT& bounds, const ChartModel& chart);
 
 // The axes of the chart's points for the plot area's size.
 ChartScales ChartScalesOf(const ChartModel& chart, const ChartLayout& layout);

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 
 namespace diag {
@@ -16,6 +18,8 @@ namespace diag {
 namespace {
 
 struct ReaderMessages {
+    UINT curveCount = RegisterWindowMessageW(kChartCurveCountMessage);
+    UINT timeAxis = RegisterWindowMessageW(kChartTimeAxisMessage);
     UINT pointCount = RegisterWindowMessageW(kChartPointCountMessage);
     UINT lastValue = RegisterWindowMessageW(kChartLastValueMessage);
     UINT maxPoints = RegisterWindowMessageW(kChartMaxPointsMessage);
@@ -71,7 +75,7 @@ void ChartWindow::Form_Paint() {
     GetClientRect(window_, &client);
     if (client.right > 0 && client.bottom > 0) {
         KeepFonts();
-        const ChartLayout layout = LayOutChart(client);
+        const ChartLayout layout = LayOutChart(client, TheChart);
         const ChartScales scales = ChartScalesOf(TheChart, layout);
         layout_ = layout;
         scales_ = scales;
@@ -113,11 +117,60 @@ void ChartWindow::Form_MouseMove(POINT at) {
         TRACKMOUSEEVENT leave{sizeof(leave), TME_LEAVE, window_, 0};
         TrackMouseEvent(&leave);
     }
+    if (dragFrom_ && mouse_) {
+        TheChart.PanTime((dragFrom_->x - at.x) * SecondsPerPixel());
+        dragFrom_ = at;
+    }
     mouse_ = at;
     if (const auto seconds = ChartTimeAt(at, layout_, scales_)) {
         TheChart.PutCursor(*seconds);
     } else {
         TheChart.RemoveCursor();
+    }
+}
+
+double ChartWindow::SecondsPerPixel() const {
+    return (scales_.time.high - scales_.time.low) / std::max<LONG>(layout_.plot.right - layout_.plot.left - 1, 1);
+}
+
+bool ChartWindow::IsDoubleClick(POINT at, LONG time) const {
+    // The window class takes no double clicks, which would cost the single ones their
+    // place in the toolkit's click handling: the second click is found here.
+    return lastDownTime_ && static_cast<ULONG>(time - *lastDownTime_) <= GetDoubleClickTime() &&
+           std::abs(at.x - lastDown_.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+           std::abs(at.y - lastDown_.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+}
+
+void ChartWindow::Form_MouseDown(POINT at, LONG time) {
+    SetFocus(window_);  // so that Space reaches the chart
+    const bool onPlot = ChartTimeAt(at, layout_, scales_).has_value();
+    if (onPlot && IsDoubleClick(at, time)) {
+        lastDownTime_.reset();
+        TheChart.Resume();  // back to the live window
+        return;
+    }
+    lastDown_ = at;
+    lastDownTime_ = time;
+    if (onPlot && TheChart.Paused()) {
+        dragFrom_ = at;
+        SetCapture(window_);
+    }
+}
+
+void ChartWindow::Form_MouseUp() {
+    if (dragFrom_) {
+        dragFrom_.reset();
+        ReleaseCapture();
+    }
+}
+
+void ChartWindow::Form_MouseWheel(POINT screen, short delta) {
+    POINT at = screen;
+    ScreenToClient(window_, &at);
+    const auto seconds = ChartTimeAt(at, layout_, scales_);
+    if (seconds && delta != 0) {
+        // Each notch forward shows a fifth less, each back a quarter more.
+        TheChart.ZoomTime(*seconds, std::pow(delta > 0 ? 0.8 : 1.25, std::abs(delta) / double{WHEEL_DELTA}));
     }
 }
 
@@ -140,12 +193,25 @@ LRESULT ChartWindow::PlotHeight() const {
     return layout.hasPlot ? layout.plot.bottom - layout.plot.top : 0;
 }
 
-bool ChartWindow::AnswerReader(UINT message, LRESULT& answer) const {
+LRESULT ChartWindow::TimeAxisEnd(WPARAM end) const {
+    RECT client{};
+    GetClientRect(window_, &client);
+    const ChartScales scales = ChartScalesOf(TheChart, LayOutChart(client, TheChart));
+    return AsAnswer(static_cast<float>(end == 0 ? scales.time.low : scales.time.high));
+}
+
+bool ChartWindow::AnswerReader(UINT message, WPARAM wParam, LRESULT& answer) const {
     const ReaderMessages& readers = Readers();
-    if (message == readers.pointCount) {
-        answer = static_cast<LRESULT>(TheChart.Points().size());
+    const ChartPointStore& curves = TheChart.Traces();
+    if (message == readers.curveCount) {
+        answer = static_cast<LRESULT>(curves.TraceCount());
+    } else if (message == readers.pointCount) {
+        answer = wParam < curves.TraceCount() ? static_cast<LRESULT>(curves.Trace(wParam).size()) : 0;
     } else if (message == readers.lastValue) {
-        answer = AsAnswer(TheChart.Points().empty() ? 0.0f : TheChart.Points().back().value);
+        const bool any = wParam < curves.TraceCount() && !curves.Trace(wParam).empty();
+        answer = AsAnswer(any ? curves.Trace(wParam).back().value : 0.0f);
+    } else if (message == readers.timeAxis) {
+        answer = TimeAxisEnd(wParam);
     } else if (message == readers.maxPoints) {
         answer = TheChart.MaxPoints();
     } else if (message == readers.paused) {
@@ -175,7 +241,14 @@ LRESULT ChartWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         InvalidateRect(window_, nullptr, FALSE);
         return 0;
     case WM_LBUTTONDOWN:
-        SetFocus(window_);  // so that Space reaches the chart
+        Form_MouseDown({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, GetMessageTime());
+        return 0;
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED:
+        Form_MouseUp();
+        return 0;
+    case WM_MOUSEWHEEL:
+        Form_MouseWheel({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, GET_WHEEL_DELTA_WPARAM(wParam));
         return 0;
     case WM_MOUSEMOVE:
         Form_MouseMove({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
@@ -195,7 +268,7 @@ LRESULT ChartWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     }
     LRESULT answer = 0;
-    if (AnswerReader(message, answer)) {
+    if (AnswerReader(message, wParam, answer)) {
         return answer;
     }
     return DefaultHandling(message, wParam, lParam);
