@@ -10,6 +10,7 @@
 // geometry and the colour of what must show there ("WxH+X+Y #RRGGBB").
 #include "ConfigDialog.h"
 #include "MeasureProbe.h"
+#include "RealMouse.h"
 #include "config/win32/ConfigDialogIds.h"
 #include "measure/win32/MeasureWindowIds.h"
 #include "ui/CommandTable.h"
@@ -266,6 +267,19 @@ TEST_F(GuideScreenshots, TheWorkflowOfTheGuide) {
     EXPECT_FALSE(e2e::MeasureProbe::ParseValueList(valueList).empty());
     Shot(L"main-measuring");
     LiveAreasOfTheMeasurement(L"main-measuring", valueList);
+
+    // A second channel by Ctrl+double-click, as the user does it; the picture paused with
+    // the read-out cursor in the middle of the plot.
+    e2e::BringToFront(program_->MainWindow());
+    const RECT second = program_->NodeScreenRect(L"Channel: 0");
+    e2e::DoubleClick({(second.left + second.right) / 2, (second.top + second.bottom) / 2}, true);
+    program_->WaitUntil([&] { return probe.ChartCurveCount() == 2 && probe.ChartPointCount(1) > 150; }, 20s,
+                        "the second channel's points");
+    probe.TypeKeyOnChart(VK_SPACE);
+    program_->WaitUntil([&] { return probe.ChartPaused(); }, 5s, "the pause");
+    std::this_thread::sleep_for(300ms);  // the cursor's read-out painted
+    Shot(L"main-chart-channels");
+    LiveAreasOfTheMeasurement(L"main-chart-channels", probe.ValueListText());
 
     program_->Click(diag::CMD_MEASURE_OFF);
     program_->WaitForStateText(kReady);

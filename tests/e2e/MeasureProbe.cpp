@@ -100,18 +100,26 @@ unsigned MeasureProbe::PollIntervalMs() const {
 
 HWND MeasureProbe::Chart() const { return program_.Control(diag::kPesgo1Id); }
 
-LRESULT MeasureProbe::AskChart(const wchar_t* message) const {
+LRESULT MeasureProbe::AskChart(const wchar_t* message, WPARAM wParam) const {
     DWORD_PTR answer = 0;
-    SendMessageTimeoutW(Chart(), RegisterWindowMessageW(message), 0, 0, SMTO_BLOCK, 5000, &answer);
+    SendMessageTimeoutW(Chart(), RegisterWindowMessageW(message), wParam, 0, SMTO_BLOCK, 5000, &answer);
     return static_cast<LRESULT>(answer);
 }
 
-int MeasureProbe::ChartPointCount() const { return static_cast<int>(AskChart(diag::kChartPointCountMessage)); }
-int MeasureProbe::ChartMaxPoints() const { return static_cast<int>(AskChart(diag::kChartMaxPointsMessage)); }
-float MeasureProbe::AskChartReal(const wchar_t* message) const {
-    return std::bit_cast<float>(static_cast<std::uint32_t>(AskChart(message)));
+int MeasureProbe::ChartCurveCount() const { return static_cast<int>(AskChart(diag::kChartCurveCountMessage)); }
+int MeasureProbe::ChartPointCount(int curve) const {
+    return static_cast<int>(AskChart(diag::kChartPointCountMessage, static_cast<WPARAM>(curve)));
 }
-float MeasureProbe::ChartLastValue() const { return AskChartReal(diag::kChartLastValueMessage); }
+int MeasureProbe::ChartMaxPoints() const { return static_cast<int>(AskChart(diag::kChartMaxPointsMessage)); }
+float MeasureProbe::AskChartReal(const wchar_t* message, WPARAM wParam) const {
+    return std::bit_cast<float>(static_cast<std::uint32_t>(AskChart(message, wParam)));
+}
+float MeasureProbe::ChartLastValue(int curve) const {
+    return AskChartReal(diag::kChartLastValueMessage, static_cast<WPARAM>(curve));
+}
+std::pair<float, float> MeasureProbe::ChartTimeAxis() const {
+    return {AskChartReal(diag::kChartTimeAxisMessage, 0), AskChartReal(diag::kChartTimeAxisMessage, 1)};
+}
 float MeasureProbe::ChartCursorTime() const { return AskChartReal(diag::kChartCursorTimeMessage); }
 float MeasureProbe::ChartCursorValue() const { return AskChartReal(diag::kChartCursorValueMessage); }
 std::wstring MeasureProbe::ChartCaption() const { return TextOf(Chart()); }

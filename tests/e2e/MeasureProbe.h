@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -38,9 +39,13 @@ public:
     // The lines of the text; throws when a line does not read as a value line.
     static std::vector<ValueLine> ParseValueList(const std::string& text);
 
-    int ChartPointCount() const;
+    int ChartCurveCount() const;
+    // Of the curve of that index.
+    int ChartPointCount(int curve = 0) const;
     int ChartMaxPoints() const;
-    float ChartLastValue() const;
+    float ChartLastValue(int curve = 0) const;
+    // The time axis shown, its first and last second.
+    std::pair<float, float> ChartTimeAxis() const;
     std::wstring ChartCaption() const;
     bool ChartPaused() const;
     // The read-out cursor's time and value; NaN without a cursor.
@@ -62,8 +67,8 @@ public:
 
 private:
     HWND Chart() const;
-    LRESULT AskChart(const wchar_t* message) const;
-    float AskChartReal(const wchar_t* message) const;
+    LRESULT AskChart(const wchar_t* message, WPARAM wParam = 0) const;
+    float AskChartReal(const wchar_t* message, WPARAM wParam = 0) const;
 
     const DiagDriver& program_;
 };

@@ -320,4 +320,77 @@ TEST_F(MeasureWindow, ReadOutShowsTheSampleAtTheCursor) {
     EXPECT_TRUE(program.TakeMessages().empty());
 }
 
+// Ctrl+double-click on channel nodes, as the user does it: the channel joins the chart
+// beside the first, each poll's values on it as the value list shows them; on a plotted
+// channel it leaves the chart.
+TEST_F(MeasureWindow, CtrlDoubleClickAddsAndRemovesChannels) {
+    MeasureChannelTwoInFront();
+    const auto ctrlDoubleClick = [&](const wchar_t* node) {
+        const RECT rect = program.NodeScreenRect(node);
+        e2e::DoubleClick({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}, true);
+    };
+    // The newest values of the chart's curves against the value list, read right after a poll.
+    const auto expectNewestValues = [&](const std::vector<std::size_t>& lines) {
+        const std::string text = NextPolls(1).back().text;
+        std::vector<float> newest;
+        for (std::size_t curve = 0; curve < lines.size(); ++curve) {
+            newest.push_back(probe.ChartLastValue(static_cast<int>(curve)));
+        }
+        ASSERT_EQ(probe.ValueListText(), text) << "a poll came in between";
+        const std::vector<ValueLine> parsed = MeasureProbe::ParseValueList(text);
+        for (std::size_t curve = 0; curve < lines.size(); ++curve) {
+            EXPECT_NEAR(std::stod(parsed[lines[curve]].lastValue), newest[curve], 0.00006) << curve;
+        }
+    };
+
+    ctrlDoubleClick(L"Channel: 5");
+    program.WaitUntil([&] { return probe.ChartCurveCount() == 2; }, 5s, "the second channel");
+    NextPolls(2);
+    EXPECT_GE(probe.ChartPointCount(1), kValuesPerPoll - 3);
+    expectNewestValues({2, 5});
+    EXPECT_EQ(probe.ChartCaption(), L"Channel: 2");  // the first channel's caption stays
+    program.SaveScreenshot(e2e::ArtifactFolder() + L"\\measure-chart-channels.bmp");
+
+    ctrlDoubleClick(L"Channel: 2");  // the first leaves: channel 5 goes on alone
+    program.WaitUntil([&] { return probe.ChartCurveCount() == 1; }, 5s, "the first channel gone");
+    expectNewestValues({5});
+    EXPECT_TRUE(program.TakeMessages().empty());
+}
+
+// Paused: the wheel over the plot zooms the time axis in, a drag pans it to earlier
+// times, and a double click on the plot goes back to the live window.
+TEST_F(MeasureWindow, PausedChartZoomsPansAndGoesBackLive) {
+    MeasureChannelTwoInFront();
+    NextPolls(2);
+    probe.TypeKeyOnChart(VK_SPACE);
+    program.WaitUntil([&] { return probe.ChartPaused(); }, 5s, "the pause");
+    const auto [first, last] = probe.ChartTimeAxis();
+    RECT chart{};
+    GetWindowRect(program.Control(diag::kPesgo1Id), &chart);
+    const POINT middle{(chart.left + chart.right) / 2, (chart.top + chart.bottom) / 2};
+
+    e2e::TurnWheel(middle, 2);
+    program.WaitUntil(
+        [&] { return probe.ChartTimeAxis().second - probe.ChartTimeAxis().first < 0.8f * (last - first); }, 5s,
+        "the zoom");
+    const auto zoomed = probe.ChartTimeAxis();
+    EXPECT_GE(zoomed.first, first);
+    EXPECT_LE(zoomed.second, last);
+
+    const POINT dragFrom{middle.x - 100, middle.y};  // away from the click that gave the focus
+    e2e::PressLeft(dragFrom);
+    e2e::MoveInSteps(dragFrom, {dragFrom.x + 80, dragFrom.y});
+    e2e::ReleaseLeft({dragFrom.x + 80, dragFrom.y});
+    program.WaitUntil([&] { return probe.ChartTimeAxis().first < zoomed.first; }, 5s, "the pan");
+    const auto panned = probe.ChartTimeAxis();
+    EXPECT_NEAR(panned.second - panned.first, zoomed.second - zoomed.first, 1e-3);
+    EXPECT_TRUE(probe.ChartPaused());
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(GetDoubleClickTime() + 100));
+    e2e::DoubleClick({middle.x - 60, middle.y}, false);
+    program.WaitUntil([&] { return !probe.ChartPaused(); }, 5s, "the live window");
+    EXPECT_GE(probe.ChartTimeAxis().second, last);
+    EXPECT_TRUE(program.TakeMessages().empty());
+}
+
 }  // namespace
