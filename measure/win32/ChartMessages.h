@@ -27,5 +27,7 @@ inline constexpr wchar_t kChartCursorValueMessage[] = L"TarvexDiag.Chart.CursorV
 inline constexpr wchar_t kChartTimeAxisMessage[] = L"TarvexDiag.Chart.TimeAxis";
 // Answers the height in pixels of the plot area, where the curves go (0 without one).
 inline constexpr wchar_t kChartPlotHeightMessage[] = L"TarvexDiag.Chart.PlotHeight";
+// Answers the plot area's top in the chart window's client pixels.
+inline constexpr wchar_t kChartPlotTopMessage[] = L"TarvexDiag.Chart.PlotTop";
 
 }  // namespace diag

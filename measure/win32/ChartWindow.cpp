@@ -1,6 +1,7 @@
 #include "measure/win32/ChartWindow.h"
 
 #include "base/win32/AnsiText.h"
+#include "base/win32/WindowDpi.h"
 #include "measure/win32/ChartMessages.h"
 
 #include <windowsx.h>
@@ -27,6 +28,7 @@ struct ReaderMessages {
     UINT cursorTime = RegisterWindowMessageW(kChartCursorTimeMessage);
     UINT cursorValue = RegisterWindowMessageW(kChartCursorValueMessage);
     UINT plotHeight = RegisterWindowMessageW(kChartPlotHeightMessage);
+    UINT plotTop = RegisterWindowMessageW(kChartPlotTopMessage);
 };
 
 LRESULT AsAnswer(float value) { return static_cast<LRESULT>(std::bit_cast<std::uint32_t>(value)); }
@@ -58,14 +60,23 @@ void ChartWindow::RefreshRequested() {
 }
 
 void ChartWindow::KeepFonts() {
+    // The DPI is read anew each time: a move to another screen re-lays out the panes.
     const std::string face = TheChart.FontFace().empty() ? "Verdana" : TheChart.FontFace();
-    if (fonts_.caption != nullptr && face == fontFace_) {
+    const unsigned dpi = WindowDpi(window_);
+    if (fonts_.caption != nullptr && face == fontFace_ && dpi == fonts_.dpi) {
         return;
     }
     DeleteChartFonts(fonts_);
-    fonts_ = CreateChartFonts(WideFromAnsi(face).c_str());
+    fonts_ = CreateChartFonts(WideFromAnsi(face).c_str(), dpi);
     fontFace_ = face;
     background_.Forget();
+}
+
+ChartLayout ChartWindow::LayOut(HDC dc) {
+    RECT client{};
+    GetClientRect(window_, &client);
+    KeepFonts();
+    return LayOutChart(dc, client, TheChart, fonts_);
 }
 
 void ChartWindow::Form_Paint() {
@@ -74,8 +85,7 @@ void ChartWindow::Form_Paint() {
     RECT client{};
     GetClientRect(window_, &client);
     if (client.right > 0 && client.bottom > 0) {
-        KeepFonts();
-        const ChartLayout layout = LayOutChart(client, TheChart);
+        const ChartLayout layout = LayOut(dc);
         const ChartScales scales = ChartScalesOf(TheChart, layout);
         layout_ = layout;
         scales_ = scales;
@@ -186,21 +196,24 @@ void ChartWindow::Form_Unload() {
     shownCaption_.clear();
 }
 
-LRESULT ChartWindow::PlotHeight() const {
-    RECT client{};
-    GetClientRect(window_, &client);
-    const ChartLayout layout = LayOutChart(client);
+ChartLayout ChartWindow::CurrentLayout() {
+    HDC dc = GetDC(window_);
+    const ChartLayout layout = LayOut(dc);
+    ReleaseDC(window_, dc);
+    return layout;
+}
+
+LRESULT ChartWindow::PlotHeight() {
+    const ChartLayout layout = CurrentLayout();
     return layout.hasPlot ? layout.plot.bottom - layout.plot.top : 0;
 }
 
-LRESULT ChartWindow::TimeAxisEnd(WPARAM end) const {
-    RECT client{};
-    GetClientRect(window_, &client);
-    const ChartScales scales = ChartScalesOf(TheChart, LayOutChart(client, TheChart));
+LRESULT ChartWindow::TimeAxisEnd(WPARAM end) {
+    const ChartScales scales = ChartScalesOf(TheChart, CurrentLayout());
     return AsAnswer(static_cast<float>(end == 0 ? scales.time.low : scales.time.high));
 }
 
-bool ChartWindow::AnswerReader(UINT message, WPARAM wParam, LRESULT& answer) const {
+bool ChartWindow::AnswerReader(UINT message, WPARAM wParam, LRESULT& answer) {
     const ReaderMessages& readers = Readers();
     const ChartPointStore& curves = TheChart.Traces();
     if (message == readers.curveCount) {
@@ -218,6 +231,8 @@ bool ChartWindow::AnswerReader(UINT message, WPARAM wParam, LRESULT& answer) con
         answer = TheChart.Paused() ? 1 : 0;
     } else if (message == readers.plotHeight) {
         answer = PlotHeight();
+    } else if (message == readers.plotTop) {
+        answer = CurrentLayout().plot.top;
     } else if (message == readers.cursorTime || message == readers.cursorValue) {
         const auto reading = TheChart.ReadCursor();
         const float none = std::numeric_limits<float>::quiet_NaN();

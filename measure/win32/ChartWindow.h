@@ -36,10 +36,12 @@ private:
     bool IsDoubleClick(POINT at, LONG time) const;
     double SecondsPerPixel() const;
     void Form_Unload();
-    bool AnswerReader(UINT message, WPARAM wParam, LRESULT& answer) const;
-    LRESULT PlotHeight() const;
-    LRESULT TimeAxisEnd(WPARAM end) const;
+    bool AnswerReader(UINT message, WPARAM wParam, LRESULT& answer);
+    ChartLayout CurrentLayout();
+    LRESULT PlotHeight();
+    LRESULT TimeAxisEnd(WPARAM end);
     void KeepFonts();
+    ChartLayout LayOut(HDC dc);
 
     ChartBackground background_;
     PixelBitmap frame_;  // the background with the curve, copied to the window

@@ -271,8 +271,8 @@ TEST_F(GuideScreenshots, TheWorkflowOfTheGuide) {
     // A second channel by Ctrl+double-click, as the user does it; the picture paused with
     // the read-out cursor in the middle of the plot.
     e2e::BringToFront(program_->MainWindow());
-    const RECT second = program_->NodeScreenRect(L"Channel: 0");
-    e2e::DoubleClick({(second.left + second.right) / 2, (second.top + second.bottom) / 2}, true);
+    program_->SelectNode(L"Channel: 0");
+    probe.DoubleClickSelectedNode(true);
     program_->WaitUntil([&] { return probe.ChartCurveCount() == 2 && probe.ChartPointCount(1) > 150; }, 20s,
                         "the second channel's points");
     probe.TypeKeyOnChart(VK_SPACE);

@@ -44,6 +44,8 @@ public:
     int ChartPointCount(int curve = 0) const;
     int ChartMaxPoints() const;
     float ChartLastValue(int curve = 0) const;
+    // The screen point in the middle of the plot's height at a share of the chart's width.
+    POINT OnPlot(double shareOfWidth) const;
     // The time axis shown, its first and last second.
     std::pair<float, float> ChartTimeAxis() const;
     std::wstring ChartCaption() const;
@@ -56,9 +58,12 @@ public:
     void TypeKeyOnChart(WORD virtualKey) const;
     // Types the key through the input queue, to the window that has the focus.
     static void TypeKey(WORD virtualKey);
+    // A key down or up through the input queue.
+    static void PressKey(WORD virtualKey, bool down);
 
-    // As the user's double click on the tree's selected node.
-    void DoubleClickSelectedNode() const;
+    // As the user's double click on the tree's selected node; with Ctrl held down through it
+    // (through the input queue) when asked.
+    void DoubleClickSelectedNode(bool withCtrl = false) const;
     // Types the text into txtTimeWindow and presses Enter.
     void EnterTimeWindow(const std::wstring& text) const;
 

@@ -29,14 +29,6 @@ INPUT MouseInput(DWORD flags, POINT at, DWORD data = 0) {
     return input;
 }
 
-INPUT KeyInput(WORD key, DWORD flags) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-    input.ki.dwFlags = flags;
-    return input;
-}
-
 // All at once, so that nothing comes in between.
 void SendAll(std::vector<INPUT> inputs) {
     if (SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) != inputs.size()) {
@@ -178,20 +170,14 @@ void MoveInSteps(POINT from, POINT to) {
 
 void ReleaseLeft(POINT at) { SendAndWait(MOUSEEVENTF_LEFTUP, at); }
 
-void DoubleClick(POINT at, bool withCtrl) {
+void DoubleClick(POINT at) {
     MoveMouse(at);
-    std::vector<INPUT> inputs;
-    if (withCtrl) {
-        inputs.push_back(KeyInput(VK_CONTROL, 0));
-    }
+    std::vector<INPUT> clicks;
     for (int click = 0; click < 2; ++click) {
-        inputs.push_back(MouseInput(MOUSEEVENTF_LEFTDOWN, at));
-        inputs.push_back(MouseInput(MOUSEEVENTF_LEFTUP, at));
+        clicks.push_back(MouseInput(MOUSEEVENTF_LEFTDOWN, at));
+        clicks.push_back(MouseInput(MOUSEEVENTF_LEFTUP, at));
     }
-    if (withCtrl) {
-        inputs.push_back(KeyInput(VK_CONTROL, KEYEVENTF_KEYUP));
-    }
-    SendAll(inputs);
+    SendAll(clicks);
     WaitForCursor(at);
 }
 

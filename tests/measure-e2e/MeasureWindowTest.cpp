@@ -298,9 +298,7 @@ TEST_F(MeasureWindow, ReadOutShowsTheSampleAtTheCursor) {
 
     probe.TypeKeyOnChart(VK_SPACE);
     program.WaitUntil([&] { return probe.ChartPaused(); }, 5s, "the pause");
-    RECT chart{};
-    GetWindowRect(program.Control(diag::kPesgo1Id), &chart);
-    e2e::MoveMouse({chart.left + (chart.right - chart.left) * 3 / 5, (chart.top + chart.bottom) / 2});
+    e2e::MoveMouse(probe.OnPlot(0.6));
     const CursorReading atMouse = SettledCursor(program, probe);
     const double sample = atMouse.time * kRateHz;
     EXPECT_NEAR(sample, std::round(sample), 0.01);
@@ -325,9 +323,10 @@ TEST_F(MeasureWindow, ReadOutShowsTheSampleAtTheCursor) {
 // channel it leaves the chart.
 TEST_F(MeasureWindow, CtrlDoubleClickAddsAndRemovesChannels) {
     MeasureChannelTwoInFront();
-    const auto ctrlDoubleClick = [&](const wchar_t* node) {
-        const RECT rect = program.NodeScreenRect(node);
-        e2e::DoubleClick({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}, true);
+    const auto ctrlDoubleClick = [&](const wchar_t* node, int curvesAfter) {
+        program.SelectNode(node);
+        probe.DoubleClickSelectedNode(true);
+        program.WaitUntil([&] { return probe.ChartCurveCount() == curvesAfter; }, 5s, "the chart's channels");
     };
     // The newest values of the chart's curves against the value list, read right after a poll.
     const auto expectNewestValues = [&](const std::vector<std::size_t>& lines) {
@@ -339,20 +338,19 @@ TEST_F(MeasureWindow, CtrlDoubleClickAddsAndRemovesChannels) {
         ASSERT_EQ(probe.ValueListText(), text) << "a poll came in between";
         const std::vector<ValueLine> parsed = MeasureProbe::ParseValueList(text);
         for (std::size_t curve = 0; curve < lines.size(); ++curve) {
-            EXPECT_NEAR(std::stod(parsed[lines[curve]].lastValue), newest[curve], 0.00006) << curve;
+            EXPECT_NEAR(std::stod(parsed[lines[curve]].lastValue), newest[curve], 0.00006)
+                << "curve " << curve << " of " << probe.ChartCurveCount() << " in " << text;
         }
     };
 
-    ctrlDoubleClick(L"Channel: 5");
-    program.WaitUntil([&] { return probe.ChartCurveCount() == 2; }, 5s, "the second channel");
+    ctrlDoubleClick(L"Channel: 5", 2);
     NextPolls(2);
     EXPECT_GE(probe.ChartPointCount(1), kValuesPerPoll - 3);
     expectNewestValues({2, 5});
     EXPECT_EQ(probe.ChartCaption(), L"Channel: 2");  // the first channel's caption stays
     program.SaveScreenshot(e2e::ArtifactFolder() + L"\\measure-chart-channels.bmp");
 
-    ctrlDoubleClick(L"Channel: 2");  // the first leaves: channel 5 goes on alone
-    program.WaitUntil([&] { return probe.ChartCurveCount() == 1; }, 5s, "the first channel gone");
+    ctrlDoubleClick(L"Channel: 2", 1);  // the first leaves: channel 5 goes on alone
     expectNewestValues({5});
     EXPECT_TRUE(program.TakeMessages().empty());
 }
@@ -365,9 +363,7 @@ TEST_F(MeasureWindow, PausedChartZoomsPansAndGoesBackLive) {
     probe.TypeKeyOnChart(VK_SPACE);
     program.WaitUntil([&] { return probe.ChartPaused(); }, 5s, "the pause");
     const auto [first, last] = probe.ChartTimeAxis();
-    RECT chart{};
-    GetWindowRect(program.Control(diag::kPesgo1Id), &chart);
-    const POINT middle{(chart.left + chart.right) / 2, (chart.top + chart.bottom) / 2};
+    const POINT middle = probe.OnPlot(0.5);
 
     e2e::TurnWheel(middle, 2);
     program.WaitUntil(
@@ -387,7 +383,7 @@ TEST_F(MeasureWindow, PausedChartZoomsPansAndGoesBackLive) {
     EXPECT_TRUE(probe.ChartPaused());
 
     std::this_thread::sleep_for(std::chrono::milliseconds(GetDoubleClickTime() + 100));
-    e2e::DoubleClick({middle.x - 60, middle.y}, false);
+    e2e::DoubleClick({middle.x - 60, middle.y});
     program.WaitUntil([&] { return !probe.ChartPaused(); }, 5s, "the live window");
     EXPECT_GE(probe.ChartTimeAxis().second, last);
     EXPECT_TRUE(program.TakeMessages().empty());
