@@ -186,6 +186,8 @@ TEST_F(GuideScreenshots, TheWorkflowOfTheGuide) {
     program_->Click(diag::CMD_SCAN);
     std::this_thread::sleep_for(700ms);
     Shot(L"main-scanning");
+    // How far the bar has come after that while depends on the machine's load.
+    e2e::WriteTextFile(shots_ + L"\\main-scanning.live", AreaOf(program_->Control(IDC_PROGRESSBAR)) + " #3096FA\n");
     program_->WaitForStateText(kReady);
     EXPECT_TRUE(program_->TakeMessages().empty());
     EXPECT_EQ(EnabledCommands(), (std::vector<int>{diag::CMD_SCAN, diag::CMD_SAMPLERATE, diag::CMD_SETUP_MODULE,
