@@ -40,4 +40,13 @@ void Main_SetupChart();
 // Hands the first count values of ValueBuffer to the chart with their time stamps.
 void Main_UpdateChart(std::int32_t count);
 
+// Ctrl+double-click on a channel node: the chosen channel (ChartModuleIdx,
+// ChartChannelIdx, ChartUnit) joins the plotted ones, its time axis the first
+// channel's from its next values on; a plotted one leaves the chart, unless it is
+// the only one. Up to kMaxChartTraces channels; beyond, nothing changes.
+void Main_AddOrRemoveChartChannel();
+// The values of a poll of a channel plotted beside the first, as Main_UpdateChart
+// hands those of the first; the values of a channel not plotted go nowhere.
+void Main_UpdateAddedChartChannel(std::int16_t module, std::int16_t channel, std::int32_t count);
+
 }  // namespace diag

@@ -34,14 +34,22 @@ Axis NiceAxis(double min, double max, int maxTicks) {
     return {std::floor(min / step) * step, std::ceil(max / step) * step, step};
 }
 
+Axis SpanAxis(const TimeSpan& span, int maxTicks) {
+    const Axis nice = NiceAxis(span.first, span.last, maxTicks);
+    return span.last > span.first ? Axis{span.first, span.last, nice.step} : nice;
+}
+
 std::vector<double> Ticks(const Axis& axis) {
     std::vector<double> ticks;
     if (!(axis.step > 0)) {
         return ticks;
     }
-    const auto steps = static_cast<int>(std::llround((axis.high - axis.low) / axis.step));
+    // A round axis begins and ends on a tick; a zoomed one between two.
+    const double slack = axis.step * 1e-6;
+    const double first = std::ceil((axis.low - slack) / axis.step);
+    const auto steps = static_cast<int>(std::floor((axis.high + slack) / axis.step) - first);
     for (int i = 0; i <= steps; ++i) {
-        ticks.push_back(axis.low + i * axis.step);
+        ticks.push_back((first + i) * axis.step);
     }
     return ticks;
 }
@@ -51,12 +59,33 @@ double AxisPixel(const Axis& axis, double position, std::int32_t length) {
     return span > 0 ? (position - axis.low) / span * length : 0;
 }
 
-ChartScales ScalesOf(std::span<const ChartTrace> traces, int maxTimeTicks, int maxValueTicks) {
+const Axis& ChartScales::ValueAxisOf(std::size_t trace) const {
+    const std::size_t axis = trace < axisOfTrace.size() ? axisOfTrace[trace] : 0;
+    return axis == 0 || axis > moreValues.size() ? value : moreValues[axis - 1];
+}
+
+std::vector<std::size_t> AxisOfEachUnit(std::span<const std::string> units) {
+    std::vector<std::size_t> axes;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const auto same = std::find(units.begin(), units.begin() + static_cast<std::ptrdiff_t>(i), units[i]);
+        const auto known = static_cast<std::size_t>(same - units.begin());
+        axes.push_back(known < i ? axes[known] : next++);
+    }
+    return axes;
+}
+
+ChartScales ScalesOf(std::span<const ChartTrace> traces, std::span<const std::string> units,
+                     const std::optional<TimeSpan>& view, int maxTimeTicks, int maxValueTicks) {
+    const std::vector<std::size_t> axisOfUnit = AxisOfEachUnit(units);
+    const auto axisOf = [&](std::size_t trace) { return trace < axisOfUnit.size() ? axisOfUnit[trace] : 0; };
+    const std::size_t axes = axisOfUnit.empty() ? 1 : 1 + *std::max_element(axisOfUnit.begin(), axisOfUnit.end());
     double first = std::numeric_limits<double>::infinity();
     double last = -first;
-    double low = first;
-    double high = -first;
-    for (const ChartTrace& trace : traces) {
+    std::vector<double> low(axes, first);
+    std::vector<double> high(axes, -first);
+    for (std::size_t i = 0; i < traces.size(); ++i) {
+        const ChartTrace& trace = traces[i];
         if (trace.empty()) {
             continue;
         }
@@ -64,17 +93,30 @@ ChartScales ScalesOf(std::span<const ChartTrace> traces, int maxTimeTicks, int m
         last = std::max<double>(last, trace.back().time);
         const ValueExtremes extremes = trace.Extremes(0, trace.size());
         if (!extremes.Empty()) {
-            low = std::min<double>(low, extremes.low);
-            high = std::max<double>(high, extremes.high);
+            low[axisOf(i)] = std::min<double>(low[axisOf(i)], extremes.low);
+            high[axisOf(i)] = std::max<double>(high[axisOf(i)], extremes.high);
         }
     }
     if (first > last) {
-        return {NiceAxis(0, 10, maxTimeTicks), NiceAxis(0, 1, maxValueTicks)};
+        return {NiceAxis(0, 10, maxTimeTicks), NiceAxis(0, 1, maxValueTicks), {}, {}};
     }
-    if (low > high) {
-        low = high = 0;
+    std::vector<Axis> values;
+    for (std::size_t axis = 0; axis < axes; ++axis) {
+        if (low[axis] > high[axis]) {
+            low[axis] = high[axis] = 0;
+        }
+        values.push_back(NiceAxis(low[axis], high[axis], maxValueTicks));
     }
-    return {NiceAxis(first, last, maxTimeTicks), NiceAxis(low, high, maxValueTicks)};
+    ChartScales scales{view ? SpanAxis(*view, maxTimeTicks) : NiceAxis(first, last, maxTimeTicks),
+                       values.front(),
+                       {values.begin() + 1, values.end()},
+                       {}};
+    if (axes > 1) {
+        for (std::size_t i = 0; i < traces.size(); ++i) {
+            scales.axisOfTrace.push_back(axisOf(i));
+        }
+    }
+    return scales;
 }
 
 }  // namespace diag

@@ -4,8 +4,12 @@
 
 #include "measure/ChartTrace.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace diag {
@@ -17,11 +21,20 @@ struct Axis {
     bool operator==(const Axis&) const = default;
 };
 
+// A stretch of the time axis in seconds, first <= last.
+struct TimeSpan {
+    double first = 0;
+    double last = 0;
+    bool operator==(const TimeSpan&) const = default;
+};
+
 // A range from about min to max with at most maxTicks steps; an empty or
 // non-finite range widens around its value.
 Axis NiceAxis(double min, double max, int maxTicks);
+// Exactly the span (a zoomed view), with a round step for at most maxTicks steps.
+Axis SpanAxis(const TimeSpan& span, int maxTicks);
 
-// The tick positions of an axis, low to high.
+// The tick positions of an axis, the multiples of its step from low to high.
 std::vector<double> Ticks(const Axis& axis);
 
 // Maps a position on an axis to a pixel offset of length pixels (0: axis low).
@@ -42,13 +55,35 @@ inline std::int32_t NearestPixel(double pixel, std::int32_t first, std::int32_t 
 }
 
 struct ChartScales {
+    ChartScales() = default;
+    ChartScales(Axis timeAxis, Axis valueAxis, std::vector<Axis> moreValueAxes = {},
+                std::vector<std::size_t> axisOfEachTrace = {})
+        : time(timeAxis),
+          value(valueAxis),
+          moreValues(std::move(moreValueAxes)),
+          axisOfTrace(std::move(axisOfEachTrace)) {}
+
     Axis time;   // seconds, the held points from oldest to newest
-    Axis value;  // the held values
+    Axis value;  // the held values (of the first unit)
+    // With curves of several units: the axes of the second unit on, and the axis of
+    // each trace (0: value, k: moreValues[k - 1]); empty, every trace is on value.
+    std::vector<Axis> moreValues;
+    std::vector<std::size_t> axisOfTrace;
+    const Axis& ValueAxisOf(std::size_t trace) const;
     bool operator==(const ChartScales&) const = default;
 };
 
-// Time from the oldest to the newest point of any trace, values of all traces.
-ChartScales ScalesOf(std::span<const ChartTrace> traces, int maxTimeTicks, int maxValueTicks);
+// The value axis of each unit: units alike share one, numbered as they first come.
+std::vector<std::size_t> AxisOfEachUnit(std::span<const std::string> units);
+
+// Time from the oldest to the newest point of any trace (or the view, when there
+// is one); values of all traces of a unit. Traces beyond the units given go with
+// the first unit.
+ChartScales ScalesOf(std::span<const ChartTrace> traces, std::span<const std::string> units,
+                     const std::optional<TimeSpan>& view, int maxTimeTicks, int maxValueTicks);
+inline ChartScales ScalesOf(std::span<const ChartTrace> traces, int maxTimeTicks, int maxValueTicks) {
+    return ScalesOf(traces, {}, std::nullopt, maxTimeTicks, maxValueTicks);
+}
 inline ChartScales ScalesOf(const ChartTrace& trace, int maxTimeTicks, int maxValueTicks) {
     return ScalesOf(std::span(&trace, 1), maxTimeTicks, maxValueTicks);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace diag {
 
@@ -13,7 +14,9 @@ constexpr std::size_t kWalkedRun = 8;
 // Finds where each run of points of one column ends, run after run.
 class RunEnds {
 public:
-    RunEnds(const ChartTrace& trace, const TimeColumns& columns) : trace_(trace), columns_(columns) {}
+    // Runs end at limit at the latest.
+    RunEnds(const ChartTrace& trace, const TimeColumns& columns, std::size_t limit)
+        : trace_(trace), columns_(columns), limit_(limit) {}
 
     // The first point after begin (whose column is x) in a column beyond x.
     std::size_t After(std::size_t begin, std::int32_t x) {
@@ -25,11 +28,11 @@ public:
 private:
     bool InColumn(std::size_t i, std::int32_t x) const { return columns_.AtOrBefore(trace_[i].time, x); }
     bool EndsAt(std::size_t end, std::int32_t x) const {
-        return InColumn(end - 1, x) && (end == trace_.size() || !InColumn(end, x));
+        return InColumn(end - 1, x) && (end == limit_ || !InColumn(end, x));
     }
 
     std::size_t Find(std::size_t begin, std::int32_t x) const {
-        const std::size_t size = trace_.size();
+        const std::size_t size = limit_;
         if (x >= columns_.Last()) {
             return size;
         }
@@ -49,7 +52,7 @@ private:
         }
         // The time where the next column starts finds it but for rounding, which
         // a look at the points beside it mends.
-        end = trace_.FirstAtOrAfter(columns_.StartAfter(x), end);
+        end = std::min(trace_.FirstAtOrAfter(columns_.StartAfter(x), end), size);
         while (end < size && InColumn(end, x)) {
             ++end;
         }
@@ -61,6 +64,7 @@ private:
 
     const ChartTrace& trace_;
     const TimeColumns& columns_;
+    std::size_t limit_;
     std::size_t lastLength_ = 0;
 };
 
@@ -87,10 +91,11 @@ double TimeColumns::StartAfter(std::int32_t x) const {
 
 namespace {
 
-// The runs from begin on, up to the first that begins at or after stop; where that is.
+// The runs from begin on, up to the first that begins at or after stop, none
+// reaching beyond limit; where that is.
 std::size_t AddRuns(const ChartTrace& trace, const TimeColumns& columns, std::size_t begin, std::size_t stop,
-                    std::vector<ColumnRun>& runs) {
-    RunEnds ends(trace, columns);
+                    std::vector<ColumnRun>& runs, std::size_t limit) {
+    RunEnds ends(trace, columns, limit);
     while (begin < stop) {
         const std::int32_t x = columns.Of(trace[begin].time);
         const std::size_t end = ends.After(begin, x);
@@ -124,7 +129,19 @@ ColumnRun Moved(ColumnRun run, std::size_t dropped) {
 std::vector<ColumnRun> ColumnRuns(const ChartTrace& trace, const Axis& time, std::int32_t left, std::int32_t width) {
     std::vector<ColumnRun> runs;
     if (width > 0) {
-        AddRuns(trace, TimeColumns(time, left, width), 0, trace.size(), runs);
+        AddRuns(trace, TimeColumns(time, left, width), 0, trace.size(), runs, trace.size());
+    }
+    return runs;
+}
+
+std::vector<ColumnRun> ColumnRunsOnAxis(const ChartTrace& trace, const Axis& time, std::int32_t left,
+                                        std::int32_t width) {
+    std::vector<ColumnRun> runs;
+    if (width > 0) {
+        const std::size_t first = trace.FirstAtOrAfter(time.low, 0);
+        const std::size_t limit =
+            trace.FirstAtOrAfter(std::nextafter(time.high, std::numeric_limits<double>::infinity()), first);
+        AddRuns(trace, TimeColumns(time, left, width), first, limit, runs, limit);
     }
     return runs;
 }
@@ -157,13 +174,13 @@ bool ColumnRunCache::Update(const ChartTrace& trace) {
     const TimeColumns columns(key_.time, key_.left, key_.width);
     std::vector<ColumnRun> runs;
     runs.reserve(runs_.size() + 8);
-    if (AddRuns(trace, columns, 0, kept->begin - dropped, runs) != kept->begin - dropped) {
+    if (AddRuns(trace, columns, 0, kept->begin - dropped, runs, trace.size()) != kept->begin - dropped) {
         return false;  // times that fell: the columns are not where they were
     }
     for (auto run = kept; run != runs_.end() - 1; ++run) {
         runs.push_back(Moved(*run, dropped));
     }
-    AddRuns(trace, columns, runs_.back().begin - dropped, trace.size(), runs);
+    AddRuns(trace, columns, runs_.back().begin - dropped, trace.size(), runs, trace.size());
     runs_ = std::move(runs);
     return true;
 }

@@ -43,6 +43,9 @@ private:
 // value is left out. Times are taken as not falling: a point whose time falls
 // stays in the run before it.
 std::vector<ColumnRun> ColumnRuns(const ChartTrace& trace, const Axis& time, std::int32_t left, std::int32_t width);
+// The same for only the points whose times lie on the axis (a part of the trace's span).
+std::vector<ColumnRun> ColumnRunsOnAxis(const ChartTrace& trace, const Axis& time, std::int32_t left,
+                                        std::int32_t width);
 
 // The runs of a trace kept from one repaint to the next: while the axis, the
 // columns and the trace's window stay, only the columns of the dropped and the

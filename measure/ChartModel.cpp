@@ -22,8 +22,44 @@ void ChartModel::SetMaxPoints(double points) {
     traces_.SetMaxPoints(static_cast<std::size_t>(maxPoints_));
 }
 
-void ChartModel::Append(const float* times, const float* values, std::size_t count) {
-    traces_.Trace(0).Append(times, values, count);
+void ChartModel::Append(std::size_t curve, const float* times, const float* values, std::size_t count) {
+    if (curve < traces_.TraceCount()) {
+        traces_.Trace(curve).Append(times, values, count);
+    }
+}
+
+void ChartModel::KeepOnlyFirstCurve(const ChartCurve& curve) {
+    Resume();
+    while (traces_.TraceCount() > 1) {
+        traces_.RemoveTrace(traces_.TraceCount() - 1);
+    }
+    curves_ = {curve};
+    RequestRefresh();
+}
+
+bool ChartModel::AddCurve(const ChartCurve& curve) {
+    if (curves_.empty() || !traces_.AddTrace()) {
+        return false;
+    }
+    Resume();
+    curves_.push_back(curve);
+    RequestRefresh();
+    return true;
+}
+
+void ChartModel::RemoveCurve(std::size_t index) {
+    if (index >= curves_.size() || curves_.size() < 2) {
+        return;
+    }
+    Resume();
+    traces_.RemoveTrace(index);
+    curves_.erase(curves_.begin() + static_cast<std::ptrdiff_t>(index));
+    RemoveCursor();  // it stood on a point of the first curve, which may be another now
+    RequestRefresh();
+}
+
+const std::string& ChartModel::UnitOf(std::size_t curve) const {
+    return curve < curves_.size() ? curves_[curve].unit : unit_;
 }
 
 void ChartModel::Pause() {
@@ -36,8 +72,55 @@ void ChartModel::Pause() {
 void ChartModel::Resume() {
     if (frozen_) {
         frozen_.reset();
+        timeView_.reset();
         RequestRefresh();
     }
+}
+
+std::optional<TimeSpan> ChartModel::ShownSpan() const {
+    std::optional<TimeSpan> span;
+    for (const ChartTrace& trace : Shown().Traces()) {
+        if (!trace.empty()) {
+            const TimeSpan own{trace.front().time, trace.back().time};
+            span = span ? TimeSpan{std::min(span->first, own.first), std::max(span->last, own.last)} : own;
+        }
+    }
+    return span;
+}
+
+void ChartModel::ShowView(std::optional<TimeSpan> view) {
+    if (view != timeView_) {
+        timeView_ = view;
+        RequestRefresh();
+    }
+}
+
+void ChartModel::ZoomTime(double around, double factor) {
+    const std::optional<TimeSpan> whole = ShownSpan();
+    if (!Paused() || !whole || !(factor > 0) || !std::isfinite(around)) {
+        return;
+    }
+    const TimeSpan from = timeView_.value_or(*whole);
+    const double wholeLength = whole->last - whole->first;
+    const double length = std::max(from.last - from.first, kShortestTimeView);
+    const double zoomed = std::max(length * factor, kShortestTimeView);
+    if (zoomed >= wholeLength) {
+        ShowView(std::nullopt);
+        return;
+    }
+    const double at = std::clamp(around, from.first, from.last);
+    const double first = std::clamp(at - (at - from.first) * zoomed / length, whole->first, whole->last - zoomed);
+    ShowView(TimeSpan{first, first + zoomed});
+}
+
+void ChartModel::PanTime(double seconds) {
+    const std::optional<TimeSpan> whole = ShownSpan();
+    if (!timeView_ || !whole || !std::isfinite(seconds)) {
+        return;
+    }
+    const double length = timeView_->last - timeView_->first;
+    const double first = std::clamp(timeView_->first + seconds, whole->first, whole->last - length);
+    ShowView(TimeSpan{first, first + length});
 }
 
 void ChartModel::PutCursor(double seconds) {

@@ -1,9 +1,11 @@
 // The chart: curves of (time, value) points with a maximum number of points;
 // new points go at the end and the oldest are dropped. The first curve is the
-// plotted channel's. Caption, unit text and font face are shown with it. The
-// chart window is a view of it.
+// plotted channel's, up to kMaxChartTraces channels are plotted together, each
+// with its legend and unit. Caption, unit text and font face are shown with it.
+// The chart window is a view of it.
 #pragma once
 
+#include "measure/ChartAxes.h"
 #include "measure/ChartPointStore.h"
 
 #include <cstddef>
@@ -15,6 +17,14 @@
 namespace diag {
 
 inline constexpr char kChartHintText[] = "Click to MEASURE ON,  then doubleclick channel in system view to display";
+
+// A plotted channel's curve: its legend text, and its unit, which picks its value
+// axis (the curves of one unit share one).
+struct ChartCurve {
+    std::string legend;
+    std::string unit;
+    bool operator==(const ChartCurve&) const = default;
+};
 
 // Seam for the chart window: repaint when asked.
 class ChartView {
@@ -33,8 +43,19 @@ public:
     std::int32_t MaxPoints() const { return maxPoints_; }
     static constexpr std::int32_t kMaxPointLimit = 10'000'000;
 
-    // Appends count points to the first curve, keeping the newest MaxPoints().
-    void Append(const float* times, const float* values, std::size_t count);
+    // Appends count points to a curve (the first by default), keeping the newest MaxPoints().
+    void Append(const float* times, const float* values, std::size_t count) { Append(0, times, values, count); }
+    void Append(std::size_t curve, const float* times, const float* values, std::size_t count);
+
+    // The curves: one after a set-up, the first keeping its points; more added after
+    // it, up to kMaxChartTraces (false beyond), each with no points yet; one removed,
+    // but never the last. A change of the curves shows the chart live.
+    void KeepOnlyFirstCurve(const ChartCurve& curve);
+    bool AddCurve(const ChartCurve& curve);
+    void RemoveCurve(std::size_t index);
+    const std::vector<ChartCurve>& Curves() const { return curves_; }
+    // The unit of a curve: its own, or the chart's unit text before any set-up.
+    const std::string& UnitOf(std::size_t curve) const;
     const ChartTrace& Points() const { return traces_.Trace(0); }
     const ChartPointStore& Traces() const { return traces_; }
     ChartPointStore& Traces() { return traces_; }
@@ -46,6 +67,15 @@ public:
     bool Paused() const { return frozen_.has_value(); }
     // What the chart window draws: the points as they were at the pause, or as they are.
     const ChartPointStore& Shown() const { return frozen_ ? *frozen_ : traces_; }
+
+    // While paused, the time axis can show a part of the picture: zoomed by a factor
+    // (below 1 nearer) keeping the time around at its place, or panned by seconds,
+    // always inside the shown points' span and never shorter than kShortestTimeView.
+    // None: the whole span. Resume (back to the live window) drops it.
+    void ZoomTime(double around, double factor);
+    void PanTime(double seconds);
+    const std::optional<TimeSpan>& TimeView() const { return timeView_; }
+    static constexpr double kShortestTimeView = 0.01;
 
     // The read-out cursor, on a point of the first shown curve: put at the point
     // nearest a time (the mouse), moved by points (the arrow keys; with none yet,
@@ -69,8 +99,13 @@ public:
     void RequestRefresh();
 
 private:
+    std::optional<TimeSpan> ShownSpan() const;
+    void ShowView(std::optional<TimeSpan> view);
+
     ChartPointStore traces_;
+    std::vector<ChartCurve> curves_;
     std::optional<ChartPointStore> frozen_;
+    std::optional<TimeSpan> timeView_;
     std::optional<double> cursor_;
     std::int32_t maxPoints_ = 0;
     std::string caption_;

@@ -60,6 +60,8 @@ void PollChannel(const SystemTree& tree, NodeId channelNode, std::int16_t module
         ValueLine(module, channel, fetched, ValueBuffer[static_cast<std::size_t>(fetched - 1)], lines.separator);
     if (channel == PlotChannelIdx && module == PlotModuleIdx) {
         Main_UpdateChart(fetched);
+    } else {
+        Main_UpdateAddedChartChannel(module, channel, fetched);
     }
 }
 

@@ -58,7 +58,10 @@ void frmChannels_TreeView1_MouseDown(short button) {
     });
 }
 
-void frmChannels_TreeView1_DblClick() {
+namespace {
+
+// A channel node selected: the chart's choice becomes that channel, its module and unit.
+bool ChooseSelectedChannelForChart() {
     NodeId channel = kNoNode;
     PassOver([&channel] {
         const NodeId selected = TheSystemTree.SelectedItem();
@@ -67,7 +70,7 @@ void frmChannels_TreeView1_DblClick() {
         }
     });
     if (channel == kNoNode) {
-        return;
+        return false;
     }
     PassOver([channel] { ChartChannelIdx = Main_NumberFromText(TheSystemTree.Text(channel)); });
     PassOver([channel] { ChartModuleIdx = Main_NumberFromText(TheSystemTree.Text(TheSystemTree.Parent(channel))); });
@@ -81,7 +84,21 @@ void frmChannels_TreeView1_DblClick() {
             return false;
         });
     });
-    PassOver([] { Main_SetupChart(); });
+    return true;
+}
+
+}  // namespace
+
+void frmChannels_TreeView1_DblClick() {
+    if (ChooseSelectedChannelForChart()) {
+        PassOver([] { Main_SetupChart(); });
+    }
+}
+
+void frmChannels_TreeView1_CtrlDblClick() {
+    if (ChooseSelectedChannelForChart()) {
+        PassOver([] { Main_AddOrRemoveChartChannel(); });
+    }
 }
 
 }  // namespace diag

@@ -27,5 +27,7 @@ void frmChannels_TreeView1_MouseDown(short button);
 
 // The tree's double click: a channel node becomes the chart's channel.
 void frmChannels_TreeView1_DblClick();
+// The same with Ctrl held: the channel joins the chart's channels or leaves them.
+void frmChannels_TreeView1_CtrlDblClick();
 
 }  // namespace diag

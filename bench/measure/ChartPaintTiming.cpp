@@ -6,6 +6,7 @@
 // (1.44 million points), with the cost of a poll's new points for the 8 channels
 // and the memory the window takes. Exits 1 when the display did not show a frame.
 #include "TimingFigures.h"
+#include "base/win32/WindowDpi.h"
 #include "measure/ChartModel.h"
 #include "measure/win32/ChartPainter.h"
 #include "measure/win32/MeasureWindowIds.h"
@@ -203,8 +204,8 @@ int wmain() {
     HDC screen = GetDC(chart);
     diag::PixelBitmap bitmap;
     bitmap.Keep(screen, {client.right, client.bottom});
-    diag::ChartFonts fonts = diag::CreateChartFonts(L"Verdana");
-    const diag::ChartLayout layout = diag::LayOutChart(client);
+    diag::ChartFonts fonts = diag::CreateChartFonts(L"Verdana", diag::WindowDpi(chart));
+    const diag::ChartLayout layout = diag::LayOutChart(bitmap.Dc(), client, diag::TheChart, fonts);
     const diag::ChartScales scales = diag::ChartScalesOf(diag::TheChart, layout);
     bench::PrintTimings("  of which the background, when drawn anew", kRuns, [&] {
         diag::PaintChartBackground(bitmap.Dc(), layout, diag::TheChart, scales, fonts);

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace diag {
 
@@ -28,6 +29,7 @@ private:
         SIZE size{};
         std::string caption;
         std::string unit;
+        std::vector<ChartCurve> curves;
         bool empty = true;
         bool paused = false;
         ChartScales scales;

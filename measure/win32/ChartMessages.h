@@ -7,9 +7,12 @@
 namespace diag {
 
 inline constexpr wchar_t kChartWindowClass[] = L"TarvexChart";
-// Answers the number of points the chart holds.
+// Answers the number of curves (plotted channels).
+inline constexpr wchar_t kChartCurveCountMessage[] = L"TarvexDiag.Chart.CurveCount";
+// Answers the number of points the chart holds for the curve of index wParam (0: the first).
 inline constexpr wchar_t kChartPointCountMessage[] = L"TarvexDiag.Chart.PointCount";
-// Answers the newest point's value as the bits of a 32-bit real (0 without points).
+// Answers the newest point's value of the curve of index wParam as the bits of a 32-bit
+// real (0 without points).
 inline constexpr wchar_t kChartLastValueMessage[] = L"TarvexDiag.Chart.LastValue";
 // Answers the chart's maximum number of points.
 inline constexpr wchar_t kChartMaxPointsMessage[] = L"TarvexDiag.Chart.MaxPoints";
@@ -19,7 +22,12 @@ inline constexpr wchar_t kChartPausedMessage[] = L"TarvexDiag.Chart.Paused";
 // of 32-bit reals (a quiet NaN without a cursor).
 inline constexpr wchar_t kChartCursorTimeMessage[] = L"TarvexDiag.Chart.CursorTime";
 inline constexpr wchar_t kChartCursorValueMessage[] = L"TarvexDiag.Chart.CursorValue";
+// Answers the time axis shown, its first (wParam 0) or last second (wParam 1), as the bits
+// of a 32-bit real.
+inline constexpr wchar_t kChartTimeAxisMessage[] = L"TarvexDiag.Chart.TimeAxis";
 // Answers the height in pixels of the plot area, where the curves go (0 without one).
 inline constexpr wchar_t kChartPlotHeightMessage[] = L"TarvexDiag.Chart.PlotHeight";
+// Answers the plot area's top in the chart window's client pixels.
+inline constexpr wchar_t kChartPlotTopMessage[] = L"TarvexDiag.Chart.PlotTop";
 
 }  // namespace diag

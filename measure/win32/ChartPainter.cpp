@@ -1,7 +1,6 @@
 #include "measure/win32/ChartPainter.h"
 
 #include "base/win32/AnsiText.h"
-#include "base/win32/UiFont.h"
 #include "measure/ChartAxes.h"
 #include "measure/ChartPolyline.h"
 
@@ -16,16 +15,6 @@ namespace diag {
 
 namespace {
 
-struct Margins {
-    int left, top, right, bottom;
-    bool timeLabels;
-};
-// A low chart (the pane's first height) keeps the curve and drops the time labels.
-constexpr int kLowChartHeight = 140;
-constexpr Margins kMargins{64, 26, 20, 34, true};
-constexpr Margins kLowMargins{64, 20, 20, 6, false};
-constexpr int kPixelsPerTimeTick = 90;
-constexpr int kPixelsPerValueTick = 36;
 constexpr COLORREF kBackground = RGB(255, 255, 255);
 constexpr COLORREF kGrid = RGB(215, 215, 215);
 constexpr COLORREF kFrame = RGB(96, 96, 96);
@@ -37,47 +26,134 @@ constexpr std::uint32_t kCurves[kMaxChartTraces] = {PixelOf(0, 70, 200),    Pixe
                                                     PixelOf(0, 0, 0),       PixelOf(140, 110, 0)};
 
 constexpr std::uint32_t kCursor = PixelOf(96, 96, 96);
-constexpr wchar_t kPausedMark[] = L"Paused (Space resumes)";
-
-// A tick label with as many decimals as the step needs.
-std::wstring TickLabel(double value, double step) {
-    const int decimals = std::clamp(static_cast<int>(-std::floor(std::log10(step))), 0, 6);
-    wchar_t text[32];
-    std::swprintf(text, 32, L"%.*f", decimals, std::abs(value) < step / 1e6 ? 0.0 : value);
-    return text;
-}
 
 void DrawText(HDC dc, const std::wstring& text, RECT rect, UINT format) {
     ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, format | DT_NOPREFIX);
 }
 
-void DrawGridAndLabels(HDC dc, const RECT& plot, const ChartScales& scales, bool timeLabels) {
-    HPEN grid = CreatePen(PS_SOLID, 1, kGrid);
+COLORREF CurveColour(std::size_t curve) {
+    const std::uint32_t pixel = kCurves[curve % kMaxChartTraces];
+    return RGB(pixel >> 16 & 0xff, pixel >> 8 & 0xff, pixel & 0xff);
+}
+
+int ValueLabelY(const RECT& plot, const Axis& axis, double tick) {
+    return plot.bottom - 1 - static_cast<int>(std::lround(AxisPixel(axis, tick, plot.bottom - plot.top - 1)));
+}
+
+// A label's line centred on y.
+RECT LabelLine(const ChartLayout& layout, LONG left, LONG right, int y) {
+    const int half = layout.labelHeight / 2 + 1;
+    return {left, y - half, right, y + half};
+}
+
+// The polyline drawn width times, each a pixel further along the other axis, so
+// that it is as thick at any DPI.
+void DrawThick(const PixelImage& image, std::vector<PixelPoint> points, std::uint32_t colour, int width,
+               bool vertical) {
+    for (int step = 0; step < width; ++step) {
+        DrawPolyline(image, points, colour);
+        for (PixelPoint& point : points) {
+            ++(vertical ? point.x : point.y);
+        }
+    }
+}
+
+// The labels of the second unit's axis on, each in its column right of the plot,
+// in the colour of its first curve and headed by its unit.
+void DrawMoreValueAxes(HDC dc, const ChartLayout& layout, const ChartModel& chart, const ChartScales& scales) {
+    const RECT& plot = layout.plot;
+    if (!layout.valueLabels) {
+        return;
+    }
+    for (std::size_t axis = 1; axis <= scales.moreValues.size(); ++axis) {
+        const auto first = std::find(scales.axisOfTrace.begin(), scales.axisOfTrace.end(), axis);
+        const auto curve = static_cast<std::size_t>(first - scales.axisOfTrace.begin());
+        const int left = plot.right + layout.labelGap + static_cast<int>(axis - 1) * layout.moreAxisWidth;
+        const int right = left + layout.moreAxisWidth - layout.labelGap;
+        SetTextColor(dc, CurveColour(curve));
+        const Axis& values = scales.moreValues[axis - 1];
+        for (const double tick : Ticks(values)) {
+            DrawText(dc, TickLabel(tick, values.step), LabelLine(layout, left, right, ValueLabelY(plot, values, tick)),
+                     DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+        }
+        const int headingBottom = plot.top - layout.labelHeight / 2 - 1;
+        DrawText(dc, WideFromAnsi(chart.UnitOf(curve)),
+                 {left, headingBottom - layout.labelHeight, right, headingBottom}, DT_LEFT | DT_TOP | DT_SINGLELINE);
+    }
+    SetTextColor(dc, kText);
+}
+
+// With several curves: each one's colour, legend and unit, in a box at the plot's top right.
+void DrawLegend(HDC dc, const RECT& plot, const ChartModel& chart) {
+    const std::vector<ChartCurve>& curves = chart.Curves();
+    if (curves.size() < 2) {
+        return;
+    }
+    std::vector<std::wstring> lines;
+    int width = 0;
+    for (const ChartCurve& curve : curves) {
+        lines.push_back(WideFromAnsi(curve.legend + "  " + curve.unit));
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, lines.back().c_str(), static_cast<int>(lines.back().size()), &extent);
+        width = std::max<int>(width, extent.cx);
+    }
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    const int lineHeight = metrics.tmHeight;
+    const int gap = lineHeight / 3;  // the legend's sizes go with its font, so with the DPI
+    const int swatch = lineHeight + gap;
+    const int boxWidth = swatch + 3 * gap + width;
+    const RECT box{std::max<LONG>(plot.left, plot.right - gap - boxWidth), plot.top + gap, plot.right - gap,
+                   std::min<LONG>(plot.bottom, plot.top + 2 * gap + lineHeight * static_cast<int>(lines.size()))};
+    FillRect(dc, &box, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int top = box.top + gap / 2 + lineHeight * static_cast<int>(i);
+        if (top + lineHeight > box.bottom) {
+            break;  // a low plot shows the legend's first lines
+        }
+        HPEN pen = CreatePen(PS_SOLID, std::max(2, lineHeight / 6), CurveColour(i));
+        HGDIOBJ old = SelectObject(dc, pen);
+        MoveToEx(dc, box.left + gap, top + lineHeight / 2, nullptr);
+        LineTo(dc, box.left + gap + swatch, top + lineHeight / 2);
+        SelectObject(dc, old);
+        DeleteObject(pen);
+        DrawText(dc, lines[i], {box.left + 2 * gap + swatch, top, box.right, top + lineHeight},
+                 DT_LEFT | DT_TOP | DT_SINGLELINE | DT_END_ELLIPSIS);
+    }
+}
+
+void DrawGridAndLabels(HDC dc, const ChartLayout& layout, const ChartScales& scales) {
+    const RECT& plot = layout.plot;
+    HPEN grid = CreatePen(PS_SOLID, layout.lineWidth, kGrid);
     HGDIOBJ old = SelectObject(dc, grid);
     const int width = plot.right - plot.left;
-    const int height = plot.bottom - plot.top;
     for (const double tick : Ticks(scales.time)) {
         const int x = plot.left + static_cast<int>(std::lround(AxisPixel(scales.time, tick, width - 1)));
         MoveToEx(dc, x, plot.top, nullptr);
         LineTo(dc, x, plot.bottom);
-        if (timeLabels) {
-            DrawText(dc, TickLabel(tick, scales.time.step), {x - 40, plot.bottom + 2, x + 40, plot.bottom + 17},
+        if (layout.timeLabels) {
+            const int half = layout.pixelsPerTimeTick / 2;
+            DrawText(dc, TickLabel(tick, scales.time.step),
+                     {x - half, layout.timeLabelTop, x + half, layout.timeLabelTop + layout.labelHeight},
                      DT_CENTER | DT_TOP | DT_SINGLELINE);
         }
     }
     for (const double tick : Ticks(scales.value)) {
-        const int y = plot.bottom - 1 - static_cast<int>(std::lround(AxisPixel(scales.value, tick, height - 1)));
+        const int y = ValueLabelY(plot, scales.value, tick);
         MoveToEx(dc, plot.left, y, nullptr);
         LineTo(dc, plot.right, y);
-        DrawText(dc, TickLabel(tick, scales.value.step), {0, y - 8, plot.left - 6, y + 8},
-                 DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+        if (layout.valueLabels) {
+            DrawText(dc, TickLabel(tick, scales.value.step),
+                     LabelLine(layout, layout.bounds.left, plot.left - layout.labelGap, y),
+                     DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+        }
     }
     SelectObject(dc, old);
     DeleteObject(grid);
 }
 
-void DrawFrame(HDC dc, const RECT& plot) {
-    HPEN pen = CreatePen(PS_SOLID, 1, kFrame);
+void DrawFrame(HDC dc, const RECT& plot, int width) {
+    HPEN pen = CreatePen(PS_SOLID, width, kFrame);
     HGDIOBJ oldPen = SelectObject(dc, pen);
     HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
     Rectangle(dc, plot.left - 1, plot.top - 1, plot.right + 1, plot.bottom + 1);
@@ -86,37 +162,17 @@ void DrawFrame(HDC dc, const RECT& plot) {
     DeleteObject(pen);
 }
 
+// The hint in the middle of the plot, broken into lines where the plot is narrow.
+void DrawHint(HDC dc, const RECT& plot) {
+    const std::wstring hint = WideFromAnsi(kChartHintText);
+    RECT measured = plot;
+    ::DrawTextW(dc, hint.c_str(), static_cast<int>(hint.size()), &measured, DT_CENTER | DT_WORDBREAK | DT_CALCRECT);
+    const LONG height = measured.bottom - measured.top;
+    const LONG top = std::max(plot.top, plot.top + (plot.bottom - plot.top - height) / 2);
+    DrawText(dc, hint, {plot.left, top, plot.right, plot.bottom}, DT_CENTER | DT_WORDBREAK);
+}
+
 }  // namespace
-
-ChartFonts CreateChartFonts(const wchar_t* face) {
-    return {CreatePointFont(10, FW_BOLD, face), CreatePointFont(8, FW_NORMAL, face)};
-}
-
-void DeleteChartFonts(ChartFonts& fonts) {
-    for (HFONT* font : {&fonts.caption, &fonts.labels}) {
-        if (*font != nullptr) {
-            DeleteObject(*font);
-            *font = nullptr;
-        }
-    }
-}
-
-ChartLayout LayOutChart(const RECT& bounds) {
-    const Margins& margins = bounds.bottom - bounds.top < kLowChartHeight ? kLowMargins : kMargins;
-    ChartLayout layout;
-    layout.bounds = bounds;
-    layout.plot = {bounds.left + margins.left, bounds.top + margins.top, bounds.right - margins.right,
-                   bounds.bottom - margins.bottom};
-    layout.timeLabels = margins.timeLabels;
-    layout.hasPlot = layout.plot.right - layout.plot.left >= 8 && layout.plot.bottom - layout.plot.top >= 4;
-    return layout;
-}
-
-ChartScales ChartScalesOf(const ChartModel& chart, const ChartLayout& layout) {
-    const RECT& plot = layout.plot;
-    return ScalesOf(chart.Shown().Traces(), std::max<int>((plot.right - plot.left) / kPixelsPerTimeTick, 2),
-                    std::max<int>((plot.bottom - plot.top) / kPixelsPerValueTick, 2));
-}
 
 void PaintChartBackground(HDC dc, const ChartLayout& layout, const ChartModel& chart, const ChartScales& scales,
                           const ChartFonts& fonts) {
@@ -129,25 +185,23 @@ void PaintChartBackground(HDC dc, const ChartLayout& layout, const ChartModel& c
     SetTextColor(dc, kText);
 
     HGDIOBJ oldFont = SelectObject(dc, fonts.caption);
-    DrawText(dc, WideFromAnsi(chart.Caption()), {bounds.left, bounds.top + 4, bounds.right, plot.top},
-             DT_CENTER | DT_TOP | DT_SINGLELINE);
+    DrawText(dc, WideFromAnsi(chart.Caption()), layout.caption, DT_CENTER | DT_TOP | DT_SINGLELINE | DT_END_ELLIPSIS);
     SelectObject(dc, fonts.labels);
-    DrawText(dc, WideFromAnsi(chart.Unit()), {bounds.left + 4, bounds.top + 8, plot.left + 200, plot.top},
-             DT_LEFT | DT_TOP | DT_SINGLELINE);
+    DrawText(dc, WideFromAnsi(chart.Unit()), layout.unit, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_END_ELLIPSIS);
     if (chart.Paused()) {
-        DrawText(dc, kPausedMark, {plot.right - 200, bounds.top + 8, plot.right, plot.top},
-                 DT_RIGHT | DT_TOP | DT_SINGLELINE);
+        DrawText(dc, kPausedMark, layout.paused, DT_RIGHT | DT_TOP | DT_SINGLELINE | DT_END_ELLIPSIS);
     }
     if (layout.hasPlot) {
         if (chart.Shown().Empty()) {
-            DrawText(dc, WideFromAnsi(kChartHintText), plot, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            DrawHint(dc, plot);
         } else {
-            DrawGridAndLabels(dc, plot, scales, layout.timeLabels);
+            DrawGridAndLabels(dc, layout, scales);
+            DrawMoreValueAxes(dc, layout, chart, scales);
+            DrawLegend(dc, plot, chart);
         }
-        DrawFrame(dc, plot);
+        DrawFrame(dc, plot, layout.lineWidth);
         if (layout.timeLabels) {
-            DrawText(dc, L"Time (s)", {plot.left, plot.bottom + 17, plot.right, bounds.bottom},
-                     DT_CENTER | DT_TOP | DT_SINGLELINE);
+            DrawText(dc, L"Time (s)", layout.timeTitle, DT_CENTER | DT_TOP | DT_SINGLELINE);
         }
     }
     SelectObject(dc, oldFont);
@@ -163,8 +217,14 @@ void PaintChartCurve(const PixelImage& image, const ChartLayout& layout, const C
     const PlotArea area{plot.left, plot.top, plot.right - plot.left, plot.bottom - plot.top};
     const std::vector<ChartTrace>& traces = chart.Shown().Traces();
     for (std::size_t i = 0; i < traces.size(); ++i) {
-        const std::vector<ColumnRun>& runs = caches[i].Runs(traces[i], scales.time, area.left, area.width);
-        DrawPolyline(image, ChartPolyline(traces[i], runs, scales, area), kCurves[i]);
+        const ChartScales own{scales.time, scales.ValueAxisOf(i), {}, {}};
+        if (chart.TimeView()) {  // a part of the picture: the points beside it stay off the plot
+            const std::vector<ColumnRun> runs = ColumnRunsOnAxis(traces[i], scales.time, area.left, area.width);
+            DrawThick(image, ChartPolyline(traces[i], runs, own, area), kCurves[i], layout.lineWidth, false);
+        } else {
+            const std::vector<ColumnRun>& runs = caches[i].Runs(traces[i], scales.time, area.left, area.width);
+            DrawThick(image, ChartPolyline(traces[i], runs, own, area), kCurves[i], layout.lineWidth, false);
+        }
     }
 }
 
@@ -175,21 +235,25 @@ void PaintChartCursor(HDC dc, const PixelImage& image, const ChartLayout& layout
         return;
     }
     const RECT& plot = layout.plot;
-    const std::int32_t x = TimeColumns(scales.time, plot.left, plot.right - plot.left).Of(reading->time);
-    DrawPolyline(image, {{x, plot.top}, {x, plot.bottom}}, kCursor);
+    if (reading->time >= scales.time.low && reading->time <= scales.time.high) {  // a zoom may leave it out
+        const std::int32_t x = TimeColumns(scales.time, plot.left, plot.right - plot.left).Of(reading->time);
+        DrawThick(image, {{x, plot.top}, {x, plot.bottom}}, kCursor, layout.lineWidth, true);
+    }
     wchar_t text[64];
     std::swprintf(text, 64, L"%.3f s", reading->time);
     std::wstring line = text;
-    const std::wstring unit = WideFromAnsi(chart.Unit());
-    for (const float value : reading->values) {
+    for (std::size_t curve = 0; curve < reading->values.size(); ++curve) {
+        const float value = reading->values[curve];
         std::swprintf(text, 64, std::isfinite(value) ? L":  %.4f" : L":  -", value);
-        line += text + unit;
+        line += text + WideFromAnsi(chart.UnitOf(curve));
     }
     HGDIOBJ oldFont = SelectObject(dc, fonts.labels);
     SetBkMode(dc, OPAQUE);
     SetBkColor(dc, kBackground);
     SetTextColor(dc, kText);
-    DrawText(dc, line, {plot.left + 4, plot.top + 2, plot.right - 4, plot.bottom}, DT_LEFT | DT_TOP | DT_SINGLELINE);
+    const int gap = layout.labelGap;
+    DrawText(dc, line, {plot.left + gap, plot.top + gap / 2, plot.right - gap, plot.bottom},
+             DT_LEFT | DT_TOP | DT_SINGLELINE | DT_END_ELLIPSIS);
     SelectObject(dc, oldFont);
 }
 

@@ -6,6 +6,7 @@
 #include "measure/ChartAxes.h"
 #include "measure/ChartColumns.h"
 #include "measure/ChartModel.h"
+#include "measure/win32/ChartLayout.h"
 #include "measure/win32/CurvePixels.h"
 
 #include <windows.h>
@@ -14,28 +15,6 @@
 #include <optional>
 
 namespace diag {
-
-struct ChartFonts {
-    HFONT caption = nullptr;
-    HFONT labels = nullptr;
-};
-
-// Creates the two fonts of a face; DeleteChartFonts frees them.
-ChartFonts CreateChartFonts(const wchar_t* face);
-void DeleteChartFonts(ChartFonts& fonts);
-
-// Where the parts of a chart of the given bounds go.
-struct ChartLayout {
-    RECT bounds{};
-    RECT plot{};              // the curve's area, inside the frame
-    bool timeLabels = false;  // a low chart drops them
-    bool hasPlot = false;     // false: too small for a plot area
-};
-
-ChartLayout LayOutChart(const RECT& bounds);
-
-// The axes of the chart's points for the plot area's size.
-ChartScales ChartScalesOf(const ChartModel& chart, const ChartLayout& layout);
 
 // Everything but the curve: background, caption, unit, grid, labels and frame, or the hint.
 void PaintChartBackground(HDC dc, const ChartLayout& layout, const ChartModel& chart, const ChartScales& scales,

@@ -1,14 +1,17 @@
 #include "measure/win32/ChartWindow.h"
 
 #include "base/win32/AnsiText.h"
+#include "base/win32/WindowDpi.h"
 #include "measure/win32/ChartMessages.h"
 
 #include <windowsx.h>
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 
 namespace diag {
@@ -16,6 +19,8 @@ namespace diag {
 namespace {
 
 struct ReaderMessages {
+    UINT curveCount = RegisterWindowMessageW(kChartCurveCountMessage);
+    UINT timeAxis = RegisterWindowMessageW(kChartTimeAxisMessage);
     UINT pointCount = RegisterWindowMessageW(kChartPointCountMessage);
     UINT lastValue = RegisterWindowMessageW(kChartLastValueMessage);
     UINT maxPoints = RegisterWindowMessageW(kChartMaxPointsMessage);
@@ -23,6 +28,7 @@ struct ReaderMessages {
     UINT cursorTime = RegisterWindowMessageW(kChartCursorTimeMessage);
     UINT cursorValue = RegisterWindowMessageW(kChartCursorValueMessage);
     UINT plotHeight = RegisterWindowMessageW(kChartPlotHeightMessage);
+    UINT plotTop = RegisterWindowMessageW(kChartPlotTopMessage);
 };
 
 LRESULT AsAnswer(float value) { return static_cast<LRESULT>(std::bit_cast<std::uint32_t>(value)); }
@@ -54,14 +60,23 @@ void ChartWindow::RefreshRequested() {
 }
 
 void ChartWindow::KeepFonts() {
+    // The DPI is read anew each time: a move to another screen re-lays out the panes.
     const std::string face = TheChart.FontFace().empty() ? "Verdana" : TheChart.FontFace();
-    if (fonts_.caption != nullptr && face == fontFace_) {
+    const unsigned dpi = WindowDpi(window_);
+    if (fonts_.caption != nullptr && face == fontFace_ && dpi == fonts_.dpi) {
         return;
     }
     DeleteChartFonts(fonts_);
-    fonts_ = CreateChartFonts(WideFromAnsi(face).c_str());
+    fonts_ = CreateChartFonts(WideFromAnsi(face).c_str(), dpi);
     fontFace_ = face;
     background_.Forget();
+}
+
+ChartLayout ChartWindow::LayOut(HDC dc) {
+    RECT client{};
+    GetClientRect(window_, &client);
+    KeepFonts();
+    return LayOutChart(dc, client, TheChart, fonts_);
 }
 
 void ChartWindow::Form_Paint() {
@@ -70,8 +85,7 @@ void ChartWindow::Form_Paint() {
     RECT client{};
     GetClientRect(window_, &client);
     if (client.right > 0 && client.bottom > 0) {
-        KeepFonts();
-        const ChartLayout layout = LayOutChart(client);
+        const ChartLayout layout = LayOut(dc);
         const ChartScales scales = ChartScalesOf(TheChart, layout);
         layout_ = layout;
         scales_ = scales;
@@ -113,11 +127,60 @@ void ChartWindow::Form_MouseMove(POINT at) {
         TRACKMOUSEEVENT leave{sizeof(leave), TME_LEAVE, window_, 0};
         TrackMouseEvent(&leave);
     }
+    if (dragFrom_ && mouse_) {
+        TheChart.PanTime((dragFrom_->x - at.x) * SecondsPerPixel());
+        dragFrom_ = at;
+    }
     mouse_ = at;
     if (const auto seconds = ChartTimeAt(at, layout_, scales_)) {
         TheChart.PutCursor(*seconds);
     } else {
         TheChart.RemoveCursor();
+    }
+}
+
+double ChartWindow::SecondsPerPixel() const {
+    return (scales_.time.high - scales_.time.low) / std::max<LONG>(layout_.plot.right - layout_.plot.left - 1, 1);
+}
+
+bool ChartWindow::IsDoubleClick(POINT at, LONG time) const {
+    // The window class takes no double clicks, which would cost the single ones their
+    // place in the toolkit's click handling: the second click is found here.
+    return lastDownTime_ && static_cast<ULONG>(time - *lastDownTime_) <= GetDoubleClickTime() &&
+           std::abs(at.x - lastDown_.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+           std::abs(at.y - lastDown_.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+}
+
+void ChartWindow::Form_MouseDown(POINT at, LONG time) {
+    SetFocus(window_);  // so that Space reaches the chart
+    const bool onPlot = ChartTimeAt(at, layout_, scales_).has_value();
+    if (onPlot && IsDoubleClick(at, time)) {
+        lastDownTime_.reset();
+        TheChart.Resume();  // back to the live window
+        return;
+    }
+    lastDown_ = at;
+    lastDownTime_ = time;
+    if (onPlot && TheChart.Paused()) {
+        dragFrom_ = at;
+        SetCapture(window_);
+    }
+}
+
+void ChartWindow::Form_MouseUp() {
+    if (dragFrom_) {
+        dragFrom_.reset();
+        ReleaseCapture();
+    }
+}
+
+void ChartWindow::Form_MouseWheel(POINT screen, short delta) {
+    POINT at = screen;
+    ScreenToClient(window_, &at);
+    const auto seconds = ChartTimeAt(at, layout_, scales_);
+    if (seconds && delta != 0) {
+        // Each notch forward shows a fifth less, each back a quarter more.
+        TheChart.ZoomTime(*seconds, std::pow(delta > 0 ? 0.8 : 1.25, std::abs(delta) / double{WHEEL_DELTA}));
     }
 }
 
@@ -133,25 +196,43 @@ void ChartWindow::Form_Unload() {
     shownCaption_.clear();
 }
 
-LRESULT ChartWindow::PlotHeight() const {
-    RECT client{};
-    GetClientRect(window_, &client);
-    const ChartLayout layout = LayOutChart(client);
+ChartLayout ChartWindow::CurrentLayout() {
+    HDC dc = GetDC(window_);
+    const ChartLayout layout = LayOut(dc);
+    ReleaseDC(window_, dc);
+    return layout;
+}
+
+LRESULT ChartWindow::PlotHeight() {
+    const ChartLayout layout = CurrentLayout();
     return layout.hasPlot ? layout.plot.bottom - layout.plot.top : 0;
 }
 
-bool ChartWindow::AnswerReader(UINT message, LRESULT& answer) const {
+LRESULT ChartWindow::TimeAxisEnd(WPARAM end) {
+    const ChartScales scales = ChartScalesOf(TheChart, CurrentLayout());
+    return AsAnswer(static_cast<float>(end == 0 ? scales.time.low : scales.time.high));
+}
+
+bool ChartWindow::AnswerReader(UINT message, WPARAM wParam, LRESULT& answer) {
     const ReaderMessages& readers = Readers();
-    if (message == readers.pointCount) {
-        answer = static_cast<LRESULT>(TheChart.Points().size());
+    const ChartPointStore& curves = TheChart.Traces();
+    if (message == readers.curveCount) {
+        answer = static_cast<LRESULT>(curves.TraceCount());
+    } else if (message == readers.pointCount) {
+        answer = wParam < curves.TraceCount() ? static_cast<LRESULT>(curves.Trace(wParam).size()) : 0;
     } else if (message == readers.lastValue) {
-        answer = AsAnswer(TheChart.Points().empty() ? 0.0f : TheChart.Points().back().value);
+        const bool any = wParam < curves.TraceCount() && !curves.Trace(wParam).empty();
+        answer = AsAnswer(any ? curves.Trace(wParam).back().value : 0.0f);
+    } else if (message == readers.timeAxis) {
+        answer = TimeAxisEnd(wParam);
     } else if (message == readers.maxPoints) {
         answer = TheChart.MaxPoints();
     } else if (message == readers.paused) {
         answer = TheChart.Paused() ? 1 : 0;
     } else if (message == readers.plotHeight) {
         answer = PlotHeight();
+    } else if (message == readers.plotTop) {
+        answer = CurrentLayout().plot.top;
     } else if (message == readers.cursorTime || message == readers.cursorValue) {
         const auto reading = TheChart.ReadCursor();
         const float none = std::numeric_limits<float>::quiet_NaN();
@@ -175,7 +256,14 @@ LRESULT ChartWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         InvalidateRect(window_, nullptr, FALSE);
         return 0;
     case WM_LBUTTONDOWN:
-        SetFocus(window_);  // so that Space reaches the chart
+        Form_MouseDown({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, GetMessageTime());
+        return 0;
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED:
+        Form_MouseUp();
+        return 0;
+    case WM_MOUSEWHEEL:
+        Form_MouseWheel({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, GET_WHEEL_DELTA_WPARAM(wParam));
         return 0;
     case WM_MOUSEMOVE:
         Form_MouseMove({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
@@ -195,7 +283,7 @@ LRESULT ChartWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     }
     LRESULT answer = 0;
-    if (AnswerReader(message, answer)) {
+    if (AnswerReader(message, wParam, answer)) {
         return answer;
     }
     return DefaultHandling(message, wParam, lParam);

@@ -1,7 +1,8 @@
 // Pesgo1, the chart window: paints TheChart over its kept background and
 // answers the messages of ChartMessages.h. A click gives it the focus; Space
 // then pauses and resumes the picture, the arrow keys move the read-out cursor,
-// which the mouse puts over the plot.
+// which the mouse puts over the plot. Paused, the mouse wheel zooms the time
+// axis and a drag pans it; a double click on the plot goes back to the live window.
 #pragma once
 
 #include "base/win32/WindowBase.h"
@@ -29,17 +30,28 @@ private:
     void Form_KeyDown(WPARAM key, LPARAM flags);
     void Form_MouseMove(POINT at);
     void Form_MouseLeave();
+    void Form_MouseDown(POINT at, LONG time);
+    void Form_MouseUp();
+    void Form_MouseWheel(POINT screen, short delta);
+    bool IsDoubleClick(POINT at, LONG time) const;
+    double SecondsPerPixel() const;
     void Form_Unload();
-    bool AnswerReader(UINT message, LRESULT& answer) const;
-    LRESULT PlotHeight() const;
+    bool AnswerReader(UINT message, WPARAM wParam, LRESULT& answer);
+    ChartLayout CurrentLayout();
+    LRESULT PlotHeight();
+    LRESULT TimeAxisEnd(WPARAM end);
     void KeepFonts();
+    ChartLayout LayOut(HDC dc);
 
     ChartBackground background_;
     PixelBitmap frame_;  // the background with the curve, copied to the window
     ChartCurveCaches curves_;
     ChartLayout layout_;  // of the last paint, for the mouse
     ChartScales scales_;
-    std::optional<POINT> mouse_;  // where the mouse last moved to over the chart
+    std::optional<POINT> mouse_;     // where the mouse last moved to over the chart
+    std::optional<POINT> dragFrom_;  // the pan's last mouse position while the button is down
+    POINT lastDown_{};
+    std::optional<LONG> lastDownTime_;
     ChartFonts fonts_;
     std::string fontFace_;
     std::string shownCaption_;

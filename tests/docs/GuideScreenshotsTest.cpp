@@ -190,6 +190,8 @@ TEST_F(GuideScreenshots, TheWorkflowOfTheGuide) {
     program_->Click(diag::CMD_SCAN);
     std::this_thread::sleep_for(700ms);
     Shot(L"main-scanning");
+    // How far the bar has come after that while depends on the machine's load.
+    e2e::WriteTextFile(shots_ + L"\\main-scanning.live", AreaOf(program_->Control(IDC_PROGRESSBAR)) + " #3096FA\n");
     program_->WaitForStateText(kReady);
     EXPECT_TRUE(program_->TakeMessages().empty());
     EXPECT_EQ(EnabledCommands(), (std::vector<int>{diag::CMD_SCAN, diag::CMD_SAMPLERATE, diag::CMD_SETUP_MODULE,
@@ -291,6 +293,19 @@ TEST_F(GuideScreenshots, TheWorkflowOfTheGuide) {
                               AreaOf(program_->Control(IDC_STATUSBAR), program_->StatusPaneEdges()[1]) + " #000000\n");
     program_->ChooseMenuItem(diag::CMD_STOP_RECORDING);
     program_->WaitUntil([&] { return program_->StatusPaneEdges().size() == 2; }, 10s, "the end of the recording");
+
+    // A second channel by Ctrl+double-click, as the user does it; the picture paused with
+    // the read-out cursor in the middle of the plot.
+    e2e::BringToFront(program_->MainWindow());
+    program_->SelectNode(L"Channel: 0");
+    probe.DoubleClickSelectedNode(true);
+    program_->WaitUntil([&] { return probe.ChartCurveCount() == 2 && probe.ChartPointCount(1) > 150; }, 20s,
+                        "the second channel's points");
+    probe.TypeKeyOnChart(VK_SPACE);
+    program_->WaitUntil([&] { return probe.ChartPaused(); }, 5s, "the pause");
+    std::this_thread::sleep_for(300ms);  // the cursor's read-out painted
+    Shot(L"main-chart-channels");
+    LiveAreasOfTheMeasurement(L"main-chart-channels", probe.ValueListText());
 
     program_->Click(diag::CMD_MEASURE_OFF);
     program_->WaitForStateText(kReady);

@@ -100,18 +100,36 @@ unsigned MeasureProbe::PollIntervalMs() const {
 
 HWND MeasureProbe::Chart() const { return program_.Control(diag::kPesgo1Id); }
 
-LRESULT MeasureProbe::AskChart(const wchar_t* message) const {
+LRESULT MeasureProbe::AskChart(const wchar_t* message, WPARAM wParam) const {
     DWORD_PTR answer = 0;
-    SendMessageTimeoutW(Chart(), RegisterWindowMessageW(message), 0, 0, SMTO_BLOCK, 5000, &answer);
+    SendMessageTimeoutW(Chart(), RegisterWindowMessageW(message), wParam, 0, SMTO_BLOCK, 5000, &answer);
     return static_cast<LRESULT>(answer);
 }
 
-int MeasureProbe::ChartPointCount() const { return static_cast<int>(AskChart(diag::kChartPointCountMessage)); }
-int MeasureProbe::ChartMaxPoints() const { return static_cast<int>(AskChart(diag::kChartMaxPointsMessage)); }
-float MeasureProbe::AskChartReal(const wchar_t* message) const {
-    return std::bit_cast<float>(static_cast<std::uint32_t>(AskChart(message)));
+int MeasureProbe::ChartCurveCount() const { return static_cast<int>(AskChart(diag::kChartCurveCountMessage)); }
+int MeasureProbe::ChartPointCount(int curve) const {
+    return static_cast<int>(AskChart(diag::kChartPointCountMessage, static_cast<WPARAM>(curve)));
 }
-float MeasureProbe::ChartLastValue() const { return AskChartReal(diag::kChartLastValueMessage); }
+int MeasureProbe::ChartMaxPoints() const { return static_cast<int>(AskChart(diag::kChartMaxPointsMessage)); }
+float MeasureProbe::AskChartReal(const wchar_t* message, WPARAM wParam) const {
+    return std::bit_cast<float>(static_cast<std::uint32_t>(AskChart(message, wParam)));
+}
+float MeasureProbe::ChartLastValue(int curve) const {
+    return AskChartReal(diag::kChartLastValueMessage, static_cast<WPARAM>(curve));
+}
+POINT MeasureProbe::OnPlot(double shareOfWidth) const {
+    RECT chart{};
+    GetClientRect(Chart(), &chart);
+    const auto top = static_cast<LONG>(AskChart(diag::kChartPlotTopMessage));
+    const auto height = static_cast<LONG>(AskChart(diag::kChartPlotHeightMessage));
+    POINT point{static_cast<LONG>(chart.right * shareOfWidth), top + height / 2};
+    ClientToScreen(Chart(), &point);
+    return point;
+}
+
+std::pair<float, float> MeasureProbe::ChartTimeAxis() const {
+    return {AskChartReal(diag::kChartTimeAxisMessage, 0), AskChartReal(diag::kChartTimeAxisMessage, 1)};
+}
 float MeasureProbe::ChartCursorTime() const { return AskChartReal(diag::kChartCursorTimeMessage); }
 float MeasureProbe::ChartCursorValue() const { return AskChartReal(diag::kChartCursorValueMessage); }
 std::wstring MeasureProbe::ChartCaption() const { return TextOf(Chart()); }
@@ -135,6 +153,16 @@ void MeasureProbe::TypeKeyOnChart(WORD virtualKey) const {
     TypeKey(virtualKey);
 }
 
+void MeasureProbe::PressKey(WORD virtualKey, bool down) {
+    INPUT key{};
+    key.type = INPUT_KEYBOARD;
+    key.ki.wVk = virtualKey;
+    key.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    if (SendInput(1, &key, sizeof(INPUT)) != 1) {
+        throw std::runtime_error("the key did not go into the input queue");
+    }
+}
+
 void MeasureProbe::TypeKey(WORD virtualKey) {
     INPUT keys[2]{};
     for (INPUT& key : keys) {
@@ -147,7 +175,7 @@ void MeasureProbe::TypeKey(WORD virtualKey) {
     }
 }
 
-void MeasureProbe::DoubleClickSelectedNode() const {
+void MeasureProbe::DoubleClickSelectedNode(bool withCtrl) const {
     HWND tree = program_.Control(IDC_TREEVIEW1);
     const auto item = static_cast<LPARAM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
     SendMessageW(tree, TVM_ENSUREVISIBLE, 0, item);
@@ -157,10 +185,20 @@ void MeasureProbe::DoubleClickSelectedNode() const {
     SendMessageW(tree, TVM_GETITEMRECT, TRUE, buffer.Address());
     const RECT rect = buffer.ReadAs<RECT>();
     const LPARAM point = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    if (withCtrl) {
+        // The program takes the key from its input queue when idle, before the clicks come.
+        PressKey(VK_CONTROL, true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
     PostMessageW(tree, WM_LBUTTONDOWN, MK_LBUTTON, point);
     PostMessageW(tree, WM_LBUTTONUP, 0, point);
     PostMessageW(tree, WM_LBUTTONDBLCLK, MK_LBUTTON, point);
     PostMessageW(tree, WM_LBUTTONUP, 0, point);
+    if (withCtrl) {
+        DWORD_PTR ignored = 0;  // the clicks handled before the key goes up
+        SendMessageTimeoutW(tree, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &ignored);
+        PressKey(VK_CONTROL, false);
+    }
 }
 
 void MeasureProbe::EnterTimeWindow(const std::wstring& text) const {

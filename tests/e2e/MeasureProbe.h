@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -38,9 +39,15 @@ public:
     // The lines of the text; throws when a line does not read as a value line.
     static std::vector<ValueLine> ParseValueList(const std::string& text);
 
-    int ChartPointCount() const;
+    int ChartCurveCount() const;
+    // Of the curve of that index.
+    int ChartPointCount(int curve = 0) const;
     int ChartMaxPoints() const;
-    float ChartLastValue() const;
+    float ChartLastValue(int curve = 0) const;
+    // The screen point in the middle of the plot's height at a share of the chart's width.
+    POINT OnPlot(double shareOfWidth) const;
+    // The time axis shown, its first and last second.
+    std::pair<float, float> ChartTimeAxis() const;
     std::wstring ChartCaption() const;
     bool ChartPaused() const;
     // The read-out cursor's time and value; NaN without a cursor.
@@ -51,9 +58,12 @@ public:
     void TypeKeyOnChart(WORD virtualKey) const;
     // Types the key through the input queue, to the window that has the focus.
     static void TypeKey(WORD virtualKey);
+    // A key down or up through the input queue.
+    static void PressKey(WORD virtualKey, bool down);
 
-    // As the user's double click on the tree's selected node.
-    void DoubleClickSelectedNode() const;
+    // As the user's double click on the tree's selected node; with Ctrl held down through it
+    // (through the input queue) when asked.
+    void DoubleClickSelectedNode(bool withCtrl = false) const;
     // Types the text into txtTimeWindow and presses Enter.
     void EnterTimeWindow(const std::wstring& text) const;
 
@@ -62,8 +72,8 @@ public:
 
 private:
     HWND Chart() const;
-    LRESULT AskChart(const wchar_t* message) const;
-    float AskChartReal(const wchar_t* message) const;
+    LRESULT AskChart(const wchar_t* message, WPARAM wParam = 0) const;
+    float AskChartReal(const wchar_t* message, WPARAM wParam = 0) const;
 
     const DiagDriver& program_;
 };

@@ -19,16 +19,24 @@ constexpr int kDragSteps = 8;
 // Absolute positions are 0..65535 over the primary screen; the rounding lands on the pixel.
 LONG Normalized(LONG pixel, int extent) { return static_cast<LONG>((pixel * 65536 + extent - 1) / extent); }
 
-void Send(DWORD flags, POINT at) {
+INPUT MouseInput(DWORD flags, POINT at, DWORD data = 0) {
     INPUT input{};
     input.type = INPUT_MOUSE;
     input.mi.dx = Normalized(at.x, GetSystemMetrics(SM_CXSCREEN));
     input.mi.dy = Normalized(at.y, GetSystemMetrics(SM_CYSCREEN));
+    input.mi.mouseData = data;
     input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    if (SendInput(1, &input, sizeof(input)) != 1) {
-        throw std::runtime_error("SendInput refused the mouse input");
+    return input;
+}
+
+// All at once, so that nothing comes in between.
+void SendAll(std::vector<INPUT> inputs) {
+    if (SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) != inputs.size()) {
+        throw std::runtime_error("SendInput refused the input");
     }
 }
+
+void Send(DWORD flags, POINT at) { SendAll({MouseInput(flags, at)}); }
 
 bool CursorAt(POINT point) {
     POINT cursor{};
@@ -161,5 +169,21 @@ void MoveInSteps(POINT from, POINT to) {
 }
 
 void ReleaseLeft(POINT at) { SendAndWait(MOUSEEVENTF_LEFTUP, at); }
+
+void DoubleClick(POINT at) {
+    MoveMouse(at);
+    std::vector<INPUT> clicks;
+    for (int click = 0; click < 2; ++click) {
+        clicks.push_back(MouseInput(MOUSEEVENTF_LEFTDOWN, at));
+        clicks.push_back(MouseInput(MOUSEEVENTF_LEFTUP, at));
+    }
+    SendAll(clicks);
+    WaitForCursor(at);
+}
+
+void TurnWheel(POINT at, int notches) {
+    MoveMouse(at);
+    SendAll({MouseInput(MOUSEEVENTF_WHEEL, at, static_cast<DWORD>(notches * WHEEL_DELTA))});
+}
 
 }  // namespace e2e

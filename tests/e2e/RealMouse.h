@@ -23,5 +23,9 @@ bool ClickStrayed(POINT at, MouseButton button);
 void PressLeft(POINT at);
 void MoveInSteps(POINT from, POINT to);
 void ReleaseLeft(POINT at);
+// A double click in one go of the input queue.
+void DoubleClick(POINT at);
+// The wheel turned by notches (forward: above 0) with the pointer at a place.
+void TurnWheel(POINT at, int notches);
 
 }  // namespace e2e

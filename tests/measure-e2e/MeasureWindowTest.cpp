@@ -298,9 +298,7 @@ TEST_F(MeasureWindow, ReadOutShowsTheSampleAtTheCursor) {
 
     probe.TypeKeyOnChart(VK_SPACE);
     program.WaitUntil([&] { return probe.ChartPaused(); }, 5s, "the pause");
-    RECT chart{};
-    GetWindowRect(program.Control(diag::kPesgo1Id), &chart);
-    e2e::MoveMouse({chart.left + (chart.right - chart.left) * 3 / 5, (chart.top + chart.bottom) / 2});
+    e2e::MoveMouse(probe.OnPlot(0.6));
     const CursorReading atMouse = SettledCursor(program, probe);
     const double sample = atMouse.time * kRateHz;
     EXPECT_NEAR(sample, std::round(sample), 0.01);
@@ -317,6 +315,77 @@ TEST_F(MeasureWindow, ReadOutShowsTheSampleAtTheCursor) {
     GetWindowRect(program.Control(diag::kFlatEdit1Id), &valueList);
     e2e::MoveMouse({(valueList.left + valueList.right) / 2, (valueList.top + valueList.bottom) / 2});
     program.WaitUntil([&] { return std::isnan(probe.ChartCursorTime()); }, 5s, "the cursor gone");
+    EXPECT_TRUE(program.TakeMessages().empty());
+}
+
+// Ctrl+double-click on channel nodes, as the user does it: the channel joins the chart
+// beside the first, each poll's values on it as the value list shows them; on a plotted
+// channel it leaves the chart.
+TEST_F(MeasureWindow, CtrlDoubleClickAddsAndRemovesChannels) {
+    MeasureChannelTwoInFront();
+    const auto ctrlDoubleClick = [&](const wchar_t* node, int curvesAfter) {
+        program.SelectNode(node);
+        probe.DoubleClickSelectedNode(true);
+        program.WaitUntil([&] { return probe.ChartCurveCount() == curvesAfter; }, 5s, "the chart's channels");
+    };
+    // The newest values of the chart's curves against the value list, read right after a poll.
+    const auto expectNewestValues = [&](const std::vector<std::size_t>& lines) {
+        const std::string text = NextPolls(1).back().text;
+        std::vector<float> newest;
+        for (std::size_t curve = 0; curve < lines.size(); ++curve) {
+            newest.push_back(probe.ChartLastValue(static_cast<int>(curve)));
+        }
+        ASSERT_EQ(probe.ValueListText(), text) << "a poll came in between";
+        const std::vector<ValueLine> parsed = MeasureProbe::ParseValueList(text);
+        for (std::size_t curve = 0; curve < lines.size(); ++curve) {
+            EXPECT_NEAR(std::stod(parsed[lines[curve]].lastValue), newest[curve], 0.00006)
+                << "curve " << curve << " of " << probe.ChartCurveCount() << " in " << text;
+        }
+    };
+
+    ctrlDoubleClick(L"Channel: 5", 2);
+    NextPolls(2);
+    EXPECT_GE(probe.ChartPointCount(1), kValuesPerPoll - 3);
+    expectNewestValues({2, 5});
+    EXPECT_EQ(probe.ChartCaption(), L"Channel: 2");  // the first channel's caption stays
+    program.SaveScreenshot(e2e::ArtifactFolder() + L"\\measure-chart-channels.bmp");
+
+    ctrlDoubleClick(L"Channel: 2", 1);  // the first leaves: channel 5 goes on alone
+    expectNewestValues({5});
+    EXPECT_TRUE(program.TakeMessages().empty());
+}
+
+// Paused: the wheel over the plot zooms the time axis in, a drag pans it to earlier
+// times, and a double click on the plot goes back to the live window.
+TEST_F(MeasureWindow, PausedChartZoomsPansAndGoesBackLive) {
+    MeasureChannelTwoInFront();
+    NextPolls(2);
+    probe.TypeKeyOnChart(VK_SPACE);
+    program.WaitUntil([&] { return probe.ChartPaused(); }, 5s, "the pause");
+    const auto [first, last] = probe.ChartTimeAxis();
+    const POINT middle = probe.OnPlot(0.5);
+
+    e2e::TurnWheel(middle, 2);
+    program.WaitUntil(
+        [&] { return probe.ChartTimeAxis().second - probe.ChartTimeAxis().first < 0.8f * (last - first); }, 5s,
+        "the zoom");
+    const auto zoomed = probe.ChartTimeAxis();
+    EXPECT_GE(zoomed.first, first);
+    EXPECT_LE(zoomed.second, last);
+
+    const POINT dragFrom{middle.x - 100, middle.y};  // away from the click that gave the focus
+    e2e::PressLeft(dragFrom);
+    e2e::MoveInSteps(dragFrom, {dragFrom.x + 80, dragFrom.y});
+    e2e::ReleaseLeft({dragFrom.x + 80, dragFrom.y});
+    program.WaitUntil([&] { return probe.ChartTimeAxis().first < zoomed.first; }, 5s, "the pan");
+    const auto panned = probe.ChartTimeAxis();
+    EXPECT_NEAR(panned.second - panned.first, zoomed.second - zoomed.first, 1e-3);
+    EXPECT_TRUE(probe.ChartPaused());
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(GetDoubleClickTime() + 100));
+    e2e::DoubleClick({middle.x - 60, middle.y});
+    program.WaitUntil([&] { return !probe.ChartPaused(); }, 5s, "the live window");
+    EXPECT_GE(probe.ChartTimeAxis().second, last);
     EXPECT_TRUE(program.TakeMessages().empty());
 }
 

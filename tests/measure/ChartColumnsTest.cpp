@@ -24,13 +24,15 @@ struct ScannedColumn {
     std::size_t highest = 0;
 };
 
-// Every finite point by its column, as a scan of all of them sorts them.
+// Every finite point by its column, as a scan of all of them sorts them; onAxis:
+// only the points whose times lie on the axis.
 std::map<std::int32_t, ScannedColumn> ScannedColumns(const diag::ChartTrace& trace, const diag::Axis& time,
-                                                     std::int32_t left, std::int32_t width) {
+                                                     std::int32_t left, std::int32_t width, bool onAxis = false) {
     std::map<std::int32_t, ScannedColumn> columns;
     const diag::TimeColumns pixels(time, left, width);
     for (std::size_t i = 0; i < trace.size(); ++i) {
-        if (!std::isfinite(trace[i].value)) {
+        const bool off = trace[i].time < time.low || trace[i].time > time.high;
+        if (!std::isfinite(trace[i].value) || (onAxis && off)) {
             continue;
         }
         ScannedColumn& column = columns[pixels.Of(trace[i].time)];
@@ -71,11 +73,8 @@ struct ColumnCase {
 
 class Columns : public ::testing::TestWithParam<ColumnCase> {};
 
-TEST_P(Columns, KeepTheFirstLastLowestAndHighestPointOfEachColumn) {
-    const ColumnCase& c = GetParam();
-    const diag::ChartTrace trace = RandomTrace(c.maxPoints, c.appended, static_cast<unsigned>(c.appended));
-    const std::vector<diag::ColumnRun> runs = diag::ColumnRuns(trace, c.time, c.left, c.width);
-    const std::map<std::int32_t, ScannedColumn> scanned = ScannedColumns(trace, c.time, c.left, c.width);
+void ExpectTheScannedColumns(const std::vector<diag::ColumnRun>& runs,
+                             const std::map<std::int32_t, ScannedColumn>& scanned) {
     ASSERT_EQ(runs.size(), scanned.size());
     for (const diag::ColumnRun& run : runs) {
         ASSERT_TRUE(scanned.contains(run.x)) << run.x;
@@ -87,6 +86,21 @@ TEST_P(Columns, KeepTheFirstLastLowestAndHighestPointOfEachColumn) {
     }
 }
 
+TEST_P(Columns, KeepTheFirstLastLowestAndHighestPointOfEachColumn) {
+    const ColumnCase& c = GetParam();
+    const diag::ChartTrace trace = RandomTrace(c.maxPoints, c.appended, static_cast<unsigned>(c.appended));
+    ExpectTheScannedColumns(diag::ColumnRuns(trace, c.time, c.left, c.width),
+                            ScannedColumns(trace, c.time, c.left, c.width));
+}
+
+// A zoomed view draws the points on its axis alone, each column as whole as ever.
+TEST_P(Columns, OnAZoomedAxisKeepOnlyThePointsOnIt) {
+    const ColumnCase& c = GetParam();
+    const diag::ChartTrace trace = RandomTrace(c.maxPoints, c.appended, static_cast<unsigned>(c.appended));
+    ExpectTheScannedColumns(diag::ColumnRunsOnAxis(trace, c.time, c.left, c.width),
+                            ScannedColumns(trace, c.time, c.left, c.width, true));
+}
+
 INSTANTIATE_TEST_SUITE_P(Zooms, Columns,
                          ::testing::Values(ColumnCase{3000, 3000, 64, 1000, {0, 10, 2}},  // about 3 points a column
                                            ColumnCase{300, 250, 0, 1000, {0, 1, 0.2}},    // fewer points than columns
@@ -94,7 +108,9 @@ INSTANTIATE_TEST_SUITE_P(Zooms, Columns,
                                                180'000, 200'000, 10, 900, {60, 670, 100}},     // 600 s, after the wrap
                                            ColumnCase{180'000, 180'000, 0, 7, {0, 600, 100}},  // a narrow plot
                                            ColumnCase{5000, 5000, 0, 500, {5, 10, 1}},         // points before the axis
-                                           ColumnCase{5000, 5000, 0, 1, {0, 20, 5}}));         // one column
+                                           ColumnCase{5000, 5000, 0, 1, {0, 20, 5}},           // one column
+                                           ColumnCase{180'000, 200'000, 0, 900, {100.013, 100.5, 0.1}},  // zoomed
+                                           ColumnCase{3000, 3000, 64, 1000, {2.5, 7.25, 1}}));
 
 TEST(Columns, ASpikeOfOneSampleStaysAtAnyZoom) {
     std::vector<float> values(180'000, 0);

@@ -66,6 +66,47 @@ TEST(ChartScales, FollowTheHeldPoints) {
     EXPECT_EQ(scales, (diag::ChartScales{{0, 10, 2}, {-1, 1, 0.5}}));
 }
 
+// A zoomed time axis is the view itself, its ticks the round steps inside it.
+TEST(SpanAxis, IsTheSpanWithRoundTicksInside) {
+    const diag::Axis axis = diag::SpanAxis({1.03, 1.97}, 5);
+    EXPECT_EQ(axis.low, 1.03);
+    EXPECT_EQ(axis.high, 1.97);
+    EXPECT_DOUBLE_EQ(axis.step, 0.2);
+    const std::vector<double> ticks = diag::Ticks(axis);
+    ASSERT_EQ(ticks.size(), 4u);  // 1.2 to 1.8
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        EXPECT_NEAR(ticks[i], 1.2 + 0.2 * static_cast<double>(i), 1e-9);
+    }
+    EXPECT_EQ(diag::SpanAxis({3, 3}, 5), diag::NiceAxis(3, 3, 5));  // no span: widened as ever
+}
+
+// Each unit its own value axis, the curves of one unit on the same.
+TEST(ChartScales, GiveEachUnitItsOwnValueAxis) {
+    const std::vector<std::string> units{" mV/V", " V", " mV/V", " N"};
+    EXPECT_EQ(diag::AxisOfEachUnit(units), (std::vector<std::size_t>{0, 1, 0, 2}));
+    std::vector<diag::ChartTrace> traces(4);
+    const float times[] = {0, 1};
+    const float values[4][2] = {{0, 1}, {-100, 100}, {2, 3}, {5, 6}};
+    for (std::size_t i = 0; i < traces.size(); ++i) {
+        traces[i].SetMaxPoints(10);
+        traces[i].Append(times, values[i], 2);
+    }
+    const diag::ChartScales scales = diag::ScalesOf(traces, units, std::nullopt, 5, 5);
+    EXPECT_EQ(scales.value, diag::NiceAxis(0, 3, 5));
+    ASSERT_EQ(scales.moreValues.size(), 2u);
+    EXPECT_EQ(scales.moreValues[0], diag::NiceAxis(-100, 100, 5));
+    EXPECT_EQ(scales.moreValues[1], diag::NiceAxis(5, 6, 5));
+    EXPECT_EQ(scales.ValueAxisOf(2), scales.value);
+    EXPECT_EQ(scales.ValueAxisOf(3), scales.moreValues[1]);
+    // One unit: one axis, as for a single channel.
+    const std::vector<std::string> volts{" V", " V"};
+    const diag::ChartScales shared = diag::ScalesOf(traces, volts, diag::TimeSpan{0.25, 0.5}, 5, 5);
+    EXPECT_TRUE(shared.moreValues.empty());
+    EXPECT_EQ(shared.value, diag::NiceAxis(-100, 100, 5));
+    EXPECT_EQ(shared.time.low, 0.25);
+    EXPECT_EQ(shared.time.high, 0.5);
+}
+
 TEST(AxisPixel, MapsAPositionLinearlyFromTheAxisLow) {
     EXPECT_DOUBLE_EQ(diag::AxisPixel({0, 10, 2}, 2.5, 200), 50);
     EXPECT_DOUBLE_EQ(diag::AxisPixel({-2, 2, 1}, 1, 99), 74.25);

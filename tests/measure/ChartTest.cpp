@@ -239,6 +239,50 @@ TEST_F(Chart, CursorReadsThePointNearestItsTime) {
     EXPECT_FALSE(diag::TheChart.ReadCursor());
 }
 
+// Paused, the wheel zooms around the mouse's time and a drag pans, inside the
+// picture's span; zoomed out to the whole span, or resumed, the view goes.
+TEST_F(Chart, PausedPictureZoomsAndPansItsTimeAxis) {
+    diag::MeasureRateHz = 50;
+    ChooseForChart(0, 0);
+    std::copy_n(Ramp(101).begin(), 101, diag::ValueBuffer.begin());
+    diag::Main_UpdateChart(101);  // 0 to 2 s
+    diag::TheChart.ZoomTime(1, 0.5);
+    EXPECT_FALSE(diag::TheChart.TimeView());  // live: no zoom
+    diag::TheChart.Pause();
+    diag::Main_UpdateChart(50);  // the picture stays 0 to 2 s
+
+    struct Step {
+        double around;  // NaN: pan instead
+        double by;      // zoom factor or seconds
+        double first;
+        double last;
+    };
+    const double kPan = std::nan("");
+    for (const Step& step :
+         {Step{0.5, 0.5, 0.25, 1.25}, Step{0.5, 0.5, 0.375, 0.875}, Step{kPan, 0.125, 0.5, 1.0}, Step{kPan, -5, 0, 0.5},
+          Step{kPan, 99, 1.5, 2.0}, Step{9, 1.25, 1.375, 2.0}, Step{1.6, 1e-9, 1.5964, 1.6064}}) {
+        if (std::isnan(step.around)) {
+            diag::TheChart.PanTime(step.by);
+        } else {
+            diag::TheChart.ZoomTime(step.around, step.by);
+        }
+        const auto view = diag::TheChart.TimeView();
+        ASSERT_TRUE(view) << step.around << " " << step.by;
+        EXPECT_NEAR(view->first, step.first, 1e-6) << step.around << " " << step.by;
+        EXPECT_NEAR(view->last, step.last, 1e-6) << step.around << " " << step.by;
+    }
+    const int refreshes = chartWindow.refreshes;
+    diag::TheChart.ZoomTime(1.6, 1000);  // wider than the picture: the whole of it
+    EXPECT_FALSE(diag::TheChart.TimeView());
+    EXPECT_EQ(chartWindow.refreshes, refreshes + 1);
+    diag::TheChart.PanTime(1);  // nothing to pan
+    EXPECT_FALSE(diag::TheChart.TimeView());
+
+    diag::TheChart.ZoomTime(1, 0.5);
+    diag::TheChart.Resume();
+    EXPECT_FALSE(diag::TheChart.TimeView());
+}
+
 TEST_F(Chart, CountsOutsideValueBufferAreCut) {
     timeWindow.text = "100";
     diag::MeasureRateHz = 300;

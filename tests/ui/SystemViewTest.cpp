@@ -8,6 +8,7 @@
 #include "core/NodeLookup.h"
 #include "device/ActiveBus.h"
 #include "measure/Chart.h"
+#include "measure/ChartModel.h"
 #include "ui/SystemView.h"
 
 #include <string>
@@ -178,6 +179,30 @@ TEST_F(SystemViewTest, DoubleClickOnOtherNodesLeavesTheChartAlone) {
     diag::TheSystemTree.SelectFromView(diag::kNoNode);
     diag::frmChannels_TreeView1_DblClick();
     EXPECT_EQ(diag::ChartModuleIdx, 11);
+}
+
+// Ctrl+double-click: the channel node's channel joins the chart, and leaves it at the next.
+TEST_F(SystemViewTest, CtrlDoubleClickAddsAndRemovesTheChannel) {
+    SelectText("Channel: 7");
+    diag::frmChannels_TreeView1_DblClick();
+    const auto legends = [] {
+        std::vector<std::string> texts;
+        for (const diag::ChartCurve& curve : diag::TheChart.Curves()) {
+            texts.push_back(curve.legend + curve.unit);
+        }
+        return texts;
+    };
+    SelectText("Channel: 9");
+    diag::frmChannels_TreeView1_CtrlDblClick();
+    EXPECT_EQ(legends(), (std::vector<std::string>{"Module: 3  Channel: 7 mV/V", "Module: 3  Channel: 9 m"}));
+    for (const char* node : {"Module: 3", "Measure Unit: mV/V", "Bus: 0"}) {
+        SelectText(node);
+        diag::frmChannels_TreeView1_CtrlDblClick();
+    }
+    EXPECT_EQ(legends().size(), 2u);
+    SelectText("Channel: 9");
+    diag::frmChannels_TreeView1_CtrlDblClick();
+    EXPECT_EQ(legends(), std::vector<std::string>{"Module: 3  Channel: 7 mV/V"});
 }
 
 TEST(SystemViewPopup, ShowsOnlyPopup300) {

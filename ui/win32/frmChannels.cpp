@@ -122,7 +122,11 @@ LRESULT FrmChannels::TreeView1_Notify(const NMHDR& header) {
         frmChannels_TreeView1_MouseDown(kRightButton);
         return TRUE;  // handled: no context menu message
     case NM_DBLCLK:
-        frmChannels_TreeView1_DblClick();
+        if (GetKeyState(VK_CONTROL) < 0) {
+            frmChannels_TreeView1_CtrlDblClick();
+        } else {
+            frmChannels_TreeView1_DblClick();
+        }
         return 0;
     case NM_RETURN:
         frmChannels_TreeView1_DblClick();  // Enter does what a double click does

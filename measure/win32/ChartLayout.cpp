@@ -1,0 +1,193 @@
+#include "measure/win32/ChartLayout.h"
+
+#include "base/DpiScale.h"
+#include "base/win32/AnsiText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cwchar>
+#include <vector>
+
+namespace diag {
+
+namespace {
+
+constexpr double kCaptionPoints = 10;
+constexpr double kLabelPoints = 8;
+
+HFONT FontOf(double points, unsigned dpi, int weight, const wchar_t* face) {
+    const int height = -static_cast<int>(std::lround(points * dpi / 72.0));
+    return CreateFontW(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, face);
+}
+
+// Measures texts in one font of the dc, and gives the dc its font back.
+class TextMeasure {
+public:
+    TextMeasure(HDC dc, HFONT font) : dc_(dc), old_(SelectObject(dc, font)) {}
+    TextMeasure(const TextMeasure&) = delete;
+    TextMeasure& operator=(const TextMeasure&) = delete;
+    ~TextMeasure() { SelectObject(dc_, old_); }
+
+    int Width(const std::wstring& text) const {
+        SIZE size{};
+        GetTextExtentPoint32W(dc_, text.c_str(), static_cast<int>(text.size()), &size);
+        return size.cx;
+    }
+    int Height() const {
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc_, &metrics);
+        return metrics.tmHeight;
+    }
+    int WidestLabel(const Axis& axis) const {
+        int widest = 0;
+        for (const double tick : Ticks(axis)) {
+            widest = std::max(widest, Width(TickLabel(tick, axis.step)));
+        }
+        return widest;
+    }
+
+private:
+    HDC dc_;
+    HGDIOBJ old_;
+};
+
+// What the labels of the axes need, in pixels.
+struct LabelRoom {
+    int valueLabels = 0;  // the widest of the first unit's
+    int timeLabels = 0;   // the widest
+    int moreAxis = 0;     // the widest label or unit of a further unit's axis
+    LabelRoom Widest(const LabelRoom& other) const {
+        return {std::max(valueLabels, other.valueLabels), std::max(timeLabels, other.timeLabels),
+                std::max(moreAxis, other.moreAxis)};
+    }
+};
+
+int MoreAxes(const ChartModel& chart) {
+    std::vector<std::string> units;
+    for (const ChartCurve& curve : chart.Curves()) {
+        units.push_back(curve.unit);
+    }
+    const std::vector<std::size_t> axes = AxisOfEachUnit(units);
+    return axes.empty() ? 0 : static_cast<int>(*std::max_element(axes.begin(), axes.end()));
+}
+
+LabelRoom RoomFor(HDC dc, const ChartModel& chart, const ChartLayout& layout, const ChartFonts& fonts) {
+    const ChartScales scales = ChartScalesOf(chart, layout);
+    const TextMeasure labels(dc, fonts.labels);
+    LabelRoom room{labels.WidestLabel(scales.value), labels.WidestLabel(scales.time), 0};
+    for (const Axis& axis : scales.moreValues) {
+        room.moreAxis = std::max(room.moreAxis, labels.WidestLabel(axis));
+    }
+    for (std::size_t curve = 1; curve < chart.Curves().size(); ++curve) {
+        room.moreAxis = std::max(room.moreAxis, labels.Width(WideFromAnsi(chart.UnitOf(curve))));
+    }
+    return room;
+}
+
+ChartLayout Place(HDC dc, const RECT& bounds, const ChartModel& chart, const ChartFonts& fonts, const LabelRoom& room) {
+    const auto scaled = [&](int pixels) { return ScaledForDpi(pixels, fonts.dpi); };
+    const int gap = scaled(4);
+    const TextMeasure caption(dc, fonts.caption);
+    const int captionHeight = caption.Height();
+    const int captionWidth = caption.Width(WideFromAnsi(chart.Caption()));
+    const TextMeasure labels(dc, fonts.labels);
+    const int labelHeight = labels.Height();
+    const int unitWidth = labels.Width(WideFromAnsi(chart.Unit()));
+    const int pausedWidth = labels.Width(kPausedMark);
+
+    ChartLayout layout;
+    layout.bounds = bounds;
+    layout.labelHeight = labelHeight;
+    layout.labelGap = scaled(6);
+    layout.lineWidth = std::max(1, scaled(1));
+    layout.caption = {bounds.left, bounds.top + gap, bounds.right, bounds.top + gap + captionHeight};
+    // Unit and pause mark beside the caption while they fit, else on lines of their own.
+    const int width = bounds.right - bounds.left;
+    const bool beside = std::max(unitWidth, pausedWidth) + 2 * gap <= (width - captionWidth) / 2;
+    const int unitTop = beside ? layout.caption.bottom - labelHeight : layout.caption.bottom + scaled(2);
+    const bool apart = unitWidth + pausedWidth + 3 * gap <= width;
+    const int pausedTop = beside || apart ? unitTop : unitTop + labelHeight;
+    // Narrower than a text, the chart cuts it short with an ellipsis.
+    layout.unit = {bounds.left + gap, unitTop, std::min<LONG>(bounds.left + gap + unitWidth, bounds.right - gap),
+                   unitTop + labelHeight};
+    layout.paused = {std::max<LONG>(bounds.right - gap - pausedWidth, bounds.left + gap), pausedTop, bounds.right - gap,
+                     pausedTop + labelHeight};
+    const int band = std::max({layout.caption.bottom, layout.unit.bottom, layout.paused.bottom}) - bounds.top;
+
+    const int moreAxes = MoreAxes(chart);
+    const int height = bounds.bottom - bounds.top;
+    const int headings = moreAxes > 0 ? labelHeight + scaled(2) : 0;    // the further units above their columns
+    int top = band + gap + headings + labelHeight / 2;                  // the top label stands half above the plot
+    const int timeLabelGap = std::max(scaled(2), labelHeight / 2 + 1);  // below the lowest value label
+    const int withTimeLabels = timeLabelGap + labelHeight + scaled(2) + labelHeight + gap;
+    layout.timeLabels = height - top - withTimeLabels >= std::max(scaled(60), 4 * labelHeight);
+    int bottom = layout.timeLabels ? withTimeLabels : labelHeight / 2 + scaled(2);
+    layout.valueLabels = height - top - bottom >= 2 * labelHeight;
+    if (!layout.valueLabels) {  // too low for two labels: the plot takes what the caption leaves
+        top = band + scaled(2);
+        bottom = scaled(2);
+    }
+    layout.moreAxisWidth = layout.valueLabels ? std::max(scaled(60), room.moreAxis + layout.labelGap + gap) : scaled(4);
+    int left = std::max(scaled(40), room.valueLabels + layout.labelGap + gap);
+    int right = std::max(scaled(20), room.timeLabels / 2 + gap) + moreAxes * layout.moreAxisWidth;
+    if (width - left - right < scaled(40)) {  // too narrow for the labels beside it: the plot takes the width
+        layout.valueLabels = false;
+        left = right = layout.timeLabels ? room.timeLabels / 2 + gap : gap;  // the time axis' end labels
+    }
+    layout.plot = {bounds.left + left, bounds.top + top, bounds.right - right, bounds.bottom - bottom};
+    layout.timeLabelTop = layout.plot.bottom + timeLabelGap;
+    const int titleTop = layout.timeLabelTop + labelHeight + scaled(2);
+    layout.timeTitle = {layout.plot.left, titleTop, layout.plot.right, titleTop + labelHeight};
+    layout.pixelsPerTimeTick = std::max(scaled(90), room.timeLabels + 4 * gap);
+    layout.pixelsPerValueTick = std::max(scaled(36), 2 * labelHeight);
+    layout.hasPlot =
+        layout.plot.right - layout.plot.left >= scaled(8) && layout.plot.bottom - layout.plot.top >= scaled(4);
+    return layout;
+}
+
+}  // namespace
+
+ChartFonts CreateChartFonts(const wchar_t* face, unsigned dpi) {
+    return {FontOf(kCaptionPoints, dpi, FW_BOLD, face), FontOf(kLabelPoints, dpi, FW_NORMAL, face), dpi};
+}
+
+void DeleteChartFonts(ChartFonts& fonts) {
+    for (HFONT* font : {&fonts.caption, &fonts.labels}) {
+        if (*font != nullptr) {
+            DeleteObject(*font);
+            *font = nullptr;
+        }
+    }
+}
+
+ChartLayout LayOutChart(HDC dc, const RECT& bounds, const ChartModel& chart, const ChartFonts& fonts) {
+    // The labels depend on the axes, which depend on the plot's size: measured until they fit.
+    LabelRoom room;
+    ChartLayout layout = Place(dc, bounds, chart, fonts, room);
+    for (int pass = 0; pass < 2; ++pass) {
+        room = room.Widest(RoomFor(dc, chart, layout, fonts));
+        layout = Place(dc, bounds, chart, fonts, room);
+    }
+    return layout;
+}
+
+ChartScales ChartScalesOf(const ChartModel& chart, const ChartLayout& layout) {
+    const RECT& plot = layout.plot;
+    std::vector<std::string> units;
+    for (std::size_t curve = 0; curve < chart.Shown().TraceCount(); ++curve) {
+        units.push_back(chart.UnitOf(curve));
+    }
+    return ScalesOf(chart.Shown().Traces(), units, chart.TimeView(),
+                    std::max<int>((plot.right - plot.left) / std::max(layout.pixelsPerTimeTick, 1), 2),
+                    std::max<int>((plot.bottom - plot.top) / std::max(layout.pixelsPerValueTick, 1), 2));
+}
+
+std::wstring TickLabel(double value, double step) {
+    const int decimals = std::clamp(static_cast<int>(-std::floor(std::log10(step))), 0, 6);
+    wchar_t text[32];
+    std::swprintf(text, 32, L"%.*f", decimals, std::abs(value) < step / 1e6 ? 0.0 : value);
+    return text;
+}
+
+}  // namespace diag
