@@ -114,7 +114,20 @@ protected:
     // As the user does it: a left click selects the node, the right click goes to the selection.
     void RightClickOn(const std::wstring& text) {
         SelectByClick(text);
-        e2e::Click(Middle(program_->NodeScreenRect(text)), e2e::MouseButton::Right);
+        RightClickAt(text);
+    }
+
+    // A right click on the node. When the pointer strayed during it, the tree control takes
+    // it for a drag and nothing opens: a user would click again, and so does this, once
+    // nothing has opened for a second; a click that did not stray is never repeated.
+    void RightClickAt(const std::wstring& text) {
+        constexpr int kAttempts = 3;
+        for (int attempt = 1;; ++attempt) {
+            const bool strayed = e2e::ClickStrayed(Middle(program_->NodeScreenRect(text)), e2e::MouseButton::Right);
+            if (!strayed || attempt == kAttempts || AWindowOpensWithin(1s)) {
+                return;
+            }
+        }
     }
 
     // Opens the popup on the channel and chooses an item with a click.
@@ -238,7 +251,7 @@ TEST_F(RightClick, GoesToTheSelectedNodeNotTheOneUnderThePointer) {
     for (const Case& step : cases) {
         SCOPED_TRACE(e2e::Narrow(step.selected) + " selected, " + e2e::Narrow(step.clicked) + " clicked");
         SelectByClick(step.selected);
-        e2e::Click(Middle(program_->NodeScreenRect(step.clicked)), e2e::MouseButton::Right);
+        RightClickAt(step.clicked);
         if (step.windowClass == nullptr) {
             EXPECT_FALSE(AWindowOpensWithin(1s));
         } else {
