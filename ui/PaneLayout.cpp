@@ -26,7 +26,7 @@ WantedPaneSizes PaneSizesAtCreation(unsigned dpi) {
 }
 
 int ChartShareOfHeight(int freeHeight, unsigned dpi) {
-    return std::max(ScaledForDpi(kDockPanes[DOCK_PANE_CHART - 1].height, dpi), freeHeight / 3);
+    return std::max(ScaledForDpi(kDockPanes[DOCK_PANE_CHART - 1].height, dpi), freeHeight / 2);
 }
 
 PanePlaces LayOutPanes(const Rect& free, const WantedPaneSizes& wanted, const PanesPresent& present,

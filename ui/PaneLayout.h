@@ -30,8 +30,9 @@ struct WantedPaneSizes {
 // The sizes of the pane table at creation, for the DPI.
 WantedPaneSizes PaneSizesAtCreation(unsigned dpi);
 
-// The chart's height while the user has not given it one: a third of the free height,
-// never less than the table's height for the DPI.
+// The chart's height while the user has not given it one: half the free height (its
+// caption and time-window box take a third of a smaller pane at 150 %), never less than
+// the table's height for the DPI.
 int ChartShareOfHeight(int freeHeight, unsigned dpi);
 
 struct PanesPresent {

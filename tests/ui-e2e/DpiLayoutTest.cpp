@@ -183,7 +183,7 @@ TEST_F(DpiLayout, TheFrameSuitsTheScreenAndThePanesFillIt) {
     EXPECT_EQ(chart.right, free.right);
     EXPECT_EQ(chart.bottom, free.bottom);
     EXPECT_EQ(Width(system), Scaled(300));
-    EXPECT_GE(Height(chart), std::max(Scaled(120), Height(free) / 3 - 1));
+    EXPECT_GE(Height(chart), std::max(Scaled(120), Height(free) / 2 - 1));
 
     std::printf("DPI %u: frame %dx%d, chart pane %d px high\n", PrefixDpi(), Width(frame), Height(frame),
                 Height(chart));
@@ -192,10 +192,8 @@ TEST_F(DpiLayout, TheFrameSuitsTheScreenAndThePanesFillIt) {
     program_.SaveScreenshot(ArtifactPath(L"tarvexdiag-dpi-" + std::to_wstring(PrefixDpi()) + L".bmp"));
 }
 
-// The chart's own layout (the chart window's part) must leave its plot this height in the
-// pane the frame opens with; enabled once the chart lays itself out for the DPI (it holds
-// at 96 and 120 DPI, not yet at 144 and 192).
-TEST_F(DpiLayout, DISABLED_TheChartsPlotIsReadableInThePaneItOpensWith) {
+// The chart's own layout must leave its plot this height in the pane the frame opens with.
+TEST_F(DpiLayout, TheChartsPlotIsReadableInThePaneItOpensWith) {
     ScanBusZero();
     e2e::MeasureProbe probe(program_);
     program_.SelectNode(L"Channel: 0");

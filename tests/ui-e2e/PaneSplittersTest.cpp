@@ -67,8 +67,8 @@ protected:
         return {systemWidth, Width(FreeRectangle()) - systemWidth - kSplitter, chartHeight};
     }
 
-    // The chart's share at the start: a third of the free height, at least the table's 120.
-    int ChartAtStart() const { return std::max(120, Height(FreeRectangle()) / 3); }
+    // The chart's share at the start: half the free height, at least the table's 120.
+    int ChartAtStart() const { return std::max(120, Height(FreeRectangle()) / 2); }
 
     // The middle of the splitter's gap, from the panes' places now.
     POINT Grip(Splitter splitter) const {

@@ -51,7 +51,7 @@ TEST(PaneLayout, TheTableSizesGrowToFillTheFrameAtEveryDpi) {
             const auto places = diag::LayOutPanes(free, diag::PaneSizesAtCreation(dpi.dpi), {}, metrics, dpi.dpi);
             ExpectFilled(free, places, metrics);
             EXPECT_EQ(Width(places.system), dpi.systemWidth);
-            EXPECT_EQ(Height(places.chart), std::max(dpi.tableChartHeight, Height(free) / 3));
+            EXPECT_EQ(Height(places.chart), std::max(dpi.tableChartHeight, Height(free) / 2));
         }
     }
 }
