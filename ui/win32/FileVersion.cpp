@@ -1,16 +1,26 @@
 #include "ui/win32/FileVersion.h"
 
+#include "base/win32/SystemFunction.h"
+
 #include <vector>
 
 namespace diag {
 
 namespace {
 
+BOOL QueryVersionValue(const void* block, const wchar_t* key, void** value, UINT* length) {
+    static const auto verQueryValue = SystemFunction<decltype(&VerQueryValueW)>(L"version.dll", "VerQueryValueW");
+    return verQueryValue != nullptr && verQueryValue(block, key, value, length);
+}
+
 std::vector<unsigned char> VersionBlock(const std::filesystem::path& file) {
+    static const auto sizeOf =
+        SystemFunction<decltype(&GetFileVersionInfoSizeW)>(L"version.dll", "GetFileVersionInfoSizeW");
+    static const auto infoOf = SystemFunction<decltype(&GetFileVersionInfoW)>(L"version.dll", "GetFileVersionInfoW");
     DWORD ignored = 0;
-    const DWORD size = GetFileVersionInfoSizeW(file.c_str(), &ignored);
+    const DWORD size = sizeOf != nullptr && infoOf != nullptr ? sizeOf(file.c_str(), &ignored) : 0;
     std::vector<unsigned char> block(size);
-    if (size == 0 || !GetFileVersionInfoW(file.c_str(), 0, size, block.data())) {
+    if (size == 0 || !infoOf(file.c_str(), 0, size, block.data())) {
         block.clear();
     }
     return block;
@@ -22,7 +32,7 @@ std::wstring FileVersionText(const std::filesystem::path& file) {
     std::vector<unsigned char> block = VersionBlock(file);
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
-    if (block.empty() || !VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &length) ||
+    if (block.empty() || !QueryVersionValue(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &length) ||
         fixed == nullptr) {
         return {};
     }
@@ -39,15 +49,15 @@ std::wstring FileDescriptionText(const std::filesystem::path& file) {
     }* translations = nullptr;
     UINT length = 0;
     if (block.empty() ||
-        !VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translations),
-                        &length) ||
+        !QueryVersionValue(block.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translations),
+                           &length) ||
         length < sizeof(Translation)) {
         return {};
     }
     wchar_t key[64];
     swprintf(key, 64, L"\\StringFileInfo\\%04x%04x\\FileDescription", translations->language, translations->codePage);
     wchar_t* text = nullptr;
-    if (!VerQueryValueW(block.data(), key, reinterpret_cast<void**>(&text), &length) || text == nullptr) {
+    if (!QueryVersionValue(block.data(), key, reinterpret_cast<void**>(&text), &length) || text == nullptr) {
         return {};
     }
     return text;

@@ -1,6 +1,7 @@
 #include "ui/win32/MenuCommandWindows.h"
 
 #include "base/win32/AnsiText.h"
+#include "base/win32/SystemFunction.h"
 #include "ui/win32/Clipboard.h"
 #include "ui/win32/FileVersion.h"
 #include "ui/win32/SaveFileDialog.h"
@@ -86,8 +87,11 @@ void MenuCommandWindows::OpenUserGuide() {
                 caption_, MB_ICONWARNING);
         return;
     }
+    static const auto shellExecute = SystemFunction<decltype(&ShellExecuteW)>(L"shell32.dll", "ShellExecuteW");
     const auto result =
-        reinterpret_cast<INT_PTR>(ShellExecuteW(owner_, L"open", guide.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+        shellExecute == nullptr
+            ? 0
+            : reinterpret_cast<INT_PTR>(shellExecute(owner_, L"open", guide.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     if (result <= 32) {
         ShowBox(L"The user guide " + guide.wstring() + L" cannot be opened: no program shows HTML pages.", caption_,
                 MB_ICONWARNING);

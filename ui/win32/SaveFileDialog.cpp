@@ -1,5 +1,7 @@
 #include "ui/win32/SaveFileDialog.h"
 
+#include "base/win32/SystemFunction.h"
+
 #include <commdlg.h>
 #include <shlobj.h>
 
@@ -36,8 +38,9 @@ std::wstring& LastFolder() {
 }
 
 std::wstring DocumentsFolder() {
+    static const auto folderPath = SystemFunction<decltype(&SHGetFolderPathW)>(L"shell32.dll", "SHGetFolderPathW");
     wchar_t folder[MAX_PATH] = {};
-    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, folder))) {
+    if (folderPath == nullptr || FAILED(folderPath(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, folder))) {
         return {};
     }
     return folder;
@@ -61,7 +64,8 @@ std::optional<std::filesystem::path> AskSaveFile(HWND owner, SavedFile kind) {
     dialog.lpstrTitle = file.title;
     dialog.lpstrDefExt = file.extension;
     dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-    if (!GetSaveFileNameW(&dialog)) {
+    static const auto askSaveFile = SystemFunction<decltype(&GetSaveFileNameW)>(L"comdlg32.dll", "GetSaveFileNameW");
+    if (askSaveFile == nullptr || !askSaveFile(&dialog)) {
         return std::nullopt;
     }
     const std::filesystem::path chosen(name.data());

@@ -1,5 +1,6 @@
 #include "ui/win32/WindowPicture.h"
 
+#include "base/win32/SystemFunction.h"
 #include "ui/win32/Clipboard.h"
 
 #include <wincodec.h>
@@ -41,12 +42,26 @@ private:
     Interface* pointer_ = nullptr;
 };
 
+// Looked up at the first picture, not at the program's start.
+struct ComFunctions {
+    decltype(&CoInitializeEx) initialize = SystemFunction<decltype(&CoInitializeEx)>(L"ole32.dll", "CoInitializeEx");
+    decltype(&CoUninitialize) uninitialize = SystemFunction<decltype(&CoUninitialize)>(L"ole32.dll", "CoUninitialize");
+    decltype(&CoCreateInstance) createInstance =
+        SystemFunction<decltype(&CoCreateInstance)>(L"ole32.dll", "CoCreateInstance");
+    bool Present() const { return initialize != nullptr && uninitialize != nullptr && createInstance != nullptr; }
+};
+
+const ComFunctions& Com() {
+    static const ComFunctions functions;
+    return functions;
+}
+
 class ComApartment {
 public:
-    ComApartment() : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
+    ComApartment() : result_(Com().Present() ? Com().initialize(nullptr, COINIT_APARTMENTTHREADED) : E_NOTIMPL) {}
     ~ComApartment() {
         if (SUCCEEDED(result_)) {
-            CoUninitialize();
+            Com().uninitialize();
         }
     }
     ComApartment(const ComApartment&) = delete;
@@ -64,8 +79,10 @@ std::string HresultText(const char* what, HRESULT result) {
 
 HRESULT EncodePng(HBITMAP bitmap, int width, int height, const std::filesystem::path& path) {
     ComPointer<IWICImagingFactory> factory;
-    HRESULT result = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                      reinterpret_cast<void**>(factory.Out()));
+    HRESULT result = !Com().Present()
+                         ? E_NOTIMPL
+                         : Com().createInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                                IID_IWICImagingFactory, reinterpret_cast<void**>(factory.Out()));
     ComPointer<IWICBitmap> source;
     ComPointer<IWICStream> stream;
     ComPointer<IWICBitmapEncoder> encoder;
