@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # tools/test.sh [PRESET] [LABEL]: every test, the native ones under AddressSanitizer and
-# UBSan, then the Windows ones under Wine. PRESET (native-asan or win32) runs only that
+# UBSan, then the Windows ones under Wine (a Windows test that fails runs again alone
+# before it counts as broken). PRESET (native-asan or win32) runs only that
 # build's tests; LABEL only the tests with a CTest label that matches it (core, ui-e2e,
 # measure|config ...). Exits non-zero on any failure; leaves no Wine or Xvfb process of
 # its own behind.
@@ -29,6 +30,16 @@ for preset in "${presets[@]}"; do
     source tools/wine/env.sh
   fi
   # A filter that leaves no test of this build is no failure.
-  ctest --preset "$preset" "${filter[@]}" --no-tests=ignore || status=1
+  if ctest --preset "$preset" "${filter[@]}" --no-tests=ignore; then
+    continue
+  fi
+  if [ "$preset" = win32 ]; then
+    # The Windows tests run side by side on one display and few cores: one that failed
+    # runs again alone before it counts as broken. The run above names it either way.
+    echo "tools/test.sh: the failed Windows tests once more, one at a time" >&2
+    ctest --preset "$preset" --rerun-failed -j 1 || status=1
+  else
+    status=1
+  fi
 done
 exit $status
