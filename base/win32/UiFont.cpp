@@ -1,6 +1,7 @@
 #include "base/win32/UiFont.h"
 
 #include "base/win32/Twips.h"
+#include "base/win32/WindowDpi.h"
 
 #include <map>
 #include <utility>
@@ -16,15 +17,6 @@ LOGFONTW MessageFont() {
         GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(LOGFONTW), &metrics.lfMessageFont);
     }
     return metrics.lfMessageFont;
-}
-
-unsigned SystemDpi() {
-    HDC screen = GetDC(nullptr);
-    const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
-    if (screen != nullptr) {
-        ReleaseDC(nullptr, screen);
-    }
-    return dpi > 0 ? static_cast<unsigned>(dpi) : 96;
 }
 
 // The message font is the system's at the system DPI; at another DPI its height scales.

@@ -13,7 +13,7 @@ GetDpiForWindowFunction GetDpiForWindowOfUser32() {
     return function;
 }
 
-unsigned SystemDpi() {
+unsigned ScreenDpi() {
     HDC screen = GetDC(nullptr);
     const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
     if (screen != nullptr) {
@@ -23,6 +23,11 @@ unsigned SystemDpi() {
 }
 
 }  // namespace
+
+unsigned SystemDpi() {
+    static const unsigned dpi = ScreenDpi();
+    return dpi;
+}
 
 unsigned WindowDpi(HWND window) {
     if (const auto getDpiForWindow = GetDpiForWindowOfUser32(); getDpiForWindow != nullptr && window != nullptr) {

@@ -7,6 +7,9 @@
 
 namespace diag {
 
+// The system's DPI, fixed for the program's run: read once.
+unsigned SystemDpi();
+
 // Per monitor where Windows tells it (Windows 10 1607 and later), else the system's.
 unsigned WindowDpi(HWND window);
 

@@ -72,9 +72,7 @@ void ChartWindow::KeepFonts() {
     background_.Forget();
 }
 
-ChartLayout ChartWindow::LayOut(HDC dc) {
-    RECT client{};
-    GetClientRect(window_, &client);
+ChartLayout ChartWindow::LayOut(HDC dc, const RECT& client) {
     KeepFonts();
     return LayOutChart(dc, client, TheChart, fonts_);
 }
@@ -85,7 +83,7 @@ void ChartWindow::Form_Paint() {
     RECT client{};
     GetClientRect(window_, &client);
     if (client.right > 0 && client.bottom > 0) {
-        const ChartLayout layout = LayOut(dc);
+        const ChartLayout layout = LayOut(dc, client);
         const ChartScales scales = ChartScalesOf(TheChart, layout);
         layout_ = layout;
         scales_ = scales;
@@ -197,8 +195,10 @@ void ChartWindow::Form_Unload() {
 }
 
 ChartLayout ChartWindow::CurrentLayout() {
+    RECT client{};
+    GetClientRect(window_, &client);
     HDC dc = GetDC(window_);
-    const ChartLayout layout = LayOut(dc);
+    const ChartLayout layout = LayOut(dc, client);
     ReleaseDC(window_, dc);
     return layout;
 }

@@ -41,7 +41,7 @@ private:
     LRESULT PlotHeight();
     LRESULT TimeAxisEnd(WPARAM end);
     void KeepFonts();
-    ChartLayout LayOut(HDC dc);
+    ChartLayout LayOut(HDC dc, const RECT& client);
 
     ChartBackground background_;
     PixelBitmap frame_;  // the background with the curve, copied to the window

@@ -1,5 +1,4 @@
 // tarvexdiag: the diagnostic and set-up program of the amplifier system.
-#include "ui/win32/MainShortcuts.h"
 #include "ui/win32/frmMain.h"
 
 #include <windows.h>
@@ -21,7 +20,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
 
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (frmMain.PreTranslateMessage(message) || diag::ForwardMainShortcut(window, message)) {
+        if (frmMain.PreTranslateMessage(message)) {
             continue;
         }
         TranslateMessage(&message);

@@ -14,6 +14,7 @@
 #include "ui/StartUp.h"
 #include "ui/win32/ControlIds.h"
 #include "ui/win32/IconFileSet.h"
+#include "ui/win32/MainShortcuts.h"
 #include "ui/win32/PlainWindow.h"
 
 #include <windowsx.h>
@@ -65,7 +66,9 @@ HWND FrmMain::Create(HINSTANCE) {
                        CW_USEDEFAULT, size.width, size.height);
 }
 
-bool FrmMain::PreTranslateMessage(const MSG& message) { return keyboard_.PreTranslate(message); }
+bool FrmMain::PreTranslateMessage(const MSG& message) {
+    return keyboard_.PreTranslate(message) || ForwardMainShortcut(window_, message);
+}
 
 LRESULT FrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
