@@ -2,6 +2,7 @@
 
 #include "core/BusInitialisation.h"
 #include "core/CsvText.h"
+#include "core/ShortestFloatText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -12,8 +13,7 @@ namespace {
 
 constexpr std::uint8_t kGapFlag = 0x80;
 constexpr std::int64_t kIndexSpan = 128;  // the status byte counts the sample index modulo this
-// The longest shortest texts: of a float ("-1.17549435e-38") and of a double or a 64-bit count.
-constexpr std::size_t kLongestValue = 16;
+// The longest shortest text of a double or a 64-bit count.
 constexpr std::size_t kLongestTime = 32;
 
 std::uint8_t SampleResidue(std::uint8_t status) { return static_cast<std::uint8_t>(status & ~kGapFlag); }
@@ -238,7 +238,7 @@ void ValueRecorder::WriteRowsBefore(std::int64_t end) {
     const auto rows = static_cast<std::size_t>(end - rowsWritten_);
     const std::size_t width = columns_.size();
     // Formatted straight into a buffer that only ever grows: the text of a large poll is megabytes.
-    rowText_.resize(std::max(rowText_.size(), rows * (kLongestTime + width * (kLongestValue + 1) + 2)));
+    rowText_.resize(std::max(rowText_.size(), rows * (kLongestTime + width * (kLongestFloatText + 1) + 2)));
     char* out = rowText_.data();
     for (std::int64_t row = rowsWritten_; row < end; ++row) {
         out = PrintRow(out, row);
@@ -261,7 +261,7 @@ char* ValueRecorder::PrintRow(char* out, std::int64_t row) const {
     for (std::size_t cell = first; cell < first + width; ++cell) {
         *out++ = ',';
         if (present_[cell] != 0) {
-            out = std::to_chars(out, out + kLongestValue, cells_[cell]).ptr;
+            out = WriteShortestFloat(out, cells_[cell]);
         }
     }
     *out++ = '\r';
