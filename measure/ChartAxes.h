@@ -83,8 +83,8 @@ struct ChartScales {
 std::vector<std::size_t> AxisOfEachUnit(std::span<const std::string> units);
 
 // Time from the oldest to the newest point of any trace on the live axis (or the
-// view, when there is one); values of all traces of a unit. Traces beyond the units given go with
-// the first unit.
+// view, when there is one); values of all traces of a unit. Traces beyond the
+// units given go with the first unit.
 ChartScales ScalesOf(std::span<const ChartTrace> traces, std::span<const std::string> units,
                      const std::optional<TimeSpan>& view, int maxTimeTicks, int maxValueTicks);
 inline ChartScales ScalesOf(std::span<const ChartTrace> traces, int maxTimeTicks, int maxValueTicks) {

@@ -68,10 +68,6 @@ private:
     std::size_t lastLength_ = 0;
 };
 
-}  // namespace
-
-namespace {
-
 // The number as a double holds it, not in the wider form the x87 unit of a 32-bit build
 // may keep it in: the columns of two axes of one length must compare equal.
 double AsStored(double value) {
