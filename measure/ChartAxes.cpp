@@ -19,19 +19,32 @@ double RoundStep(double rough) {
     return 10 * power;
 }
 
+// Too short a range for its numbers: it widens around its value.
+bool TooShort(double min, double max) { return max - min <= std::abs(max) * 1e-9; }
+
 }  // namespace
 
 Axis NiceAxis(double min, double max, int maxTicks) {
     if (!std::isfinite(min) || !std::isfinite(max) || min > max) {
         return {};
     }
-    if (max - min <= std::abs(max) * 1e-9) {
+    if (TooShort(min, max)) {
         const double margin = min == 0 ? 1 : std::abs(min) * 0.1;
         min -= margin;
         max += margin;
     }
     const double step = RoundStep((max - min) / std::max(maxTicks, 1));
     return {std::floor(min / step) * step, std::ceil(max / step) * step, step};
+}
+
+Axis LiveTimeAxis(double first, double last, int maxTicks) {
+    const Axis nice = NiceAxis(first, last, maxTicks);
+    if (!std::isfinite(first) || !std::isfinite(last) || first > last || TooShort(first, last)) {
+        return nice;
+    }
+    // One step more than the span needs: the points fit however they lie against the ticks.
+    const double steps = std::ceil((last - first) / nice.step) + 1;
+    return {std::max(nice.high - steps * nice.step, std::min(nice.low, 0.0)), nice.high, nice.step};
 }
 
 Axis SpanAxis(const TimeSpan& span, int maxTicks) {
@@ -107,7 +120,7 @@ ChartScales ScalesOf(std::span<const ChartTrace> traces, std::span<const std::st
         }
         values.push_back(NiceAxis(low[axis], high[axis], maxValueTicks));
     }
-    ChartScales scales{view ? SpanAxis(*view, maxTimeTicks) : NiceAxis(first, last, maxTimeTicks),
+    ChartScales scales{view ? SpanAxis(*view, maxTimeTicks) : LiveTimeAxis(first, last, maxTimeTicks),
                        values.front(),
                        {values.begin() + 1, values.end()},
                        {}};

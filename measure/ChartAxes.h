@@ -31,6 +31,12 @@ struct TimeSpan {
 // A range from about min to max with at most maxTicks steps; an empty or
 // non-finite range widens around its value.
 Axis NiceAxis(double min, double max, int maxTicks);
+// The live window's axis: as NiceAxis, but while the points span as long, always as
+// many steps long, ending at the step after the newest point; so it moves on by whole
+// steps and keeps its seconds per pixel (the columns found for the points can move
+// with it, ChartColumns). It does not reach back before 0, where the chart's times
+// begin, while they are the window's first seconds.
+Axis LiveTimeAxis(double first, double last, int maxTicks);
 // Exactly the span (a zoomed view), with a round step for at most maxTicks steps.
 Axis SpanAxis(const TimeSpan& span, int maxTicks);
 
@@ -76,9 +82,9 @@ struct ChartScales {
 // The value axis of each unit: units alike share one, numbered as they first come.
 std::vector<std::size_t> AxisOfEachUnit(std::span<const std::string> units);
 
-// Time from the oldest to the newest point of any trace (or the view, when there
-// is one); values of all traces of a unit. Traces beyond the units given go with
-// the first unit.
+// Time from the oldest to the newest point of any trace on the live axis (or the
+// view, when there is one); values of all traces of a unit. Traces beyond the
+// units given go with the first unit.
 ChartScales ScalesOf(std::span<const ChartTrace> traces, std::span<const std::string> units,
                      const std::optional<TimeSpan>& view, int maxTimeTicks, int maxValueTicks);
 inline ChartScales ScalesOf(std::span<const ChartTrace> traces, int maxTimeTicks, int maxValueTicks) {

@@ -68,25 +68,46 @@ private:
     std::size_t lastLength_ = 0;
 };
 
+// The number as a double holds it, not in the wider form the x87 unit of a 32-bit build
+// may keep it in: the columns of two axes of one length must compare equal.
+double AsStored(double value) {
+    volatile double stored = value;
+    return stored;
+}
+
 }  // namespace
 
 TimeColumns::TimeColumns(const Axis& time, std::int32_t left, std::int32_t width)
-    : low_(time.low),
-      pixelsPerSecond_(time.high > time.low ? (width - 1) / (time.high - time.low) : 0),
+    : pixelsPerSecond_(AsStored(time.high > time.low ? (width - 1) / (time.high - time.low) : 0)),
+      origin_(std::floor(time.low * pixelsPerSecond_ + 0.5)),
       left_(left),
       last_(left + std::max(width, 1) - 1) {}
 
 std::int32_t TimeColumns::Of(double seconds) const {
-    return NearestPixel(left_ + (seconds - low_) * pixelsPerSecond_, left_, last_);
+    // As NearestPixel rounds: halves up; not a number goes to the first column too.
+    const double column = std::floor(seconds * pixelsPerSecond_ + 0.5) - origin_;
+    if (!(column > 0)) {
+        return left_;
+    }
+    return column < last_ - left_ ? left_ + static_cast<std::int32_t>(column) : last_;
 }
 
 bool TimeColumns::AtOrBefore(double seconds, std::int32_t x) const {
-    // As NearestPixel rounds: up to the pixel before x + 0.5, clamped to the columns.
-    return x >= last_ || left_ + (seconds - low_) * pixelsPerSecond_ + 0.5 < x + 1.0;
+    // The same sum as Of, against the whole number where column x + 1 starts.
+    return x >= last_ || seconds * pixelsPerSecond_ + 0.5 < origin_ + (x - left_ + 1);
 }
 
 double TimeColumns::StartAfter(std::int32_t x) const {
-    return pixelsPerSecond_ > 0 ? low_ + (x - left_ + 0.5) / pixelsPerSecond_ : low_;
+    return pixelsPerSecond_ > 0 ? (origin_ + (x - left_) + 0.5) / pixelsPerSecond_
+                                : -std::numeric_limits<double>::infinity();
+}
+
+std::optional<std::int64_t> TimeColumns::ShiftFrom(const TimeColumns& before) const {
+    if (left_ != before.left_ || last_ != before.last_ || pixelsPerSecond_ != before.pixelsPerSecond_ ||
+        !(std::abs(origin_ - before.origin_) < 1e15)) {
+        return std::nullopt;
+    }
+    return static_cast<std::int64_t>(origin_ - before.origin_);
 }
 
 namespace {
@@ -115,12 +136,13 @@ std::size_t AddRuns(const ChartTrace& trace, const TimeColumns& columns, std::si
     return begin;
 }
 
-// The run of points that moved dropped places towards the oldest.
-ColumnRun Moved(ColumnRun run, std::size_t dropped) {
+// The run of points that moved dropped places towards the oldest, its column shift columns left.
+ColumnRun Moved(ColumnRun run, std::size_t dropped, std::int64_t shift) {
     for (std::size_t* index :
          {&run.begin, &run.end, &run.first, &run.last, &run.extremes.lowest, &run.extremes.highest}) {
         *index -= dropped;
     }
+    run.x = static_cast<std::int32_t>(run.x - shift);
     return run;
 }
 
@@ -148,39 +170,52 @@ std::vector<ColumnRun> ColumnRunsOnAxis(const ChartTrace& trace, const Axis& tim
 
 const std::vector<ColumnRun>& ColumnRunCache::Runs(const ChartTrace& trace, const Axis& time, std::int32_t left,
                                                    std::int32_t width) {
-    const Key key{time, left, width, trace.Generation()};
-    if (!(key == key_) || !Update(trace)) {
+    const TimeColumns columns(time, left, width);
+    const bool same = columns_ && width == width_ && trace.Generation() == generation_;
+    const std::optional<std::int64_t> shift = same ? columns.ShiftFrom(*columns_) : std::nullopt;
+    if (!shift || !Update(trace, columns, left, *shift)) {
         runs_ = ColumnRuns(trace, time, left, width);
     }
-    key_ = key;
+    columns_ = columns;
+    width_ = width;
+    generation_ = trace.Generation();
     appended_ = trace.Appended();
     size_ = trace.size();
     return runs_;
 }
 
-// The columns of the dropped and the added points found anew, the others kept.
-bool ColumnRunCache::Update(const ChartTrace& trace) {
+// The columns of the dropped and the added points found anew, and of those that the
+// shift takes to the axis's ends or beyond; the others kept, shift columns further left.
+bool ColumnRunCache::Update(const ChartTrace& trace, const TimeColumns& columns, std::int32_t left,
+                            std::int64_t shift) {
     const std::uint64_t added = trace.Appended() - appended_;
-    if (added == 0) {
+    if (added == 0 && shift == 0) {
         return true;
     }
-    const std::size_t dropped = static_cast<std::size_t>(size_ + added - trace.size());
-    // Kept: the runs after the dropped points, but the last, which the added points may join.
-    const auto kept =
-        std::find_if(runs_.begin(), runs_.end(), [&](const ColumnRun& run) { return run.begin >= dropped; });
-    if (added >= trace.size() || runs_.size() < 2 || kept >= runs_.end() - 1) {
+    if (added >= trace.size() || runs_.size() < 2) {
         return false;
     }
-    const TimeColumns columns(key_.time, key_.left, key_.width);
+    const std::size_t dropped = static_cast<std::size_t>(size_ + added - trace.size());
+    // An end column also holds the points off the axis: a run there, before or after, is not whole.
+    const auto inside = [&](std::int64_t x) { return x > left && x < columns.Last(); };
+    const auto kept = [&](const ColumnRun& run) {
+        return run.begin >= dropped && inside(run.x) && inside(run.x - shift);
+    };
+    // Kept: one stretch of runs, but never the last, which the added points may join.
+    const auto first = std::find_if(runs_.begin(), runs_.end() - 1, kept);
+    const auto end = std::find_if_not(first, runs_.end() - 1, kept);
+    if (first == end) {
+        return false;
+    }
     std::vector<ColumnRun> runs;
     runs.reserve(runs_.size() + 8);
-    if (AddRuns(trace, columns, 0, kept->begin - dropped, runs, trace.size()) != kept->begin - dropped) {
+    if (AddRuns(trace, columns, 0, first->begin - dropped, runs, trace.size()) != first->begin - dropped) {
         return false;  // times that fell: the columns are not where they were
     }
-    for (auto run = kept; run != runs_.end() - 1; ++run) {
-        runs.push_back(Moved(*run, dropped));
+    for (auto run = first; run != end; ++run) {
+        runs.push_back(Moved(*run, dropped, shift));
     }
-    AddRuns(trace, columns, runs_.back().begin - dropped, trace.size(), runs, trace.size());
+    AddRuns(trace, columns, end->begin - dropped, trace.size(), runs, trace.size());
     runs_ = std::move(runs);
     return true;
 }

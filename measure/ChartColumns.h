@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace diag {
@@ -21,7 +22,9 @@ struct ColumnRun {
 };
 
 // The pixel columns left to left + width - 1 of a time axis; times off the axis
-// go to its first or last column.
+// go to its first or last column. A time's column is counted from time 0 and the
+// axis's first column taken off, so that two axes of the same seconds per column
+// give every time columns exactly a whole number apart (the live axis moves so).
 class TimeColumns {
 public:
     TimeColumns(const Axis& time, std::int32_t left, std::int32_t width);
@@ -31,10 +34,13 @@ public:
     std::int32_t Last() const { return last_; }
     // Where the column after x begins, but for rounding.
     double StartAfter(std::int32_t x) const;
+    // By how many columns a time's column lies further left here than before: none
+    // unless both have the same columns and the same seconds per column.
+    std::optional<std::int64_t> ShiftFrom(const TimeColumns& before) const;
 
 private:
-    double low_;
     double pixelsPerSecond_;
+    double origin_;  // the column of the axis's low, counted from time 0: a whole number
     std::int32_t left_;
     std::int32_t last_;
 };
@@ -47,25 +53,22 @@ std::vector<ColumnRun> ColumnRuns(const ChartTrace& trace, const Axis& time, std
 std::vector<ColumnRun> ColumnRunsOnAxis(const ChartTrace& trace, const Axis& time, std::int32_t left,
                                         std::int32_t width);
 
-// The runs of a trace kept from one repaint to the next: while the axis, the
-// columns and the trace's window stay, only the columns of the dropped and the
-// added points are found anew, so that a poll's repaint does not walk the window.
+// The runs of a trace kept from one repaint to the next: while the columns keep their
+// seconds per column and the trace its window, only the columns of the dropped and the
+// added points, and of those the axis's move takes to its ends, are found anew; the
+// others move by whole columns. So a poll's repaint does not walk the window, even
+// when the live axis moves on.
 class ColumnRunCache {
 public:
     const std::vector<ColumnRun>& Runs(const ChartTrace& trace, const Axis& time, std::int32_t left,
                                        std::int32_t width);
 
 private:
-    struct Key {
-        Axis time;
-        std::int32_t left = 0;
-        std::int32_t width = -1;
-        std::uint64_t generation = 0;
-        bool operator==(const Key&) const = default;
-    };
-    bool Update(const ChartTrace& trace);
+    bool Update(const ChartTrace& trace, const TimeColumns& columns, std::int32_t left, std::int64_t shift);
 
-    Key key_;
+    std::optional<TimeColumns> columns_;
+    std::int32_t width_ = 0;
+    std::uint64_t generation_ = 0;
     std::uint64_t appended_ = 0;
     std::size_t size_ = 0;
     std::vector<ColumnRun> runs_;

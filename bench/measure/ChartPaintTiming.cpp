@@ -3,8 +3,9 @@
 // the display shows it. Each run adds a point, so that every frame differs from the last;
 // after each run to the display, the screen is read back and held against the window's
 // surface. Then the same for the longest window, 8 channels of 600 s at 300 Hz
-// (1.44 million points), with the cost of a poll's new points for the 8 channels
-// and the memory the window takes. Exits 1 when the display did not show a frame.
+// (1.44 million points), with the cost of a poll's new points for the 8 channels,
+// the memory the window takes, and the curves' share, also when the time axis moves.
+// Exits 1 when the display did not show a frame.
 #include "TimingFigures.h"
 #include "base/win32/WindowDpi.h"
 #include "measure/ChartModel.h"
@@ -258,6 +259,19 @@ int wmain() {
         [&] {
             diag::PaintChartCurve(bitmap.Image(), layout, diag::TheChart, diag::ChartScalesOf(diag::TheChart, layout),
                                   caches);
+        },
+        AppendPoll);
+
+    // Every 200 polls or so the live time axis moves on by a step, one way and then the other here.
+    const diag::Axis& time = longScales.time;
+    diag::ChartScales moved = longScales;
+    bool on = false;
+    bench::PrintTimings(
+        "  of which the 8 curves after a poll that moved the time axis by a step", kRuns,
+        [&] {
+            on = !on;
+            moved.time = on ? diag::Axis{time.low + time.step, time.high + time.step, time.step} : time;
+            diag::PaintChartCurve(bitmap.Image(), layout, diag::TheChart, moved, caches);
         },
         AppendPoll);
 

@@ -241,7 +241,10 @@ void DiagDriver::WaitUntil(const std::function<bool()>& condition, std::chrono::
             throw std::runtime_error(std::string("timed out waiting for ") + what);
         }
         if (WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0) {
-            throw std::runtime_error(std::string("the program ended while waiting for ") + what);
+            DWORD code = 0;
+            GetExitCodeProcess(process_.hProcess, &code);
+            throw std::runtime_error("the program ended (exit code " + std::to_string(code) + ") while waiting for " +
+                                     what);
         }
         std::this_thread::sleep_for(kPoll);
     }

@@ -1,13 +1,17 @@
 // The reduction of a trace to pixel columns against a scan of every point: each
 // column keeps its first, last, lowest and highest point, so no spike is lost.
 #include "EvenTrace.h"
+#include "measure/ChartAxes.h"
 #include "measure/ChartColumns.h"
 #include "measure/ChartCursor.h"
 #include "measure/ChartPointStore.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <random>
@@ -139,6 +143,28 @@ TEST(TimeColumns, RoundHalvesUpAndClampToTheAxis) {
     EXPECT_EQ(diag::TimeColumns({5, 5, 1}, 3, 100).Of(7), 3);  // an empty axis: all in the first column
 }
 
+// Axes of one length put every time a whole number of columns further along, as
+// ShiftFrom tells, wherever they lie against the pixels: here 29.9 columns a second,
+// moved by parts of a column, by steps and back.
+TEST(TimeColumns, AxesOfOneLengthMoveTheColumnsByWholeColumns) {
+    const diag::TimeColumns before({0, 10, 1}, 5, 300);
+    for (const double move : {0.0, 0.015625, 0.25, 1.0, 2.5, 7.75, -3.375, 12.0}) {
+        const diag::TimeColumns after({move, 10 + move, 1}, 5, 300);
+        const auto shift = after.ShiftFrom(before);
+        ASSERT_TRUE(shift) << move;
+        EXPECT_NEAR(static_cast<double>(*shift), move * 29.9, 1) << move;
+        for (double seconds = -2; seconds < 24; seconds += 0.00137) {
+            const std::int64_t moved = before.Of(seconds) - *shift;
+            if (before.Of(seconds) > 5 && before.Of(seconds) < 304) {
+                ASSERT_EQ(after.Of(seconds), std::clamp<std::int64_t>(moved, 5, 304)) << seconds << " by " << move;
+            }
+        }
+    }
+    EXPECT_FALSE(diag::TimeColumns({0, 11, 1}, 5, 300).ShiftFrom(before));  // another length
+    EXPECT_FALSE(diag::TimeColumns({0, 10, 1}, 6, 300).ShiftFrom(before));  // other columns
+    EXPECT_FALSE(diag::TimeColumns({0, 10, 1}, 5, 301).ShiftFrom(before));
+}
+
 TEST(Columns, NoColumnsWithoutWidthOrPoints) {
     const diag::ChartTrace trace = RandomTrace(10, 10, 1);
     EXPECT_TRUE(diag::ColumnRuns(trace, {0, 1, 1}, 0, 0).empty());
@@ -188,6 +214,57 @@ TEST(ColumnRunCache, GivesTheRunsFoundAnew) {
     store.SetMaxPoints(100);
     EXPECT_EQ(RunsText(cache.Runs(store.Trace(0), axis, 5, 300)),
               RunsText(diag::ColumnRuns(store.Trace(0), axis, 5, 300)));
+}
+
+// Points of one poll at 300 Hz, now and then none, now and then without a value.
+void AppendPoll(diag::ChartTrace& trace, std::mt19937& random, int& sample) {
+    const int count = random() % 9 == 4 ? 0 : static_cast<int>(random() % 400);
+    for (int i = 0; i < count; ++i, ++sample) {
+        const float time = static_cast<float>(sample) / 300;
+        const float value =
+            random() % 30 == 0 ? std::numeric_limits<float>::quiet_NaN() : static_cast<float>(random() % 100);
+        trace.Append(&time, &value, 1);
+    }
+}
+
+// While the axis moves and keeps its length, the kept runs are those found anew: moved
+// by parts of a column, by steps, back, by more than the plot, with points before and
+// after the axis that gather in its end columns, while the window fills and after it wrapped.
+TEST(ColumnRunCache, MovesTheRunsWithTheAxis) {
+    std::mt19937 random(3);
+    diag::ChartTrace trace;
+    trace.SetMaxPoints(6000);  // 20 s, of which the axis shows 16
+    diag::ColumnRunCache cache;
+    int sample = 0;
+    double low = 0;
+    const double moves[] = {0, 0.5, 0.015625, 2, 0, -0.75, 4, 0.03125, 40, -41, 1.5, 0.25};
+    for (int poll = 0; poll < 240; ++poll) {
+        AppendPoll(trace, random, sample);
+        low += moves[poll % std::size(moves)];
+        const diag::Axis axis{low, low + 16, 2};  // 24.9375 columns a second
+        for (int repaint = 0; repaint < 2; ++repaint) {
+            ASSERT_EQ(RunsText(cache.Runs(trace, axis, 7, 400)), RunsText(diag::ColumnRuns(trace, axis, 7, 400)))
+                << "poll " << poll << ", repaint " << repaint << ", axis from " << low;
+        }
+    }
+}
+
+// The live axis of a window that fills, wraps and moves on, as the chart window asks for it.
+TEST(ColumnRunCache, FollowsTheLiveAxis) {
+    std::mt19937 random(8);
+    diag::ChartTrace trace;
+    trace.SetMaxPoints(3000);
+    diag::ColumnRunCache cache;
+    int sample = 0;
+    for (int poll = 0; poll < 300; ++poll) {
+        AppendPoll(trace, random, sample);
+        if (trace.empty()) {
+            continue;
+        }
+        const diag::Axis axis = diag::LiveTimeAxis(trace.front().time, trace.back().time, 9);
+        ASSERT_EQ(RunsText(cache.Runs(trace, axis, 40, 833)), RunsText(diag::ColumnRuns(trace, axis, 40, 833)))
+            << "poll " << poll << ", axis " << axis.low << " to " << axis.high;
+    }
 }
 
 // The cursor's point against the nearest by a scan; equal times (a rate of 0

@@ -80,6 +80,53 @@ TEST(SpanAxis, IsTheSpanWithRoundTicksInside) {
     EXPECT_EQ(diag::SpanAxis({3, 3}, 5), diag::NiceAxis(3, 3, 5));  // no span: widened as ever
 }
 
+struct LiveWindowCase {
+    int rateHz;
+    int points;  // the window's
+    int maxTicks;
+};
+
+class LiveTimeAxis : public ::testing::TestWithParam<LiveWindowCase> {};
+
+// The live axis while the window fills from 0 and moves on, poll by poll: it holds
+// the points and starts at 0 as the nice axis does while filling; once full it keeps
+// its length and moves by whole steps, so that its seconds per pixel stay.
+TEST_P(LiveTimeAxis, KeepsItsLengthAndMovesByStepsOnceTheWindowIsFull) {
+    const LiveWindowCase& c = GetParam();
+    const double span = (c.points - 1) / static_cast<double>(c.rateHz);
+    double fullLength = 0;
+    for (int newest = 1; newest < 20 * c.points; newest += std::max(c.rateHz / 2, 1)) {
+        const auto first = static_cast<float>(std::max(0, newest - c.points + 1)) / static_cast<float>(c.rateHz);
+        const auto last = static_cast<float>(newest) / static_cast<float>(c.rateHz);
+        const diag::Axis axis = diag::LiveTimeAxis(first, last, c.maxTicks);
+        ASSERT_LE(axis.low, first) << last;
+        ASSERT_GE(axis.high, last) << last;
+        ASSERT_GE(axis.low, 0) << last;
+        if (first == 0) {
+            EXPECT_EQ(axis, diag::NiceAxis(first, last, c.maxTicks)) << last;
+            continue;
+        }
+        EXPECT_EQ(axis.step, diag::NiceAxis(0, span, c.maxTicks).step) << last;
+        EXPECT_DOUBLE_EQ(axis.low / axis.step, std::round(axis.low / axis.step)) << last;
+        fullLength = fullLength > 0 ? fullLength : axis.high - axis.low;
+        EXPECT_EQ(axis.high - axis.low, fullLength) << last;
+    }
+    EXPECT_GT(fullLength, span);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, LiveTimeAxis,
+                         ::testing::Values(LiveWindowCase{300, 180'000, 11},  // 600 s
+                                           LiveWindowCase{50, 500, 11},       // "10" at 50 Hz
+                                           LiveWindowCase{300, 750, 8},       // "2.5" at 300 Hz
+                                           LiveWindowCase{2, 41, 4}));        // a span on a tick: 20 s
+
+TEST(LiveTimeAxis, IsTheNiceAxisForALonePointOrNone) {
+    EXPECT_EQ(diag::LiveTimeAxis(5, 5, 8), diag::NiceAxis(5, 5, 8));
+    EXPECT_EQ(diag::LiveTimeAxis(0, 0, 8), diag::NiceAxis(0, 0, 8));
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(diag::LiveTimeAxis(none, 1, 8), diag::NiceAxis(none, 1, 8));
+}
+
 // Each unit its own value axis, the curves of one unit on the same.
 TEST(ChartScales, GiveEachUnitItsOwnValueAxis) {
     const std::vector<std::string> units{" mV/V", " V", " mV/V", " N"};
