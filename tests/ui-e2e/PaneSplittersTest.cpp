@@ -106,6 +106,14 @@ protected:
         EXPECT_TRUE(Eventually([&] { return !MouseCaptured(); })) << "the program kept the mouse";
     }
 
+    // A splitter dragged by a distance, and the sizes it gives.
+    struct DragStep {
+        const char* what;
+        Splitter splitter;
+        POINT by;
+        PaneSizes expected;
+    };
+
     // Drags a splitter; the sizes of the panes afterwards.
     PaneSizes DragSplitter(Splitter splitter, POINT to, const PaneSizes& expected) {
         Drag(Grip(splitter), to, [&] { return Sizes() == expected; });
@@ -185,19 +193,13 @@ TEST_F(PaneSplitters, DraggingASplitterResizesItsPane) {
     const int chart = ChartAtStart();
     ASSERT_EQ(Sizes(), Expected(300, chart));
     ExpectPanesPlaced();
-    struct Case {
-        const char* what;
-        Splitter splitter;
-        POINT by;
-        PaneSizes expected;
-    };
-    const Case cases[] = {
+    const DragStep cases[] = {
         {"system wider", Splitter::SystemRight, {100, 0}, Expected(400, chart)},
         {"chart higher", Splitter::ChartTop, {0, -80}, Expected(400, chart + 80)},
         {"system narrower, along with a sideways wobble", Splitter::SystemRight, {-150, 40}, Expected(250, chart + 80)},
         {"chart lower", Splitter::ChartTop, {30, 50}, Expected(250, chart + 30)},
     };
-    for (const Case& step : cases) {
+    for (const DragStep& step : cases) {
         SCOPED_TRACE(step.what);
         EXPECT_EQ(DragSplitterBy(step.splitter, step.by, step.expected), step.expected);
         ExpectPanesPlaced();
@@ -265,19 +267,13 @@ TEST_F(PaneSplitters, FrameResizeKeepsTheLayoutRules) {
 // anew, so the frame shows what a repaint of the whole frame shows.
 TEST_F(PaneSplitters, WhatADragUncoversIsPaintedAnew) {
     const int chart = ChartAtStart();
-    struct Case {
-        const char* what;
-        Splitter splitter;
-        POINT by;
-        PaneSizes expected;
-    };
-    const Case cases[] = {
+    const DragStep cases[] = {
         {"chart higher", Splitter::ChartTop, {0, -80}, Expected(300, chart + 80)},
         {"chart lower", Splitter::ChartTop, {0, 120}, Expected(300, chart - 40)},
         {"system wider", Splitter::SystemRight, {100, 0}, Expected(400, chart - 40)},
         {"system narrower", Splitter::SystemRight, {-150, 0}, Expected(250, chart - 40)},
     };
-    for (const Case& step : cases) {
+    for (const DragStep& step : cases) {
         SCOPED_TRACE(step.what);
         ASSERT_EQ(DragSplitterBy(step.splitter, step.by, step.expected), step.expected);
         const e2e::ScreenPixels shown = SettledPicture();
