@@ -6,11 +6,13 @@
 #include "MeasureProbe.h"
 #include "PictureProbe.h"
 #include "RemoteBuffer.h"
+#include "SaveDialog.h"
 #include "base/DpiScale.h"
 #include "config/win32/ConfigDialogIds.h"
 #include "measure/win32/ChartMessages.h"
 #include "measure/win32/MeasureWindowIds.h"
 #include "ui/CommandTable.h"
+#include "ui/MenuTable.h"
 #include "ui/win32/ControlIds.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cwctype>
 #include <string>
 #include <vector>
 
@@ -269,6 +272,70 @@ TEST_F(DpiLayout, EveryCaptionStatusAndTreeTextFitsItsControl) {
     }
     EXPECT_GT(checked, 10);
     EXPECT_GE(lineHeight, treePicture.cy);
+}
+
+// The columns of the screen rectangle that hold text: pixels darker than the background.
+std::pair<int, int> TextColumns(const RECT& rect) {
+    const e2e::ScreenPixels shot = e2e::CaptureScreen(rect);
+    int first = shot.width;
+    int last = -1;
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            const std::uint32_t pixel = shot.At(x, y);
+            if (((pixel >> 16) & 0xff) + ((pixel >> 8) & 0xff) + (pixel & 0xff) < 3 * 96) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    }
+    return {first, last};
+}
+
+TEST_F(DpiLayout, TheRecordingPaneShortensALongFileNameNeverTheRowCount) {
+    ScanBusZero();
+    DWORD processId = 0;
+    GetWindowThreadProcessId(program_.MainWindow(), &processId);
+    const std::wstring name = L"Dauerlauf Pruefstand 3 Dehnungsmessstreifen Kanal 0 bis 27 vom 4. Januar.csv";
+    const std::wstring path = folder_.path + L"\\" + name;
+    DeleteFileW(path.c_str());  // of an earlier run: the dialog would ask to replace it
+    program_.ChooseMenuItem(diag::CMD_RECORD_VALUES);
+    e2e::AnswerSaveDialog(processId, L"Record Values", path);
+    program_.Click(diag::CMD_MEASURE_ON);
+    program_.WaitForStateText(L" State: Bus Measurement Running");
+    // Rows come with the polls; the count reads as a number at the pane's end.
+    const auto rowsShown = [&] {
+        const std::wstring text = program_.StatusPaneText(2);
+        const std::size_t colon = text.rfind(L": ");
+        return colon != std::wstring::npos && text.ends_with(L" rows") && colon + 2 < text.size() &&
+               std::iswdigit(text[colon + 2]) && text[colon + 2] != L'0';
+    };
+    program_.WaitUntil(rowsShown, std::chrono::seconds(10), "rows in the recording pane");
+
+    HWND status = program_.Control(IDC_STATUSBAR);
+    e2e::RemoteBuffer paneRect(status, sizeof(RECT));
+    ASSERT_TRUE(SendMessageW(status, SB_GETRECT, 2, paneRect.Address()));
+    RECT pane = paneRect.ReadAs<RECT>();
+    MapWindowPoints(status, nullptr, reinterpret_cast<POINT*>(&pane), 2);
+    const RECT beforeGrip{pane.left, pane.top, pane.right - GetSystemMetrics(SM_CXVSCROLL), pane.bottom};
+    const std::wstring text = program_.StatusPaneText(2);
+    const TextMeasure measure(TextMeasure::MessageFont());
+    const auto [first, last] = TextColumns(beforeGrip);
+    program_.SaveScreenshot(ArtifactPath(L"tarvexdiag-dpi-" + std::to_wstring(PrefixDpi()) + L"-recording.bmp"));
+    std::printf("DPI %u: recording pane %d px wide: %s\n", PrefixDpi(), Width(pane), Narrow(text).c_str());
+
+    // The name gave way in its middle; its start, its end and the count stand whole.
+    EXPECT_EQ(text.rfind(L"Recording Dauerlauf", 0), 0u) << Narrow(text);
+    EXPECT_NE(text.find(L"\u2026"), std::wstring::npos) << Narrow(text);
+    EXPECT_NE(text.find(L"Januar.csv: "), std::wstring::npos) << Narrow(text);
+    EXPECT_LE(measure.Extent(text).cx, Width(beforeGrip)) << Narrow(text);
+    // What the screen shows is that text to its end, not cut at the pane's edge or the grip.
+    EXPECT_NEAR(last - first + 1, measure.Extent(text).cx, Scaled(3)) << Narrow(text);
+    EXPECT_LT(last, Width(beforeGrip) - 1);
+
+    program_.ChooseMenuItem(diag::CMD_STOP_RECORDING);
+    program_.Click(diag::CMD_MEASURE_OFF);
+    program_.WaitForStateText(kReady);
+    EXPECT_TRUE(program_.TakeMessages().empty());
 }
 
 TEST_F(DpiLayout, PicturesHaveTheSizeForTheDpi) {

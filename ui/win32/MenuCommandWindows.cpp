@@ -59,9 +59,7 @@ void MenuCommandWindows::ShowNotice(const std::string& text) { ShowBox(WideFromA
 
 void MenuCommandWindows::SetMenuCommandEnabled(CommandId id, bool enabled) { menu_.SetEnabled(id, enabled); }
 
-void MenuCommandWindows::SetRecordingPaneText(const std::string& text) {
-    statusBar_.SetRecordingText(WideFromAnsi(text));
-}
+void MenuCommandWindows::SetRecordingPaneText(const ElidableText& text) { statusBar_.SetRecordingText(text); }
 
 bool MenuCommandWindows::CopyText(const std::string& text, std::string& fault) {
     const std::wstring wide = WideFromAnsi(text);
