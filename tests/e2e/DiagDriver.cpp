@@ -106,6 +106,18 @@ void CopyOrFail(const std::wstring& from, const std::wstring& to) {
 
 std::string Narrow(const std::wstring& text) { return diag::AnsiFromWide(text); }
 
+std::wstring ClipboardText() {
+    std::wstring text;
+    if (OpenClipboard(nullptr)) {
+        if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+            text = static_cast<const wchar_t*>(GlobalLock(data));
+            GlobalUnlock(data);
+        }
+        CloseClipboard();
+    }
+    return text;
+}
+
 std::wstring BinaryFolder() {
     wchar_t path[MAX_PATH];
     const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);

@@ -129,5 +129,7 @@ private:
 };
 
 std::string Narrow(const std::wstring& text);
+// The clipboard's text; empty when it holds none.
+std::wstring ClipboardText();
 
 }  // namespace e2e

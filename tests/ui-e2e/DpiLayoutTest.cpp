@@ -13,6 +13,7 @@
 #include "measure/win32/MeasureWindowIds.h"
 #include "ui/CommandTable.h"
 #include "ui/MenuTable.h"
+#include "ui/win32/AboutBox.h"
 #include "ui/win32/ControlIds.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,37 @@ public:
         DrawTextW(dc_, text.c_str(), static_cast<int>(text.size()), &bounds,
                   DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
         return {bounds.right, bounds.bottom};
+    }
+
+    // The width of the pixels the text covers when drawn in one line (narrower than its
+    // extent, which holds the glyphs' advances).
+    int DrawnWidth(const std::wstring& text) const {
+        const SIZE extent = Extent(text);
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), extent.cx + 8, -(extent.cy + 8), 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        HBITMAP bitmap = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        const HGDIOBJ old = SelectObject(dc_, bitmap);
+        RECT area{0, 0, extent.cx + 8, extent.cy + 8};
+        FillRect(dc_, &area, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        SetTextColor(dc_, RGB(0, 0, 0));
+        SetBkMode(dc_, TRANSPARENT);
+        TextOutW(dc_, 4, 4, text.c_str(), static_cast<int>(text.size()));
+        GdiFlush();
+        int first = area.right;
+        int last = -1;
+        const auto* pixels = static_cast<const std::uint32_t*>(bits);
+        for (int y = 0; y < area.bottom; ++y) {
+            for (int x = 0; x < area.right; ++x) {
+                if ((pixels[y * area.right + x] & 0xff) < 96) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+            }
+        }
+        SelectObject(dc_, old);
+        DeleteObject(bitmap);
+        return last - first + 1;
     }
 
     static HFONT MessageFont() {
@@ -274,21 +306,21 @@ TEST_F(DpiLayout, EveryCaptionStatusAndTreeTextFitsItsControl) {
     EXPECT_GE(lineHeight, treePicture.cy);
 }
 
-// The columns of the screen rectangle that hold text: pixels darker than the background.
-std::pair<int, int> TextColumns(const RECT& rect) {
+// Where the screen rectangle shows text, in its own coordinates: the bounds of the pixels
+// darker than the background (empty when there are none).
+RECT TextBounds(const RECT& rect) {
     const e2e::ScreenPixels shot = e2e::CaptureScreen(rect);
-    int first = shot.width;
-    int last = -1;
+    RECT bounds{shot.width, shot.height, 0, 0};
     for (int y = 0; y < shot.height; ++y) {
         for (int x = 0; x < shot.width; ++x) {
             const std::uint32_t pixel = shot.At(x, y);
             if (((pixel >> 16) & 0xff) + ((pixel >> 8) & 0xff) + (pixel & 0xff) < 3 * 96) {
-                first = std::min(first, x);
-                last = std::max(last, x);
+                bounds = {std::min<LONG>(bounds.left, x), std::min<LONG>(bounds.top, y),
+                          std::max<LONG>(bounds.right, x + 1), std::max<LONG>(bounds.bottom, y + 1)};
             }
         }
     }
-    return {first, last};
+    return bounds;
 }
 
 TEST_F(DpiLayout, TheRecordingPaneShortensALongFileNameNeverTheRowCount) {
@@ -319,7 +351,7 @@ TEST_F(DpiLayout, TheRecordingPaneShortensALongFileNameNeverTheRowCount) {
     const RECT beforeGrip{pane.left, pane.top, pane.right - GetSystemMetrics(SM_CXVSCROLL), pane.bottom};
     const std::wstring text = program_.StatusPaneText(2);
     const TextMeasure measure(TextMeasure::MessageFont());
-    const auto [first, last] = TextColumns(beforeGrip);
+    const RECT shown = TextBounds(beforeGrip);
     program_.SaveScreenshot(ArtifactPath(L"tarvexdiag-dpi-" + std::to_wstring(PrefixDpi()) + L"-recording.bmp"));
     std::printf("DPI %u: recording pane %d px wide: %s\n", PrefixDpi(), Width(pane), Narrow(text).c_str());
 
@@ -329,8 +361,8 @@ TEST_F(DpiLayout, TheRecordingPaneShortensALongFileNameNeverTheRowCount) {
     EXPECT_NE(text.find(L"Januar.csv: "), std::wstring::npos) << Narrow(text);
     EXPECT_LE(measure.Extent(text).cx, Width(beforeGrip)) << Narrow(text);
     // What the screen shows is that text to its end, not cut at the pane's edge or the grip.
-    EXPECT_NEAR(last - first + 1, measure.Extent(text).cx, Scaled(3)) << Narrow(text);
-    EXPECT_LT(last, Width(beforeGrip) - 1);
+    EXPECT_NEAR(Width(shown), measure.DrawnWidth(text), Scaled(2)) << Narrow(text);
+    EXPECT_LT(shown.right, Width(beforeGrip));
 
     program_.ChooseMenuItem(diag::CMD_STOP_RECORDING);
     program_.Click(diag::CMD_MEASURE_OFF);
@@ -479,6 +511,75 @@ TEST_F(DpiLayout, ADpiChangeReLaysOutTheFrame) {
     EXPECT_EQ(Width(Pane(kSystemPane)), Scaled(300));
     EXPECT_EQ(Picture(program_.Control(IDC_TREEVIEW1), e2e::PictureOf::TreeImages).cx,
               Picture(program_.Control(IDC_TREEVIEW1), e2e::PictureOf::TreeImages).cy);
+}
+
+// The about box names the library's path on a line of its own: whole where the box can be
+// wide enough for it, else shortened in its middle, and "Copy Path" gives it whole.
+TEST(DpiAboutBox, ShowsTheLibrarysPathOnOneLine) {
+    std::wstring longName = L"Pruefstand";
+    while (longName.size() < 120) {
+        longName += L" Messrechner Halle 3";
+    }
+    for (const std::wstring& name : {std::wstring(L"dpiabout"), longName}) {
+        SCOPED_TRACE(Narrow(name));
+        const auto folder = e2e::MakeProgramFolder(name, true, true);
+        DiagDriver program(folder, L"");
+        program.WaitForWindow();
+        program.ChooseMenuItem(diag::CMD_ABOUT);
+        HWND about = nullptr;
+        program.WaitUntil([&] { return (about = program.ProgramWindow(L"#32770", L"About tarvexdiag")) != nullptr; },
+                          std::chrono::seconds(10), "the about box", DiagDriver::Boxes::Leave);
+        HWND pathLine = GetDlgItem(about, diag::kAboutLibraryPathId);
+        ASSERT_NE(pathLine, nullptr);
+        wchar_t read[MAX_PATH + 1] = L"";
+        GetWindowTextW(pathLine, read, MAX_PATH + 1);
+        const std::wstring path = read;
+        EXPECT_TRUE(path.ends_with(L"\\" + name + L"\\Tarvex.dll")) << Narrow(path);
+
+        const TextMeasure measure(TextMeasure::MessageFont());
+        const SIZE whole = measure.Extent(path);
+        const RECT line = ScreenRectOf(pathLine);
+        EXPECT_EQ(Height(line), whole.cy);  // one line
+        RECT shown{};
+        program.WaitUntil(
+            [&] {
+                const RECT before = shown;
+                shown = TextBounds(line);
+                return Width(shown) > 0 && EqualRect(&before, &shown);
+            },
+            std::chrono::seconds(5), "the path drawn", DiagDriver::Boxes::Leave);
+        program.SaveScreenshot(ArtifactPath(L"tarvexdiag-dpi-" + std::to_wstring(PrefixDpi()) + L"-about-" +
+                                            std::to_wstring(name.size()) + L".bmp"));
+        RECT work{};
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+        const bool roomForAll = whole.cx <= Width(line);
+        std::printf("DPI %u: path %ld px, its line %d px, drawn %d px\n", PrefixDpi(), whole.cx, Width(line),
+                    Width(shown));
+        if (name.size() < 20) {
+            EXPECT_TRUE(roomForAll) << "a path this short fits three quarters of the screen";
+        }
+        if (roomForAll) {
+            EXPECT_NEAR(Width(shown), measure.DrawnWidth(path), Scaled(2)) << "the path drawn whole";
+        } else {
+            // Shortened to the box, which is as wide as it may be.
+            EXPECT_LT(Width(shown), measure.DrawnWidth(path));
+            EXPECT_LE(shown.right, Width(line));
+            EXPECT_GE(Width(ScreenRectOf(about)), Width(work) * 3 / 4 - Scaled(2));
+            EXPECT_LE(Width(ScreenRectOf(about)), Width(work) * 3 / 4);
+            OpenClipboard(nullptr);
+            EmptyClipboard();
+            CloseClipboard();
+            // Sent: the clipboard is the program's until the copy is done.
+            DWORD_PTR ignored = 0;
+            SendMessageTimeoutW(about, WM_COMMAND, diag::kAboutCopyPathId, 0, SMTO_BLOCK, 5000, &ignored);
+            EXPECT_EQ(e2e::ClipboardText(), path);
+        }
+        PostMessageW(about, WM_COMMAND, IDOK, 0);
+        program.WaitUntil([&] { return !IsWindow(about); }, std::chrono::seconds(5), "the box closed",
+                          DiagDriver::Boxes::Leave);
+        EXPECT_TRUE(program.TakeMessages().empty());
+        EXPECT_EQ(program.Close(), 0u);
+    }
 }
 
 // A refused channel probe's message box, in the prefix's DPI.
