@@ -416,6 +416,7 @@ std::vector<ToolbarButton> DiagDriver::ReadToolbar() const {
     HWND bar = Control(IDC_COMMANDBAR);
     const bool images = SendMessageW(bar, TB_GETIMAGELIST, 0, 0) != 0;
     RemoteBuffer buffer(bar, kTextOffset + kTextLength * sizeof(wchar_t));
+    RemoteBuffer place(bar, sizeof(RECT));
     const auto count = static_cast<int>(SendMessageW(bar, TB_BUTTONCOUNT, 0, 0));
     std::vector<ToolbarButton> buttons;
     for (int index = 0; index < count; ++index) {
@@ -432,6 +433,10 @@ std::vector<ToolbarButton> DiagDriver::ReadToolbar() const {
             buffer.Read(caption, sizeof(caption), kTextOffset);
             caption[kTextLength - 1] = L'\0';
             read.caption = caption;
+        }
+        if (SendMessageW(bar, TB_GETITEMRECT, static_cast<WPARAM>(index), place.Address())) {
+            read.place = place.ReadAs<RECT>();
+            MapWindowPoints(bar, nullptr, reinterpret_cast<POINT*>(&read.place), 2);
         }
         buttons.push_back(read);
     }

@@ -28,6 +28,7 @@ struct ToolbarButton {
     std::wstring caption;
     bool enabled = false;
     bool hasPicture = false;
+    RECT place{};  // on the screen
 };
 
 // A folder with a copy of the program, and what lies beside it.

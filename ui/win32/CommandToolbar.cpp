@@ -8,6 +8,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
 
 namespace diag {
@@ -18,6 +19,7 @@ namespace {
 constexpr int kButtonPaddingX = 10;
 constexpr int kButtonPaddingY = 8;
 constexpr int kSeparatorWidth = 8;
+constexpr int kBorders = 4;  // above and below the buttons, as the control has them
 
 void Insert(HWND bar, const TBBUTTON& button) {
     if (!SendMessageW(bar, TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&button))) {
@@ -28,10 +30,10 @@ void Insert(HWND bar, const TBBUTTON& button) {
 }  // namespace
 
 void CommandToolbar::Create(HWND parent, int id) {
-    bar_ =
-        CreateWindowExW(0, TOOLBARCLASSNAMEW, L"CXCommandBars",
-                        WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_LIST | CCS_TOP | CCS_NODIVIDER, 0, 0, 0, 0,
-                        parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+    bar_ = CreateWindowExW(
+        0, TOOLBARCLASSNAMEW, L"CXCommandBars",
+        WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_LIST | TBSTYLE_WRAPABLE | CCS_TOP | CCS_NODIVIDER | CCS_NORESIZE,
+        0, 0, 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     if (bar_ == nullptr) {
         throw ObjectNotSet();
     }
@@ -76,7 +78,23 @@ void CommandToolbar::SetEnabled(CommandId id, bool enabled) {
     }
 }
 
-void CommandToolbar::Layout() { SendMessageW(bar_, TB_AUTOSIZE, 0, 0); }
+void CommandToolbar::Layout() {
+    // As wide as the frame, which breaks the buttons into rows where they need more; then as
+    // high as those rows. The control's own sizing would give a row to a separator where a
+    // row breaks.
+    RECT frame{};
+    GetClientRect(GetParent(bar_), &frame);
+    SetWindowPos(bar_, nullptr, 0, 0, frame.right, std::max(Height(), 1), SWP_NOZORDER | SWP_NOACTIVATE);
+    const int count = static_cast<int>(SendMessageW(bar_, TB_BUTTONCOUNT, 0, 0));
+    int buttonsBottom = 0;
+    for (int index = 0; index < count; ++index) {
+        RECT button{};
+        if (SendMessageW(bar_, TB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&button))) {
+            buttonsBottom = std::max<int>(buttonsBottom, button.bottom);
+        }
+    }
+    SetWindowPos(bar_, nullptr, 0, 0, frame.right, buttonsBottom + kBorders, SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 int CommandToolbar::Height() const {
     RECT bounds{};
