@@ -252,7 +252,8 @@ void DiagDriver::WaitUntil(const std::function<bool()>& condition, std::chrono::
         if (Clock::now() > end) {
             throw std::runtime_error(std::string("timed out waiting for ") + what);
         }
-        if (WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0) {
+        // The condition may have come true as the program ended (its end, for one).
+        if (WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0 && !condition()) {
             DWORD code = 0;
             GetExitCodeProcess(process_.hProcess, &code);
             throw std::runtime_error("the program ended (exit code " + std::to_string(code) + ") while waiting for " +

@@ -146,6 +146,23 @@ std::wstring ArtifactPath(const std::wstring& name) {
     return folder + L"\\" + name;
 }
 
+// Where the screen rectangle shows text, in its own coordinates: the bounds of the pixels
+// darker than the background (empty when there are none).
+RECT TextBounds(const RECT& rect) {
+    const e2e::ScreenPixels shot = e2e::CaptureScreen(rect);
+    RECT bounds{shot.width, shot.height, 0, 0};
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            const std::uint32_t pixel = shot.At(x, y);
+            if (((pixel >> 16) & 0xff) + ((pixel >> 8) & 0xff) + (pixel & 0xff) < 3 * 96) {
+                bounds = {std::min<LONG>(bounds.left, x), std::min<LONG>(bounds.top, y),
+                          std::max<LONG>(bounds.right, x + 1), std::max<LONG>(bounds.bottom, y + 1)};
+            }
+        }
+    }
+    return bounds;
+}
+
 class DpiLayout : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -227,6 +244,59 @@ TEST_F(DpiLayout, TheFrameSuitsTheScreenAndThePanesFillIt) {
     program_.SaveScreenshot(ArtifactPath(L"tarvexdiag-dpi-" + std::to_wstring(PrefixDpi()) + L".bmp"));
 }
 
+// The frame sized as small as it goes, and maximised: it stays on the work area, with the
+// status bar and the time-window group on the screen and painted.
+TEST_F(DpiLayout, TheSmallestAndTheMaximisedFrameStayOnTheScreen) {
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    HWND frame = program_.MainWindow();
+    const auto expectOnTheScreen = [&](const char* what) {
+        SCOPED_TRACE(what);
+        RECT client{};
+        GetClientRect(frame, &client);
+        MapWindowPoints(frame, nullptr, reinterpret_cast<POINT*>(&client), 2);
+        for (const int id : {IDC_STATUSBAR, diag::kGroupBox1Id, kChartPane}) {
+            const RECT part = ScreenRectOf(program_.Control(id));
+            RECT shown{};
+            IntersectRect(&shown, &part, &work);
+            EXPECT_TRUE(EqualRect(&shown, &part)) << "control " << id << " is off the screen";
+            IntersectRect(&shown, &part, &client);
+            EXPECT_TRUE(EqualRect(&shown, &part)) << "control " << id << " is outside the frame";
+        }
+        // The group's caption and the state text are drawn where they stand.
+        const RECT group = ScreenRectOf(program_.Control(diag::kGroupBox1Id));
+        const int line = TextMeasure(TextMeasure::MessageFont()).Extent(L"x-Axis").cy;
+        program_.WaitUntil(
+            [&] {
+                return Width(TextBounds({group.left, group.top, group.left + 4 * line, group.top + line})) > 0;
+            },
+            std::chrono::seconds(5), "the group's caption");
+        const RECT status = ScreenRectOf(program_.Control(IDC_STATUSBAR));
+        EXPECT_GT(Width(TextBounds({status.left, status.top, status.left + Scaled(200), status.bottom})), 0);
+    };
+
+    SetWindowPos(frame, nullptr, work.left, work.top, 100, 100, SWP_NOZORDER | SWP_NOACTIVATE);
+    const RECT smallest = ScreenRectOf(frame);
+    std::printf("DPI %u: smallest frame %dx%d\n", PrefixDpi(), Width(smallest), Height(smallest));
+    EXPECT_EQ(Width(smallest), std::min(Scaled(640), Width(work)));
+    EXPECT_EQ(Height(smallest), std::min(Scaled(480), Height(work)));
+    expectOnTheScreen("smallest");
+    program_.SaveScreenshot(ArtifactPath(L"tarvexdiag-dpi-" + std::to_wstring(PrefixDpi()) + L"-smallest.bmp"));
+
+    PostMessageW(frame, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    // Laid out anew: the chart reaches down to the status bar of the larger frame.
+    program_.WaitUntil(
+        [&] {
+            return IsZoomed(frame) && Pane(kChartPane).bottom == ScreenRectOf(program_.Control(IDC_STATUSBAR)).top &&
+                   Pane(kChartPane).right == FreeRectangle().right;
+        },
+        std::chrono::seconds(5), "the maximised frame");
+    expectOnTheScreen("maximised");
+    program_.SaveScreenshot(ArtifactPath(L"tarvexdiag-dpi-" + std::to_wstring(PrefixDpi()) + L"-maximised.bmp"));
+    PostMessageW(frame, WM_SYSCOMMAND, SC_RESTORE, 0);
+    program_.WaitUntil([&] { return IsZoomed(frame) == FALSE; }, std::chrono::seconds(5), "the restored frame");
+}
+
 // The chart's own layout must leave its plot this height in the pane the frame opens with.
 TEST_F(DpiLayout, TheChartsPlotIsReadableInThePaneItOpensWith) {
     ScanBusZero();
@@ -304,23 +374,6 @@ TEST_F(DpiLayout, EveryCaptionStatusAndTreeTextFitsItsControl) {
     }
     EXPECT_GT(checked, 10);
     EXPECT_GE(lineHeight, treePicture.cy);
-}
-
-// Where the screen rectangle shows text, in its own coordinates: the bounds of the pixels
-// darker than the background (empty when there are none).
-RECT TextBounds(const RECT& rect) {
-    const e2e::ScreenPixels shot = e2e::CaptureScreen(rect);
-    RECT bounds{shot.width, shot.height, 0, 0};
-    for (int y = 0; y < shot.height; ++y) {
-        for (int x = 0; x < shot.width; ++x) {
-            const std::uint32_t pixel = shot.At(x, y);
-            if (((pixel >> 16) & 0xff) + ((pixel >> 8) & 0xff) + (pixel & 0xff) < 3 * 96) {
-                bounds = {std::min<LONG>(bounds.left, x), std::min<LONG>(bounds.top, y),
-                          std::max<LONG>(bounds.right, x + 1), std::max<LONG>(bounds.bottom, y + 1)};
-            }
-        }
-    }
-    return bounds;
 }
 
 TEST_F(DpiLayout, TheRecordingPaneShortensALongFileNameNeverTheRowCount) {
@@ -499,7 +552,16 @@ TEST_F(DpiLayout, ADpiChangeReLaysOutTheFrame) {
     e2e::RemoteBuffer suggested(program_.MainWindow(), sizeof(RECT));
     suggested.Write(&frame, sizeof(frame));
     SendMessageW(program_.MainWindow(), WM_DPICHANGED, MAKEWPARAM(to, to), suggested.Address());
-    EXPECT_EQ(Width(Pane(kSystemPane)), diag::ScaledForDpi(300, to));
+    // The frame keeps to the screen (at least the smallest frame for the DPI); the system pane has its width for the
+    // new DPI as far as the frame leaves the values pane its least.
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    RECT inside{};
+    const RECT moved = ScreenRectOf(program_.MainWindow());
+    IntersectRect(&inside, &moved, &work);
+    EXPECT_TRUE(EqualRect(&inside, &moved)) << "off the screen";
+    const int room = Width(FreeRectangle()) - diag::ScaledForDpi(5, to) - diag::ScaledForDpi(60, to);
+    EXPECT_EQ(Width(Pane(kSystemPane)), std::min(diag::ScaledForDpi(300, to), room));
     EXPECT_EQ(Pane(kValuesPane).left - Pane(kSystemPane).right, diag::ScaledForDpi(5, to));
     EXPECT_EQ(Pane(kValuesPane).right, FreeRectangle().right);
     EXPECT_EQ(Picture(program_.Control(IDC_TREEVIEW1), e2e::PictureOf::TreeImages).cx,

@@ -132,4 +132,50 @@ TEST(OpeningFrameSize, FourFifthsOfTheWorkAreaWithinTheSmallestFrameAndTheWorkAr
     }
 }
 
+TEST(MinimumFrameSize, TheSmallestFrameForTheDpiNeverMoreThanTheWorkArea) {
+    struct Case {
+        const char* what;
+        diag::Size workArea;
+        unsigned dpi;
+        diag::Size expected;
+    };
+    const Case cases[] = {
+        {"the bench's desktop", {1280, 900}, 96, {640, 480}},
+        {"at 150 %", {1280, 900}, 144, {960, 720}},
+        {"at 200 % the smallest frame is higher than the screen", {1280, 900}, 192, {1280, 900}},
+        {"a laptop at 200 %", {1366, 728}, 192, {1280, 728}},
+        {"a screen smaller than the smallest frame", {600, 400}, 96, {600, 400}},
+        {"no work area", {0, 0}, 96, {0, 0}},
+    };
+    for (const Case& screen : cases) {
+        SCOPED_TRACE(screen.what);
+        const diag::Size size = diag::MinimumFrameSize(screen.workArea, screen.dpi);
+        EXPECT_EQ(size.width, screen.expected.width);
+        EXPECT_EQ(size.height, screen.expected.height);
+    }
+}
+
+TEST(MovedIntoWorkArea, AsLittleAsItTakesItsSizeKept) {
+    struct Case {
+        const char* what;
+        diag::Rect frame;
+        diag::Rect expected;
+    };
+    const diag::Rect work{0, 0, 1280, 900};
+    const Case cases[] = {
+        {"inside stays", {128, 90, 1152, 810}, {128, 90, 1152, 810}},
+        {"past the right and bottom edges", {128, 90, 1408, 990}, {0, 0, 1280, 900}},
+        {"past the left edge", {-50, 10, 590, 490}, {0, 10, 640, 490}},
+        {"larger than the work area: its left and top edges in", {-10, -10, 1400, 1000}, {0, 0, 1410, 1010}},
+    };
+    for (const Case& step : cases) {
+        SCOPED_TRACE(step.what);
+        const diag::Rect moved = diag::MovedIntoWorkArea(step.frame, work);
+        EXPECT_EQ(moved.left, step.expected.left);
+        EXPECT_EQ(moved.top, step.expected.top);
+        EXPECT_EQ(moved.right, step.expected.right);
+        EXPECT_EQ(moved.bottom, step.expected.bottom);
+    }
+}
+
 }  // namespace

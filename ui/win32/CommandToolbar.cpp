@@ -30,10 +30,10 @@ void Insert(HWND bar, const TBBUTTON& button) {
 }  // namespace
 
 void CommandToolbar::Create(HWND parent, int id) {
-    bar_ = CreateWindowExW(
-        0, TOOLBARCLASSNAMEW, L"CXCommandBars",
-        WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_LIST | TBSTYLE_WRAPABLE | CCS_TOP | CCS_NODIVIDER | CCS_NORESIZE,
-        0, 0, 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+    bar_ = CreateWindowExW(0, TOOLBARCLASSNAMEW, L"CXCommandBars",
+                           WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_LIST | CCS_TOP | CCS_NODIVIDER | CCS_NORESIZE,
+                           0, 0, 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                           GetModuleHandleW(nullptr), nullptr);
     if (bar_ == nullptr) {
         throw ObjectNotSet();
     }
@@ -79,21 +79,35 @@ void CommandToolbar::SetEnabled(CommandId id, bool enabled) {
 }
 
 void CommandToolbar::Layout() {
-    // As wide as the frame, which breaks the buttons into rows where they need more; then as
-    // high as those rows. The control's own sizing would give a row to a separator where a
-    // row breaks.
+    // One row where the buttons fit the frame's width, else as many rows as they need; as
+    // high as the rows. (The control breaks rows early and counts a separator where a row
+    // breaks as a row of its own.)
     RECT frame{};
     GetClientRect(GetParent(bar_), &frame);
-    SetWindowPos(bar_, nullptr, 0, 0, frame.right, std::max(Height(), 1), SWP_NOZORDER | SWP_NOACTIVATE);
+    LayOutRows(frame.right, false);
+    if (ButtonsExtent().right > frame.right) {
+        LayOutRows(frame.right, true);
+    }
+    SetWindowPos(bar_, nullptr, 0, 0, frame.right, ButtonsExtent().bottom + kBorders, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CommandToolbar::LayOutRows(int width, bool wrapping) {
+    const LONG style = GetWindowLongW(bar_, GWL_STYLE);
+    SetWindowLongW(bar_, GWL_STYLE, wrapping ? style | TBSTYLE_WRAPABLE : style & ~TBSTYLE_WRAPABLE);
+    SetWindowPos(bar_, nullptr, 0, 0, width, std::max(Height(), 1), SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(bar_, TB_AUTOSIZE, 0, 0);
+}
+
+RECT CommandToolbar::ButtonsExtent() const {
+    RECT extent{};
     const int count = static_cast<int>(SendMessageW(bar_, TB_BUTTONCOUNT, 0, 0));
-    int buttonsBottom = 0;
     for (int index = 0; index < count; ++index) {
         RECT button{};
         if (SendMessageW(bar_, TB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&button))) {
-            buttonsBottom = std::max<int>(buttonsBottom, button.bottom);
+            UnionRect(&extent, &extent, &button);
         }
     }
-    SetWindowPos(bar_, nullptr, 0, 0, frame.right, buttonsBottom + kBorders, SWP_NOZORDER | SWP_NOACTIVATE);
+    return extent;
 }
 
 int CommandToolbar::Height() const {

@@ -25,6 +25,9 @@ public:
     int Height() const;
 
 private:
+    void LayOutRows(int width, bool wrapping);
+    RECT ButtonsExtent() const;  // of all buttons, in the bar
+
     HWND bar_ = nullptr;
     unsigned dpi_ = kDesignDpi;
 };
