@@ -109,49 +109,34 @@ TEST(PaneLayout, TheUsersSizesFollowTheDpi) {
     EXPECT_FALSE(notDragged.chartHeight);
 }
 
-TEST(OpeningFrameSize, FourFifthsOfTheWorkAreaWithinTheSmallestFrameAndTheWorkArea) {
+// Opening: four fifths of the work area, within the smallest frame and the work area.
+// Smallest: the smallest frame for the DPI, never more than the work area.
+TEST(FrameSize, OpeningAndSmallestForTheWorkArea) {
     struct Case {
         const char* what;
         diag::Size workArea;
         unsigned dpi;
-        diag::Size expected;
+        diag::Size opening;
+        diag::Size smallest;
     };
     const Case cases[] = {
-        {"a common screen", {1920, 1040}, 96, {1536, 832}},
-        {"the bench's desktop", {1280, 900}, 96, {1024, 720}},
-        {"a small screen: the smallest frame", {700, 500}, 96, {640, 480}},
-        {"the smallest frame at 192 DPI is larger than the screen", {1280, 900}, 192, {1280, 900}},
-        {"a screen smaller than the smallest frame", {600, 400}, 96, {600, 400}},
-        {"no work area", {0, 0}, 96, {0, 0}},
+        {"a common screen", {1920, 1040}, 96, {1536, 832}, {640, 480}},
+        {"the bench's desktop", {1280, 900}, 96, {1024, 720}, {640, 480}},
+        {"at 150 %", {1280, 900}, 144, {1024, 720}, {960, 720}},
+        {"a small screen: the smallest frame", {700, 500}, 96, {640, 480}, {640, 480}},
+        {"the smallest frame at 192 DPI is larger than the screen", {1280, 900}, 192, {1280, 900}, {1280, 900}},
+        {"a laptop at 200 %", {1366, 728}, 192, {1280, 728}, {1280, 728}},
+        {"a screen smaller than the smallest frame", {600, 400}, 96, {600, 400}, {600, 400}},
+        {"no work area", {0, 0}, 96, {0, 0}, {0, 0}},
     };
     for (const Case& screen : cases) {
         SCOPED_TRACE(screen.what);
-        const diag::Size size = diag::OpeningFrameSize(screen.workArea, screen.dpi);
-        EXPECT_EQ(size.width, screen.expected.width);
-        EXPECT_EQ(size.height, screen.expected.height);
-    }
-}
-
-TEST(MinimumFrameSize, TheSmallestFrameForTheDpiNeverMoreThanTheWorkArea) {
-    struct Case {
-        const char* what;
-        diag::Size workArea;
-        unsigned dpi;
-        diag::Size expected;
-    };
-    const Case cases[] = {
-        {"the bench's desktop", {1280, 900}, 96, {640, 480}},
-        {"at 150 %", {1280, 900}, 144, {960, 720}},
-        {"at 200 % the smallest frame is higher than the screen", {1280, 900}, 192, {1280, 900}},
-        {"a laptop at 200 %", {1366, 728}, 192, {1280, 728}},
-        {"a screen smaller than the smallest frame", {600, 400}, 96, {600, 400}},
-        {"no work area", {0, 0}, 96, {0, 0}},
-    };
-    for (const Case& screen : cases) {
-        SCOPED_TRACE(screen.what);
-        const diag::Size size = diag::MinimumFrameSize(screen.workArea, screen.dpi);
-        EXPECT_EQ(size.width, screen.expected.width);
-        EXPECT_EQ(size.height, screen.expected.height);
+        const diag::Size opening = diag::OpeningFrameSize(screen.workArea, screen.dpi);
+        EXPECT_EQ(opening.width, screen.opening.width);
+        EXPECT_EQ(opening.height, screen.opening.height);
+        const diag::Size smallest = diag::MinimumFrameSize(screen.workArea, screen.dpi);
+        EXPECT_EQ(smallest.width, screen.smallest.width);
+        EXPECT_EQ(smallest.height, screen.smallest.height);
     }
 }
 
