@@ -291,6 +291,9 @@ TEST_F(DpiLayout, TheSmallestAndTheMaximisedFrameStayOnTheScreen) {
                    Pane(kChartPane).right == FreeRectangle().right;
         },
         std::chrono::seconds(5), "the maximised frame");
+    const RECT maximised = ScreenRectOf(frame);
+    std::printf("DPI %u: maximised frame %dx%d at %ld,%ld\n", PrefixDpi(), Width(maximised), Height(maximised),
+                maximised.left, maximised.top);
     expectOnTheScreen("maximised");
     program_.SaveScreenshot(ArtifactPath(L"tarvexdiag-dpi-" + std::to_wstring(PrefixDpi()) + L"-maximised.bmp"));
     PostMessageW(frame, WM_SYSCOMMAND, SC_RESTORE, 0);
