@@ -33,6 +33,8 @@ void Main_SetValueListText(const std::string& text) {
     }
 }
 
+void Main_ClearValueList() { Main_SetValueListText(std::string()); }
+
 std::string FourDecimalsText(float value, const std::string& separator) {
     if (!std::isfinite(value)) {
         return std::isnan(value) ? "NaN" : (value < 0 ? "-Infinity" : "Infinity");

@@ -17,6 +17,8 @@ public:
 
 void Main_SetValueListView(ValueListView* view);
 void Main_SetValueListText(const std::string& text);
+// Empties the value list: its lines are of a bus set-up that is gone.
+void Main_ClearValueList();
 
 // The value with exactly four decimals, rounded half away from zero on its
 // shortest decimal form ("0.0000").

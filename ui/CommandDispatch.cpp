@@ -7,8 +7,11 @@
 #include "config/ChannelConfig.h"
 #include "config/ModuleConfig.h"
 #include "core/BusInitialisation.h"
+#include "core/Globals.h"
+#include "core/NodeLookup.h"
 #include "measure/Measurement.h"
 #include "measure/Recording.h"
+#include "measure/ValueList.h"
 #include "ui/ControlState.h"
 #include "ui/MenuCommands.h"
 #include "ui/ProgramSeams.h"
@@ -45,11 +48,21 @@ void ExitAfterModalWindows() {
 // of a measurement whose failures keep a message box open.
 bool Refused(CommandId id) { return Main_WaitRunning() || (Main_ModalWindowOpen() && id != CMD_MEASURE_OFF); }
 
+// "Scan" brings a bus up when a bus node is selected, and does nothing otherwise.
+bool ScanBringsABusUp() {
+    const NodeId selected = TheSystemTree.SelectedItem();
+    return selected != kNoNode && IsBusNode(TheSystemTree, selected);
+}
+
 void RunOperation(CommandId id) {
     switch (id) {
     case CMD_SCAN:
-        // The new bus set-up is not the one the recording's columns describe.
+        // The new bus set-up is not the one the recording's columns describe,
+        // nor the one whose lines the value list shows.
         Main_StopRecording();
+        if (ScanBringsABusUp()) {
+            Main_ClearValueList();
+        }
         Main_Init();
         break;
     case CMD_SAMPLERATE:

@@ -22,6 +22,20 @@ Size OpeningFrameSize(const Size& workArea, unsigned dpi) {
             OpeningExtent(workArea.height, kMinimumFrameHeight, dpi)};
 }
 
+Size MinimumFrameSize(const Size& workArea, unsigned dpi) {
+    return {std::max<std::int32_t>(0, std::min(workArea.width, ScaledForDpi(kMinimumFrameWidth, dpi))),
+            std::max<std::int32_t>(0, std::min(workArea.height, ScaledForDpi(kMinimumFrameHeight, dpi)))};
+}
+
+Rect MovedIntoWorkArea(const Rect& frame, const Rect& workArea) {
+    const auto shift = [](std::int32_t low, std::int32_t high, std::int32_t workLow, std::int32_t workHigh) {
+        return std::max(workLow - low, std::min<std::int32_t>(0, workHigh - high));
+    };
+    const std::int32_t dx = shift(frame.left, frame.right, workArea.left, workArea.right);
+    const std::int32_t dy = shift(frame.top, frame.bottom, workArea.top, workArea.bottom);
+    return {frame.left + dx, frame.top + dy, frame.right + dx, frame.bottom + dy};
+}
+
 std::optional<Placement> ClientAreaPlacement(const Rect& freeRectangle) {
     const std::int32_t height = freeRectangle.bottom - freeRectangle.top - kClientAreaBottomMargin;
     if (height <= 0) {

@@ -64,6 +64,14 @@ struct Size {
 // smallest frame for the DPI, never more than the work area.
 Size OpeningFrameSize(const Size& workArea, unsigned dpi);
 
+// The smallest size the user can give the frame: the smallest frame for the DPI, but never
+// more than the work area of the screen it is on, so that no part of it need be off-screen.
+Size MinimumFrameSize(const Size& workArea, unsigned dpi);
+
+// The frame moved, its size kept, as little as it takes to lie within the work area (its
+// left and top edges first where it is larger).
+Rect MovedIntoWorkArea(const Rect& frame, const Rect& workArea);
+
 // Where picClientArea goes in the free client rectangle that the bars leave;
 // nothing when the rectangle is 50 pixels high or less (it then stays put).
 std::optional<Placement> ClientAreaPlacement(const Rect& freeRectangle);

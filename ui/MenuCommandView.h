@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ui/CommandTable.h"
+#include "ui/ElidedText.h"
 
 #include <filesystem>
 #include <optional>
@@ -22,7 +23,7 @@ public:
     virtual void ShowNotice(const std::string& text) = 0;
     virtual void SetMenuCommandEnabled(CommandId id, bool enabled) = 0;
     // The status bar's recording pane; empty text takes the pane away.
-    virtual void SetRecordingPaneText(const std::string& text) = 0;
+    virtual void SetRecordingPaneText(const ElidableText& text) = 0;
     // Each answers false with fault set when it cannot.
     virtual bool CopyText(const std::string& text, std::string& fault) = 0;
     virtual bool CopyChartPicture(std::string& fault) = 0;

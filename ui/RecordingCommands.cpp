@@ -30,7 +30,7 @@ public:
         const bool recordingNow = recording.Recording();
         view->SetRecordingPaneText(
             recordingNow ? RecordingPaneText(Main_PathText(recording.ValuesPath().filename()), recording.RowsWritten())
-                         : std::string());
+                         : ElidableText());
         if (recordingNow != shownRecording_) {
             shownRecording_ = recordingNow;
             CXUpdateMenuState();
@@ -59,8 +59,8 @@ void Main_RecordValues() {
     starting = false;
 }
 
-std::string RecordingPaneText(const std::string& fileName, std::uint64_t rows) {
-    return "Recording " + fileName + ": " + std::to_string(rows) + (rows == 1 ? " row" : " rows");
+ElidableText RecordingPaneText(const std::string& fileName, std::uint64_t rows) {
+    return {"Recording ", fileName, ": " + std::to_string(rows) + (rows == 1 ? " row" : " rows")};
 }
 
 RecordingView& CXRecordingView() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "measure/RecordingView.h"
+#include "ui/ElidedText.h"
 
 #include <cstdint>
 #include <string>
@@ -12,8 +13,9 @@ namespace diag {
 // Asks for a file and records into it from now on (a recording that runs stops first).
 void Main_RecordValues();
 
-// The recording pane's text: "Recording run.csv: 1234 rows".
-std::string RecordingPaneText(const std::string& fileName, std::uint64_t rows);
+// The recording pane's text: "Recording run.csv: 1234 rows", of which the file's name gives
+// way where the pane is too narrow, never the count.
+ElidableText RecordingPaneText(const std::string& fileName, std::uint64_t rows);
 
 // Shows the recording through the menu command view; installed at start-up.
 RecordingView& CXRecordingView();

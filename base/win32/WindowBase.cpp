@@ -31,6 +31,12 @@ INT_PTR WindowBase::RunBoundDialog(int templateId, HWND owner) {
                            reinterpret_cast<LPARAM>(this));
 }
 
+INT_PTR WindowBase::RunBoundDialog(const DLGTEMPLATE& dialogTemplate, HWND owner) {
+    dialog_ = true;
+    return DialogBoxIndirectParamW(GetModuleHandleW(nullptr), &dialogTemplate, owner, DialogProcedure,
+                                   reinterpret_cast<LPARAM>(this));
+}
+
 LRESULT WindowBase::DefaultHandling(UINT message, WPARAM wParam, LPARAM lParam) {
     return dialog_ ? FALSE : DefWindowProcW(window_, message, wParam, lParam);
 }

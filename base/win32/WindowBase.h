@@ -25,6 +25,8 @@ protected:
     // DialogBoxParamW with this object bound from WM_INITDIALOG on; returns when the
     // dialog has ended.
     INT_PTR RunBoundDialog(int templateId, HWND owner);
+    // The same from a template in memory, for a dialog that makes its controls itself.
+    INT_PTR RunBoundDialog(const DLGTEMPLATE& dialogTemplate, HWND owner);
 
     // Every message from the binding on. For a dialog: TRUE for a handled message
     // (or what the message asks for, a brush ...).

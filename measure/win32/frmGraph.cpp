@@ -86,7 +86,19 @@ void FrmGraph::Form_Resize() {
              {group.left + kLabel1.left, group.top + kLabel1.top, kLabel1.width, kLabel1.height});
         Move(txtTimeWindow_, {group.left + kTxtTimeWindow.left, group.top + kTxtTimeWindow.top, kTxtTimeWindow.width,
                               kTxtTimeWindow.height});
+        RepaintGroup();
     }
+}
+
+void FrmGraph::RepaintGroup() const {
+    // A move copies the group's old picture along, and this window, which does not clip its
+    // children, then erases what the move uncovered, the group's frame and caption with it;
+    // the group, taken as painted, would not draw them again. The background goes first, then
+    // the group and its controls.
+    RECT group{};
+    GetWindowRect(groupBox1_, &group);
+    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&group), 2);
+    RedrawWindow(window_, &group, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void FrmGraph::EraseAroundChart(HDC dc) const {

@@ -25,6 +25,7 @@ private:
                                            DWORD_PTR data);
     void Form_Load();
     void Form_Resize();
+    void RepaintGroup() const;
     void Form_Unload();
     void EraseAroundChart(HDC dc) const;
 

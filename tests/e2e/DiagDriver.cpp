@@ -106,6 +106,18 @@ void CopyOrFail(const std::wstring& from, const std::wstring& to) {
 
 std::string Narrow(const std::wstring& text) { return diag::AnsiFromWide(text); }
 
+std::wstring ClipboardText() {
+    std::wstring text;
+    if (OpenClipboard(nullptr)) {
+        if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+            text = static_cast<const wchar_t*>(GlobalLock(data));
+            GlobalUnlock(data);
+        }
+        CloseClipboard();
+    }
+    return text;
+}
+
 std::wstring BinaryFolder() {
     wchar_t path[MAX_PATH];
     const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
@@ -240,7 +252,8 @@ void DiagDriver::WaitUntil(const std::function<bool()>& condition, std::chrono::
         if (Clock::now() > end) {
             throw std::runtime_error(std::string("timed out waiting for ") + what);
         }
-        if (WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0) {
+        // The condition may have come true as the program ended (its end, for one).
+        if (WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0 && !condition()) {
             DWORD code = 0;
             GetExitCodeProcess(process_.hProcess, &code);
             throw std::runtime_error("the program ended (exit code " + std::to_string(code) + ") while waiting for " +
@@ -404,6 +417,7 @@ std::vector<ToolbarButton> DiagDriver::ReadToolbar() const {
     HWND bar = Control(IDC_COMMANDBAR);
     const bool images = SendMessageW(bar, TB_GETIMAGELIST, 0, 0) != 0;
     RemoteBuffer buffer(bar, kTextOffset + kTextLength * sizeof(wchar_t));
+    RemoteBuffer place(bar, sizeof(RECT));
     const auto count = static_cast<int>(SendMessageW(bar, TB_BUTTONCOUNT, 0, 0));
     std::vector<ToolbarButton> buttons;
     for (int index = 0; index < count; ++index) {
@@ -420,6 +434,10 @@ std::vector<ToolbarButton> DiagDriver::ReadToolbar() const {
             buffer.Read(caption, sizeof(caption), kTextOffset);
             caption[kTextLength - 1] = L'\0';
             read.caption = caption;
+        }
+        if (SendMessageW(bar, TB_GETITEMRECT, static_cast<WPARAM>(index), place.Address())) {
+            read.place = place.ReadAs<RECT>();
+            MapWindowPoints(bar, nullptr, reinterpret_cast<POINT*>(&read.place), 2);
         }
         buttons.push_back(read);
     }

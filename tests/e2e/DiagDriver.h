@@ -28,6 +28,7 @@ struct ToolbarButton {
     std::wstring caption;
     bool enabled = false;
     bool hasPicture = false;
+    RECT place{};  // on the screen
 };
 
 // A folder with a copy of the program, and what lies beside it.
@@ -129,5 +130,7 @@ private:
 };
 
 std::string Narrow(const std::wstring& text);
+// The clipboard's text; empty when it holds none.
+std::wstring ClipboardText();
 
 }  // namespace e2e

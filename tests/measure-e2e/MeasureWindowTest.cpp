@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -20,7 +21,8 @@ using e2e::DiagDriver;
 using e2e::MeasureProbe;
 using e2e::ValueLine;
 
-// One bus with two full modules: the bring-up refuses nothing, the bus measures at 50 Hz.
+// A bus with two full modules: the bring-up refuses nothing, the bus measures at 50 Hz;
+// beside it a bus with one.
 constexpr char kTwoFullModules[] = R"(
 [bus]
 net = CAN1 Test Bench
@@ -29,6 +31,12 @@ measure-switch-ms = 100
 [module]
 type = RM-210
 channels = 10
+[module]
+type = RM-240
+channels = 10
+[bus]
+net = CAN2 Climate Chamber
+init-time-ms = 200
 [module]
 type = RM-240
 channels = 10
@@ -100,6 +108,35 @@ TEST_F(MeasureWindow, ValueListShowsEveryChannelTwiceASecond) {
         }
     }
     RecordProperty("ValueCounts", ::testing::PrintToString(counts));
+    EXPECT_TRUE(program.TakeMessages().empty());
+}
+
+// "Measure Off" keeps the last poll's lines; a "Scan" of another bus takes them away, as
+// their bus is shut down.
+TEST_F(MeasureWindow, AScanOfAnotherBusEmptiesTheValueList) {
+    program.Click(diag::CMD_MEASURE_ON);
+    program.WaitForStateText(L" State: Bus Measurement Running");
+    NextPolls(1);
+    program.Click(diag::CMD_MEASURE_OFF);
+    program.WaitForStateText(L" State: Bus Ready For Measurement");
+    EXPECT_EQ(MeasureProbe::ParseValueList(probe.ValueListText()).size(), 20u);
+
+    program.SelectNode(L"Bus: 1");
+    program.Click(diag::CMD_SCAN);
+    // Bus 0 goes back to its skeleton, bus 1 gets its ten channels.
+    const auto channelNodes = [&] {
+        const std::vector<e2e::TreeNode> tree = program.ReadTree();
+        return std::count_if(tree.begin(), tree.end(),
+                             [](const e2e::TreeNode& node) { return node.text.rfind(L"Channel: ", 0) == 0; });
+    };
+    program.WaitUntil([&] { return channelNodes() == 10; }, 10s, "bus 1 up");
+    program.WaitForStateText(L" State: Bus Ready For Measurement");
+    EXPECT_EQ(probe.ValueListText(), "");
+
+    // Measuring bus 1 fills it with bus 1's lines alone.
+    program.Click(diag::CMD_MEASURE_ON);
+    program.WaitForStateText(L" State: Bus Measurement Running");
+    EXPECT_EQ(MeasureProbe::ParseValueList(NextPolls(1).back().text).size(), 10u);
     EXPECT_TRUE(program.TakeMessages().empty());
 }
 

@@ -1,12 +1,15 @@
 // tarvexdiag.exe under Wine beside the simulated Tarvex.dll, driven from this
 // process through the standard messages of its controls.
 #include "DiagDriver.h"
+#include "RealMouse.h"
 #include "ui/CommandTable.h"
 #include "ui/win32/ControlIds.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <utility>
@@ -115,6 +118,55 @@ TEST(DiagWindow, StartsWithTheBusesAndTheCommandBar) {
     EXPECT_EQ(buses, (std::vector<std::wstring>{L"Bus: 0", L"Bus: 1"}));
     EXPECT_EQ(informations, 2);
     EXPECT_EQ(program.Close(), 0u);
+}
+
+// At the smallest frame, 640 x 480 at 96 DPI, the command bar takes as many rows as its
+// buttons need: each one lies whole on the bar, the panes begin below it, and "Exit" there
+// ends the program when clicked.
+TEST(DiagWindow, AtTheSmallestFrameEveryCommandStaysOnTheBar) {
+    const auto folder = e2e::MakeProgramFolder(L"small", true, true);
+    DiagDriver program(folder, ScenarioIn(folder, kTwoBuses));
+    program.WaitForWindow();
+    HWND frame = program.MainWindow();
+    SetWindowPos(frame, nullptr, 0, 0, 640, 480, SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT client{};
+    GetClientRect(frame, &client);
+    MapWindowPoints(frame, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    RECT bar{};
+    GetWindowRect(program.Control(IDC_COMMANDBAR), &bar);
+    EXPECT_EQ(bar.left, client.left);
+    EXPECT_EQ(bar.right, client.right);
+
+    RECT exit{};
+    for (const e2e::ToolbarButton& button : program.ReadToolbar()) {
+        if (button.id == 0) {
+            continue;
+        }
+        SCOPED_TRACE(Narrow(button.caption));
+        RECT common{};
+        IntersectRect(&common, &button.place, &bar);
+        EXPECT_TRUE(EqualRect(&common, &button.place)) << "not whole on the bar";
+        exit = button.id == diag::CMD_EXIT ? button.place : exit;
+    }
+    RECT system{};
+    GetWindowRect(program.Control(IDC_DOCK_PANE_BASE + 1), &system);
+    EXPECT_EQ(system.top, bar.bottom);
+    program.SaveScreenshot(ArtifactPath(L"tarvexdiag-640x480.bmp"));
+
+    // The caption "Exit" shows: dark pixels in the button's right part, beside its picture.
+    const e2e::ScreenPixels shown =
+        e2e::CaptureScreen({(exit.left + exit.right) / 2, exit.top, exit.right, exit.bottom});
+    EXPECT_TRUE(std::any_of(shown.pixels.begin(), shown.pixels.end(), [](std::uint32_t pixel) {
+        return ((pixel >> 16) & 0xff) + ((pixel >> 8) & 0xff) + (pixel & 0xff) < 3 * 96;
+    })) << "no caption on Exit";
+
+    e2e::BringToFront(frame);
+    e2e::Click({(exit.left + exit.right) / 2, (exit.top + exit.bottom) / 2}, e2e::MouseButton::Left);
+    program.WaitUntil([&] { return WaitForSingleObject(program.Process(), 0) == WAIT_OBJECT_0; },
+                      std::chrono::seconds(20), "the end after Exit");
+    DWORD code = 1;
+    GetExitCodeProcess(program.Process(), &code);
+    EXPECT_EQ(code, 0u);
 }
 
 TEST(DiagWindow, PanesAreTitledAndPlaced) {

@@ -6,11 +6,14 @@
 #include "MeasureProbe.h"
 #include "PictureProbe.h"
 #include "RemoteBuffer.h"
+#include "SaveDialog.h"
 #include "base/DpiScale.h"
 #include "config/win32/ConfigDialogIds.h"
 #include "measure/win32/ChartMessages.h"
 #include "measure/win32/MeasureWindowIds.h"
 #include "ui/CommandTable.h"
+#include "ui/MenuTable.h"
+#include "ui/win32/AboutBox.h"
 #include "ui/win32/ControlIds.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +22,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cwctype>
 #include <string>
 #include <vector>
 
@@ -74,6 +78,37 @@ public:
         return {bounds.right, bounds.bottom};
     }
 
+    // The width of the pixels the text covers when drawn in one line (narrower than its
+    // extent, which holds the glyphs' advances).
+    int DrawnWidth(const std::wstring& text) const {
+        const SIZE extent = Extent(text);
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), extent.cx + 8, -(extent.cy + 8), 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        HBITMAP bitmap = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        const HGDIOBJ old = SelectObject(dc_, bitmap);
+        RECT area{0, 0, extent.cx + 8, extent.cy + 8};
+        FillRect(dc_, &area, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        SetTextColor(dc_, RGB(0, 0, 0));
+        SetBkMode(dc_, TRANSPARENT);
+        TextOutW(dc_, 4, 4, text.c_str(), static_cast<int>(text.size()));
+        GdiFlush();
+        int first = area.right;
+        int last = -1;
+        const auto* pixels = static_cast<const std::uint32_t*>(bits);
+        for (int y = 0; y < area.bottom; ++y) {
+            for (int x = 0; x < area.right; ++x) {
+                if ((pixels[y * area.right + x] & 0xff) < 96) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+            }
+        }
+        SelectObject(dc_, old);
+        DeleteObject(bitmap);
+        return last - first + 1;
+    }
+
     static HFONT MessageFont() {
         NONCLIENTMETRICSW metrics{};
         metrics.cbSize = sizeof(metrics);
@@ -109,6 +144,23 @@ std::wstring ArtifactPath(const std::wstring& name) {
     const std::wstring folder = e2e::BinaryFolder() + L"\\..\\..\\artifacts";
     CreateDirectoryW(folder.c_str(), nullptr);
     return folder + L"\\" + name;
+}
+
+// Where the screen rectangle shows text, in its own coordinates: the bounds of the pixels
+// darker than the background (empty when there are none).
+RECT TextBounds(const RECT& rect) {
+    const e2e::ScreenPixels shot = e2e::CaptureScreen(rect);
+    RECT bounds{shot.width, shot.height, 0, 0};
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            const std::uint32_t pixel = shot.At(x, y);
+            if (((pixel >> 16) & 0xff) + ((pixel >> 8) & 0xff) + (pixel & 0xff) < 3 * 96) {
+                bounds = {std::min<LONG>(bounds.left, x), std::min<LONG>(bounds.top, y),
+                          std::max<LONG>(bounds.right, x + 1), std::max<LONG>(bounds.bottom, y + 1)};
+            }
+        }
+    }
+    return bounds;
 }
 
 class DpiLayout : public ::testing::Test {
@@ -192,6 +244,62 @@ TEST_F(DpiLayout, TheFrameSuitsTheScreenAndThePanesFillIt) {
     program_.SaveScreenshot(ArtifactPath(L"tarvexdiag-dpi-" + std::to_wstring(PrefixDpi()) + L".bmp"));
 }
 
+// The frame sized as small as it goes, and maximised: it stays on the work area, with the
+// status bar and the time-window group on the screen and painted.
+TEST_F(DpiLayout, TheSmallestAndTheMaximisedFrameStayOnTheScreen) {
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    HWND frame = program_.MainWindow();
+    const auto expectOnTheScreen = [&](const char* what) {
+        SCOPED_TRACE(what);
+        RECT client{};
+        GetClientRect(frame, &client);
+        MapWindowPoints(frame, nullptr, reinterpret_cast<POINT*>(&client), 2);
+        for (const int id : {IDC_STATUSBAR, diag::kGroupBox1Id, kChartPane}) {
+            const RECT part = ScreenRectOf(program_.Control(id));
+            RECT shown{};
+            IntersectRect(&shown, &part, &work);
+            EXPECT_TRUE(EqualRect(&shown, &part)) << "control " << id << " is off the screen";
+            IntersectRect(&shown, &part, &client);
+            EXPECT_TRUE(EqualRect(&shown, &part)) << "control " << id << " is outside the frame";
+        }
+        // The group's caption and the state text are drawn where they stand.
+        const RECT group = ScreenRectOf(program_.Control(diag::kGroupBox1Id));
+        const int line = TextMeasure(TextMeasure::MessageFont()).Extent(L"x-Axis").cy;
+        program_.WaitUntil(
+            [&] {
+                return Width(TextBounds({group.left, group.top, group.left + 4 * line, group.top + line})) > 0;
+            },
+            std::chrono::seconds(5), "the group's caption");
+        const RECT status = ScreenRectOf(program_.Control(IDC_STATUSBAR));
+        EXPECT_GT(Width(TextBounds({status.left, status.top, status.left + Scaled(200), status.bottom})), 0);
+    };
+
+    SetWindowPos(frame, nullptr, work.left, work.top, 100, 100, SWP_NOZORDER | SWP_NOACTIVATE);
+    const RECT smallest = ScreenRectOf(frame);
+    std::printf("DPI %u: smallest frame %dx%d\n", PrefixDpi(), Width(smallest), Height(smallest));
+    EXPECT_EQ(Width(smallest), std::min(Scaled(640), Width(work)));
+    EXPECT_EQ(Height(smallest), std::min(Scaled(480), Height(work)));
+    expectOnTheScreen("smallest");
+    program_.SaveScreenshot(ArtifactPath(L"tarvexdiag-dpi-" + std::to_wstring(PrefixDpi()) + L"-smallest.bmp"));
+
+    PostMessageW(frame, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    // Laid out anew: the chart reaches down to the status bar of the larger frame.
+    program_.WaitUntil(
+        [&] {
+            return IsZoomed(frame) && Pane(kChartPane).bottom == ScreenRectOf(program_.Control(IDC_STATUSBAR)).top &&
+                   Pane(kChartPane).right == FreeRectangle().right;
+        },
+        std::chrono::seconds(5), "the maximised frame");
+    const RECT maximised = ScreenRectOf(frame);
+    std::printf("DPI %u: maximised frame %dx%d at %ld,%ld\n", PrefixDpi(), Width(maximised), Height(maximised),
+                maximised.left, maximised.top);
+    expectOnTheScreen("maximised");
+    program_.SaveScreenshot(ArtifactPath(L"tarvexdiag-dpi-" + std::to_wstring(PrefixDpi()) + L"-maximised.bmp"));
+    PostMessageW(frame, WM_SYSCOMMAND, SC_RESTORE, 0);
+    program_.WaitUntil([&] { return IsZoomed(frame) == FALSE; }, std::chrono::seconds(5), "the restored frame");
+}
+
 // The chart's own layout must leave its plot this height in the pane the frame opens with.
 TEST_F(DpiLayout, TheChartsPlotIsReadableInThePaneItOpensWith) {
     ScanBusZero();
@@ -269,6 +377,53 @@ TEST_F(DpiLayout, EveryCaptionStatusAndTreeTextFitsItsControl) {
     }
     EXPECT_GT(checked, 10);
     EXPECT_GE(lineHeight, treePicture.cy);
+}
+
+TEST_F(DpiLayout, TheRecordingPaneShortensALongFileNameNeverTheRowCount) {
+    ScanBusZero();
+    DWORD processId = 0;
+    GetWindowThreadProcessId(program_.MainWindow(), &processId);
+    const std::wstring name = L"Dauerlauf Pruefstand 3 Dehnungsmessstreifen Kanal 0 bis 27 vom 4. Januar.csv";
+    const std::wstring path = folder_.path + L"\\" + name;
+    DeleteFileW(path.c_str());  // of an earlier run: the dialog would ask to replace it
+    program_.ChooseMenuItem(diag::CMD_RECORD_VALUES);
+    e2e::AnswerSaveDialog(processId, L"Record Values", path);
+    program_.Click(diag::CMD_MEASURE_ON);
+    program_.WaitForStateText(L" State: Bus Measurement Running");
+    // Rows come with the polls; the count reads as a number at the pane's end.
+    const auto rowsShown = [&] {
+        const std::wstring text = program_.StatusPaneText(2);
+        const std::size_t colon = text.rfind(L": ");
+        return colon != std::wstring::npos && text.ends_with(L" rows") && colon + 2 < text.size() &&
+               std::iswdigit(text[colon + 2]) && text[colon + 2] != L'0';
+    };
+    program_.WaitUntil(rowsShown, std::chrono::seconds(10), "rows in the recording pane");
+
+    HWND status = program_.Control(IDC_STATUSBAR);
+    e2e::RemoteBuffer paneRect(status, sizeof(RECT));
+    ASSERT_TRUE(SendMessageW(status, SB_GETRECT, 2, paneRect.Address()));
+    RECT pane = paneRect.ReadAs<RECT>();
+    MapWindowPoints(status, nullptr, reinterpret_cast<POINT*>(&pane), 2);
+    const RECT beforeGrip{pane.left, pane.top, pane.right - GetSystemMetrics(SM_CXVSCROLL), pane.bottom};
+    const std::wstring text = program_.StatusPaneText(2);
+    const TextMeasure measure(TextMeasure::MessageFont());
+    const RECT shown = TextBounds(beforeGrip);
+    program_.SaveScreenshot(ArtifactPath(L"tarvexdiag-dpi-" + std::to_wstring(PrefixDpi()) + L"-recording.bmp"));
+    std::printf("DPI %u: recording pane %d px wide: %s\n", PrefixDpi(), Width(pane), Narrow(text).c_str());
+
+    // The name gave way in its middle; its start, its end and the count stand whole.
+    EXPECT_EQ(text.rfind(L"Recording Dauerlauf", 0), 0u) << Narrow(text);
+    EXPECT_NE(text.find(L"\u2026"), std::wstring::npos) << Narrow(text);
+    EXPECT_NE(text.find(L"Januar.csv: "), std::wstring::npos) << Narrow(text);
+    EXPECT_LE(measure.Extent(text).cx, Width(beforeGrip)) << Narrow(text);
+    // What the screen shows is that text to its end, not cut at the pane's edge or the grip.
+    EXPECT_NEAR(Width(shown), measure.DrawnWidth(text), Scaled(2)) << Narrow(text);
+    EXPECT_LT(shown.right, Width(beforeGrip));
+
+    program_.ChooseMenuItem(diag::CMD_STOP_RECORDING);
+    program_.Click(diag::CMD_MEASURE_OFF);
+    program_.WaitForStateText(kReady);
+    EXPECT_TRUE(program_.TakeMessages().empty());
 }
 
 TEST_F(DpiLayout, PicturesHaveTheSizeForTheDpi) {
@@ -400,7 +555,16 @@ TEST_F(DpiLayout, ADpiChangeReLaysOutTheFrame) {
     e2e::RemoteBuffer suggested(program_.MainWindow(), sizeof(RECT));
     suggested.Write(&frame, sizeof(frame));
     SendMessageW(program_.MainWindow(), WM_DPICHANGED, MAKEWPARAM(to, to), suggested.Address());
-    EXPECT_EQ(Width(Pane(kSystemPane)), diag::ScaledForDpi(300, to));
+    // The frame keeps to the screen (at least the smallest frame for the DPI); the system pane has its width for the
+    // new DPI as far as the frame leaves the values pane its least.
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    RECT inside{};
+    const RECT moved = ScreenRectOf(program_.MainWindow());
+    IntersectRect(&inside, &moved, &work);
+    EXPECT_TRUE(EqualRect(&inside, &moved)) << "off the screen";
+    const int room = Width(FreeRectangle()) - diag::ScaledForDpi(5, to) - diag::ScaledForDpi(60, to);
+    EXPECT_EQ(Width(Pane(kSystemPane)), std::min(diag::ScaledForDpi(300, to), room));
     EXPECT_EQ(Pane(kValuesPane).left - Pane(kSystemPane).right, diag::ScaledForDpi(5, to));
     EXPECT_EQ(Pane(kValuesPane).right, FreeRectangle().right);
     EXPECT_EQ(Picture(program_.Control(IDC_TREEVIEW1), e2e::PictureOf::TreeImages).cx,
@@ -412,6 +576,75 @@ TEST_F(DpiLayout, ADpiChangeReLaysOutTheFrame) {
     EXPECT_EQ(Width(Pane(kSystemPane)), Scaled(300));
     EXPECT_EQ(Picture(program_.Control(IDC_TREEVIEW1), e2e::PictureOf::TreeImages).cx,
               Picture(program_.Control(IDC_TREEVIEW1), e2e::PictureOf::TreeImages).cy);
+}
+
+// The about box names the library's path on a line of its own: whole where the box can be
+// wide enough for it, else shortened in its middle, and "Copy Path" gives it whole.
+TEST(DpiAboutBox, ShowsTheLibrarysPathOnOneLine) {
+    std::wstring longName = L"Pruefstand";
+    while (longName.size() < 120) {
+        longName += L" Messrechner Halle 3";
+    }
+    for (const std::wstring& name : {std::wstring(L"dpiabout"), longName}) {
+        SCOPED_TRACE(Narrow(name));
+        const auto folder = e2e::MakeProgramFolder(name, true, true);
+        DiagDriver program(folder, L"");
+        program.WaitForWindow();
+        program.ChooseMenuItem(diag::CMD_ABOUT);
+        HWND about = nullptr;
+        program.WaitUntil([&] { return (about = program.ProgramWindow(L"#32770", L"About tarvexdiag")) != nullptr; },
+                          std::chrono::seconds(10), "the about box", DiagDriver::Boxes::Leave);
+        HWND pathLine = GetDlgItem(about, diag::kAboutLibraryPathId);
+        ASSERT_NE(pathLine, nullptr);
+        wchar_t read[MAX_PATH + 1] = L"";
+        GetWindowTextW(pathLine, read, MAX_PATH + 1);
+        const std::wstring path = read;
+        EXPECT_TRUE(path.ends_with(L"\\" + name + L"\\Tarvex.dll")) << Narrow(path);
+
+        const TextMeasure measure(TextMeasure::MessageFont());
+        const SIZE whole = measure.Extent(path);
+        const RECT line = ScreenRectOf(pathLine);
+        EXPECT_EQ(Height(line), whole.cy);  // one line
+        RECT shown{};
+        program.WaitUntil(
+            [&] {
+                const RECT before = shown;
+                shown = TextBounds(line);
+                return Width(shown) > 0 && EqualRect(&before, &shown);
+            },
+            std::chrono::seconds(5), "the path drawn", DiagDriver::Boxes::Leave);
+        program.SaveScreenshot(ArtifactPath(L"tarvexdiag-dpi-" + std::to_wstring(PrefixDpi()) + L"-about-" +
+                                            std::to_wstring(name.size()) + L".bmp"));
+        RECT work{};
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+        const bool roomForAll = whole.cx <= Width(line);
+        std::printf("DPI %u: path %ld px, its line %d px, drawn %d px\n", PrefixDpi(), whole.cx, Width(line),
+                    Width(shown));
+        if (name.size() < 20) {
+            EXPECT_TRUE(roomForAll) << "a path this short fits three quarters of the screen";
+        }
+        if (roomForAll) {
+            EXPECT_NEAR(Width(shown), measure.DrawnWidth(path), Scaled(2)) << "the path drawn whole";
+        } else {
+            // Shortened to the box, which is as wide as it may be.
+            EXPECT_LT(Width(shown), measure.DrawnWidth(path));
+            EXPECT_LE(shown.right, Width(line));
+            EXPECT_GE(Width(ScreenRectOf(about)), Width(work) * 3 / 4 - Scaled(2));
+            EXPECT_LE(Width(ScreenRectOf(about)), Width(work) * 3 / 4);
+            OpenClipboard(nullptr);
+            EmptyClipboard();
+            CloseClipboard();
+            // Sent: the clipboard is the program's until the copy is done.
+            DWORD_PTR ignored = 0;
+            SendMessageTimeoutW(about, WM_COMMAND, diag::kAboutCopyPathId, 0, SMTO_BLOCK, 5000, &ignored);
+            EXPECT_EQ(e2e::ClipboardText(), path);
+        }
+        PostMessageW(about, WM_COMMAND, IDOK, 0);
+        program.WaitUntil([&] { return !IsWindow(about); }, std::chrono::seconds(5), "the box closed",
+                          DiagDriver::Boxes::Leave);
+        EXPECT_TRUE(program.TakeMessages().empty());
+        EXPECT_EQ(program.Close(), 0u);
+    }
 }
 
 // A refused channel probe's message box, in the prefix's DPI.

@@ -15,6 +15,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -160,6 +161,29 @@ TEST_F(Keyboard, EnterOrSpaceOnTheCommandBarRunsTheButton) {
         EXPECT_TRUE(program_.TakeMessages().empty());
         EXPECT_TRUE(FocusComesTo(Tree()));
     }
+}
+
+// At the smallest frame the command bar takes two rows: the arrows walk through both, and
+// "Exit" runs from the second.
+TEST_F(Keyboard, AtTheSmallestFrameTheArrowsReachEveryCommandOnTheBar) {
+    ScanBusZero();
+    SetWindowPos(program_.MainWindow(), nullptr, 0, 0, 640, 480, SWP_NOZORDER | SWP_NOACTIVATE);
+    PressKeys({VK_F10});
+    ASSERT_TRUE(FocusComesTo(Bar()));
+    ASSERT_EQ(HotCommand(), diag::CMD_SCAN);
+    for (int command : {diag::CMD_SAMPLERATE, diag::CMD_SETUP_MODULE, diag::CMD_SETUP_CHANNEL, diag::CMD_MEASURE_ON,
+                        diag::CMD_EXIT}) {
+        PressKeys({VK_RIGHT});
+        ASSERT_TRUE(Eventually([&] { return HotCommand() == command; })) << command;
+    }
+    RECT bar{};
+    GetWindowRect(Bar(), &bar);
+    const std::vector<e2e::ToolbarButton> buttons = program_.ReadToolbar();
+    ASSERT_GT(buttons.back().place.top, buttons.front().place.bottom) << "Exit is not on a row of its own";
+    EXPECT_LE(buttons.back().place.bottom, bar.bottom);
+    PressKeys({VK_RETURN});
+    program_.WaitUntil([&] { return WaitForSingleObject(program_.Process(), 0) == WAIT_OBJECT_0; }, 20s,
+                       "the end after Exit");
 }
 
 TEST_F(Keyboard, TheMenuKeyAndShiftF10DoWhatARightClickDoes) {

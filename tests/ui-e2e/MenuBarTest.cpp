@@ -12,6 +12,7 @@
 #include "measure/win32/MeasureWindowIds.h"
 #include "ui/CommandTable.h"
 #include "ui/MenuTable.h"
+#include "ui/win32/AboutBox.h"
 #include "ui/win32/ControlIds.h"
 
 #include <gtest/gtest.h>
@@ -34,18 +35,6 @@ std::string FileText(const fs::path& path) {
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
-}
-
-std::wstring ClipboardText() {
-    std::wstring text;
-    if (OpenClipboard(nullptr)) {
-        if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-            text = static_cast<const wchar_t*>(GlobalLock(data));
-            GlobalUnlock(data);
-        }
-        CloseClipboard();
-    }
-    return text;
 }
 
 // A menu's items as tested: id, text, and enabled but for separators.
@@ -189,8 +178,8 @@ TEST_F(MenuBar, TheSetUpReportAndTheCopyOfABranchHoldWhatTheTreeShows) {
             expected += std::wstring(static_cast<std::size_t>(node.depth - moduleDepth), L'\t') + node.text + L"\r\n";
         }
     }
-    program_.WaitUntil([&] { return !ClipboardText().empty(); }, 5s, "the copy");
-    EXPECT_EQ(e2e::Narrow(ClipboardText()), e2e::Narrow(expected));
+    program_.WaitUntil([&] { return !e2e::ClipboardText().empty(); }, 5s, "the copy");
+    EXPECT_EQ(e2e::Narrow(e2e::ClipboardText()), e2e::Narrow(expected));
 }
 
 TEST_F(MenuBar, TheChartsPictureOnTheClipboardAndInAPngFileIsWhatTheChartShows) {
@@ -303,15 +292,21 @@ TEST_F(MenuBar, F1OpensTheUserGuideOrSaysItIsMissingAndAboutNamesTheLibrary) {
     HWND about = nullptr;
     program_.WaitUntil([&] { return (about = program_.ProgramWindow(L"#32770", L"About tarvexdiag")) != nullptr; }, 5s,
                        "the about box", e2e::DiagDriver::Boxes::Leave);
-    messages = program_.TakeMessages();
-    ASSERT_EQ(messages.size(), 1u);
-    const std::wstring& text = messages[0];
-    EXPECT_EQ(text.rfind(L"tarvexdiag\r\nOstrel DIVODUrudadu System-Check\r\nVersion 1.0.0.1\r\n", 0), 0u)
-        << e2e::Narrow(text);
-    EXPECT_NE(text.find(L"\r\n\r\nTarvex.dll: "), std::wstring::npos) << e2e::Narrow(text);
-    EXPECT_NE(text.find(L"\\e2e\\menus\\Tarvex.dll\r\nVersion: 1.0.0.1\r\nThe simulated device library"),
-              std::wstring::npos)
-        << e2e::Narrow(text);
+    const auto line = [about](int id) {
+        wchar_t text[512] = L"";
+        GetWindowTextW(GetDlgItem(about, id), text, 512);
+        return std::wstring(text);
+    };
+    EXPECT_EQ(line(diag::kAboutProgramId), L"tarvexdiag\r\nOstrel DIVODUrudadu System-Check\r\nVersion 1.0.0.1");
+    EXPECT_EQ(line(diag::kAboutLibraryLabelId), L"Tarvex.dll:");
+    EXPECT_TRUE(line(diag::kAboutLibraryPathId).ends_with(L"\\e2e\\menus\\Tarvex.dll"))
+        << e2e::Narrow(line(diag::kAboutLibraryPathId));
+    EXPECT_EQ(line(diag::kAboutLibraryId), L"Version: 1.0.0.1\r\nThe simulated device library");
+    // Escape closes it, as it closes a message box.
+    e2e::BringToFront(about);
+    e2e::PressKeys({VK_ESCAPE});
+    program_.WaitUntil([&] { return !IsWindow(about); }, 5s, "the about box closed", e2e::DiagDriver::Boxes::Leave);
+    EXPECT_TRUE(program_.TakeMessages().empty());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <functional>
 #include <ostream>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -105,6 +106,14 @@ protected:
         EXPECT_TRUE(Eventually([&] { return !MouseCaptured(); })) << "the program kept the mouse";
     }
 
+    // A splitter dragged by a distance, and the sizes it gives.
+    struct DragStep {
+        const char* what;
+        Splitter splitter;
+        POINT by;
+        PaneSizes expected;
+    };
+
     // Drags a splitter; the sizes of the panes afterwards.
     PaneSizes DragSplitter(Splitter splitter, POINT to, const PaneSizes& expected) {
         Drag(Grip(splitter), to, [&] { return Sizes() == expected; });
@@ -153,6 +162,22 @@ protected:
         EXPECT_GE(Height(system), kMinimumPane);
     }
 
+    // The main window's client area once two pictures a moment apart agree.
+    e2e::ScreenPixels SettledPicture() {
+        RECT client{};
+        GetClientRect(program_.MainWindow(), &client);
+        MapWindowPoints(program_.MainWindow(), nullptr, reinterpret_cast<POINT*>(&client), 2);
+        e2e::ScreenPixels shown = e2e::CaptureScreen(client);
+        Eventually([&] {
+            std::this_thread::sleep_for(200ms);
+            e2e::ScreenPixels again = e2e::CaptureScreen(client);
+            const bool settled = again.pixels == shown.pixels;
+            shown = std::move(again);
+            return settled;
+        });
+        return shown;
+    }
+
     bool MouseCaptured() const {
         GUITHREADINFO thread{};
         thread.cbSize = sizeof(thread);
@@ -168,19 +193,13 @@ TEST_F(PaneSplitters, DraggingASplitterResizesItsPane) {
     const int chart = ChartAtStart();
     ASSERT_EQ(Sizes(), Expected(300, chart));
     ExpectPanesPlaced();
-    struct Case {
-        const char* what;
-        Splitter splitter;
-        POINT by;
-        PaneSizes expected;
-    };
-    const Case cases[] = {
+    const DragStep cases[] = {
         {"system wider", Splitter::SystemRight, {100, 0}, Expected(400, chart)},
         {"chart higher", Splitter::ChartTop, {0, -80}, Expected(400, chart + 80)},
         {"system narrower, along with a sideways wobble", Splitter::SystemRight, {-150, 40}, Expected(250, chart + 80)},
         {"chart lower", Splitter::ChartTop, {30, 50}, Expected(250, chart + 30)},
     };
-    for (const Case& step : cases) {
+    for (const DragStep& step : cases) {
         SCOPED_TRACE(step.what);
         EXPECT_EQ(DragSplitterBy(step.splitter, step.by, step.expected), step.expected);
         ExpectPanesPlaced();
@@ -242,6 +261,37 @@ TEST_F(PaneSplitters, FrameResizeKeepsTheLayoutRules) {
     ASSERT_EQ(larger.cx, Width(before));
     EXPECT_EQ(Sizes(), Expected(500, chart));
     ExpectPanesPlaced();
+}
+
+// A drag moves windows over what others showed: every part the move uncovers is painted
+// anew, so the frame shows what a repaint of the whole frame shows.
+TEST_F(PaneSplitters, WhatADragUncoversIsPaintedAnew) {
+    const int chart = ChartAtStart();
+    const DragStep cases[] = {
+        {"chart higher", Splitter::ChartTop, {0, -80}, Expected(300, chart + 80)},
+        {"chart lower", Splitter::ChartTop, {0, 120}, Expected(300, chart - 40)},
+        {"system wider", Splitter::SystemRight, {100, 0}, Expected(400, chart - 40)},
+        {"system narrower", Splitter::SystemRight, {-150, 0}, Expected(250, chart - 40)},
+    };
+    for (const DragStep& step : cases) {
+        SCOPED_TRACE(step.what);
+        ASSERT_EQ(DragSplitterBy(step.splitter, step.by, step.expected), step.expected);
+        const e2e::ScreenPixels shown = SettledPicture();
+        RedrawWindow(program_.MainWindow(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        const e2e::ScreenPixels repainted = SettledPicture();
+        ASSERT_EQ(shown.pixels.size(), repainted.pixels.size());
+        int differing = 0;
+        POINT first{-1, -1};
+        for (int y = 0; y < shown.height; ++y) {
+            for (int x = 0; x < shown.width; ++x) {
+                if (shown.At(x, y) != repainted.At(x, y) && differing++ == 0) {
+                    first = {x, y};
+                }
+            }
+        }
+        EXPECT_EQ(differing, 0) << "pixels unlike the repainted frame, the first at " << first.x << "," << first.y
+                                << " of the client area";
+    }
 }
 
 // Until the user drags the chart's splitter, the chart keeps its share of the height.

@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/SystemScan.h"
 #include "measure/PollTimer.h"
+#include "measure/ValueList.h"
 #include "ui/CommandDispatch.h"
 #include "ui/StartUp.h"
 
@@ -57,6 +58,28 @@ TEST_F(CommandDispatch, EveryIdFrom199To251) {
             EXPECT_TRUE(shell.steps.empty());
         }
     }
+}
+
+// The value list's texts, in the order written.
+struct ValueListTexts : diag::ValueListView {
+    Strings texts;
+    void SetText(const std::string& text) override { texts.push_back(text); }
+};
+
+TEST_F(CommandDispatch, AScanOfABusEmptiesTheValueListAndAScanThatDoesNothingLeavesIt) {
+    ValueListTexts valueList;
+    diag::Main_SetValueListView(&valueList);
+    Select(2);
+    ASSERT_NE(diag::TheSystemTree.Parent(diag::TheSystemTree.NodeAt(2)), diag::kNoNode) << TextAt(2);
+    diag::CXCommandBars_Execute(diag::CMD_SCAN);
+    EXPECT_TRUE(valueList.texts.empty());
+    EXPECT_EQ(library.TakeCalls(), Strings{"GetBusState(0)"});  // the state rule alone: no bus came up
+
+    Select(1);
+    diag::CXCommandBars_Execute(diag::CMD_SCAN);
+    EXPECT_EQ(valueList.texts, Strings{""});
+    const Strings calls = library.TakeCalls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "Init(0,\"CAN1\")"), 1);
 }
 
 TEST_F(CommandDispatch, ExitDuringAWaitIsCarriedOutWhenTheCommandEnds) {

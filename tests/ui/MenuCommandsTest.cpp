@@ -49,9 +49,9 @@ struct MenuWindow : diag::MenuCommandView {
     }
     void ShowNotice(const std::string& text) override { notices.push_back(text); }
     void SetMenuCommandEnabled(diag::CommandId id, bool on) override { enabled[id] = on; }
-    void SetRecordingPaneText(const std::string& text) override {
-        if (paneTexts.empty() || paneTexts.back() != text) {
-            paneTexts.push_back(text);
+    void SetRecordingPaneText(const diag::ElidableText& text) override {
+        if (paneTexts.empty() || paneTexts.back() != text.Whole()) {
+            paneTexts.push_back(text.Whole());
         }
     }
     bool CopyText(const std::string& text, std::string&) override {

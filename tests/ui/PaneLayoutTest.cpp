@@ -109,26 +109,57 @@ TEST(PaneLayout, TheUsersSizesFollowTheDpi) {
     EXPECT_FALSE(notDragged.chartHeight);
 }
 
-TEST(OpeningFrameSize, FourFifthsOfTheWorkAreaWithinTheSmallestFrameAndTheWorkArea) {
+// Opening: four fifths of the work area, within the smallest frame and the work area.
+// Smallest: the smallest frame for the DPI, never more than the work area.
+TEST(FrameSize, OpeningAndSmallestForTheWorkArea) {
     struct Case {
         const char* what;
         diag::Size workArea;
         unsigned dpi;
-        diag::Size expected;
+        diag::Size opening;
+        diag::Size smallest;
     };
     const Case cases[] = {
-        {"a common screen", {1920, 1040}, 96, {1536, 832}},
-        {"the bench's desktop", {1280, 900}, 96, {1024, 720}},
-        {"a small screen: the smallest frame", {700, 500}, 96, {640, 480}},
-        {"the smallest frame at 192 DPI is larger than the screen", {1280, 900}, 192, {1280, 900}},
-        {"a screen smaller than the smallest frame", {600, 400}, 96, {600, 400}},
-        {"no work area", {0, 0}, 96, {0, 0}},
+        {"a common screen", {1920, 1040}, 96, {1536, 832}, {640, 480}},
+        {"the bench's desktop", {1280, 900}, 96, {1024, 720}, {640, 480}},
+        {"at 150 %", {1280, 900}, 144, {1024, 720}, {960, 720}},
+        {"a small screen: the smallest frame", {700, 500}, 96, {640, 480}, {640, 480}},
+        {"the smallest frame at 192 DPI is larger than the screen", {1280, 900}, 192, {1280, 900}, {1280, 900}},
+        {"a laptop at 200 %", {1366, 728}, 192, {1280, 728}, {1280, 728}},
+        {"a screen smaller than the smallest frame", {600, 400}, 96, {600, 400}, {600, 400}},
+        {"no work area", {0, 0}, 96, {0, 0}, {0, 0}},
     };
     for (const Case& screen : cases) {
         SCOPED_TRACE(screen.what);
-        const diag::Size size = diag::OpeningFrameSize(screen.workArea, screen.dpi);
-        EXPECT_EQ(size.width, screen.expected.width);
-        EXPECT_EQ(size.height, screen.expected.height);
+        const diag::Size opening = diag::OpeningFrameSize(screen.workArea, screen.dpi);
+        EXPECT_EQ(opening.width, screen.opening.width);
+        EXPECT_EQ(opening.height, screen.opening.height);
+        const diag::Size smallest = diag::MinimumFrameSize(screen.workArea, screen.dpi);
+        EXPECT_EQ(smallest.width, screen.smallest.width);
+        EXPECT_EQ(smallest.height, screen.smallest.height);
+    }
+}
+
+TEST(MovedIntoWorkArea, AsLittleAsItTakesItsSizeKept) {
+    struct Case {
+        const char* what;
+        diag::Rect frame;
+        diag::Rect expected;
+    };
+    const diag::Rect work{0, 0, 1280, 900};
+    const Case cases[] = {
+        {"inside stays", {128, 90, 1152, 810}, {128, 90, 1152, 810}},
+        {"past the right and bottom edges", {128, 90, 1408, 990}, {0, 0, 1280, 900}},
+        {"past the left edge", {-50, 10, 590, 490}, {0, 10, 640, 490}},
+        {"larger than the work area: its left and top edges in", {-10, -10, 1400, 1000}, {0, 0, 1410, 1010}},
+    };
+    for (const Case& step : cases) {
+        SCOPED_TRACE(step.what);
+        const diag::Rect moved = diag::MovedIntoWorkArea(step.frame, work);
+        EXPECT_EQ(moved.left, step.expected.left);
+        EXPECT_EQ(moved.top, step.expected.top);
+        EXPECT_EQ(moved.right, step.expected.right);
+        EXPECT_EQ(moved.bottom, step.expected.bottom);
     }
 }
 

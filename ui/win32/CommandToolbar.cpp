@@ -8,6 +8,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
 
 namespace diag {
@@ -18,6 +19,7 @@ namespace {
 constexpr int kButtonPaddingX = 10;
 constexpr int kButtonPaddingY = 8;
 constexpr int kSeparatorWidth = 8;
+constexpr int kBorders = 4;  // above and below the buttons, as the control has them
 
 void Insert(HWND bar, const TBBUTTON& button) {
     if (!SendMessageW(bar, TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&button))) {
@@ -28,10 +30,10 @@ void Insert(HWND bar, const TBBUTTON& button) {
 }  // namespace
 
 void CommandToolbar::Create(HWND parent, int id) {
-    bar_ =
-        CreateWindowExW(0, TOOLBARCLASSNAMEW, L"CXCommandBars",
-                        WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_LIST | CCS_TOP | CCS_NODIVIDER, 0, 0, 0, 0,
-                        parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+    bar_ = CreateWindowExW(0, TOOLBARCLASSNAMEW, L"CXCommandBars",
+                           WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_LIST | CCS_TOP | CCS_NODIVIDER | CCS_NORESIZE,
+                           0, 0, 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                           GetModuleHandleW(nullptr), nullptr);
     if (bar_ == nullptr) {
         throw ObjectNotSet();
     }
@@ -76,7 +78,37 @@ void CommandToolbar::SetEnabled(CommandId id, bool enabled) {
     }
 }
 
-void CommandToolbar::Layout() { SendMessageW(bar_, TB_AUTOSIZE, 0, 0); }
+void CommandToolbar::Layout() {
+    // One row where the buttons fit the frame's width, else as many rows as they need; as
+    // high as the rows. (The control breaks rows early and counts a separator where a row
+    // breaks as a row of its own.)
+    RECT frame{};
+    GetClientRect(GetParent(bar_), &frame);
+    LayOutRows(frame.right, false);
+    if (ButtonsExtent().right > frame.right) {
+        LayOutRows(frame.right, true);
+    }
+    SetWindowPos(bar_, nullptr, 0, 0, frame.right, ButtonsExtent().bottom + kBorders, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CommandToolbar::LayOutRows(int width, bool wrapping) {
+    const LONG style = GetWindowLongW(bar_, GWL_STYLE);
+    SetWindowLongW(bar_, GWL_STYLE, wrapping ? style | TBSTYLE_WRAPABLE : style & ~TBSTYLE_WRAPABLE);
+    SetWindowPos(bar_, nullptr, 0, 0, width, std::max(Height(), 1), SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(bar_, TB_AUTOSIZE, 0, 0);
+}
+
+RECT CommandToolbar::ButtonsExtent() const {
+    RECT extent{};
+    const int count = static_cast<int>(SendMessageW(bar_, TB_BUTTONCOUNT, 0, 0));
+    for (int index = 0; index < count; ++index) {
+        RECT button{};
+        if (SendMessageW(bar_, TB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&button))) {
+            UnionRect(&extent, &extent, &button);
+        }
+    }
+    return extent;
+}
 
 int CommandToolbar::Height() const {
     RECT bounds{};

@@ -20,10 +20,14 @@ public:
     // Throws RuntimeFailure when the control refuses the button.
     void AddButton(const CommandRow& row, int imageIndex);
     void SetEnabled(CommandId id, bool enabled);
+    // As wide as the parent; a bar too narrow for its buttons breaks them into rows.
     void Layout();
     int Height() const;
 
 private:
+    void LayOutRows(int width, bool wrapping);
+    RECT ButtonsExtent() const;  // of all buttons, in the bar
+
     HWND bar_ = nullptr;
     unsigned dpi_ = kDesignDpi;
 };

@@ -2,6 +2,7 @@
 
 #include "base/win32/AnsiText.h"
 #include "base/win32/SystemFunction.h"
+#include "ui/win32/AboutBox.h"
 #include "ui/win32/Clipboard.h"
 #include "ui/win32/FileVersion.h"
 #include "ui/win32/SaveFileDialog.h"
@@ -30,16 +31,19 @@ std::filesystem::path UserGuidePath() {
     return {};
 }
 
-std::wstring LibraryText() {
+// The library the program loaded: its path, its version and which library it is.
+void DescribeLibrary(AboutText& text) {
     HMODULE library = GetModuleHandleW(L"Tarvex.dll");
     if (library == nullptr) {
-        return L"Tarvex.dll: not loaded";
+        text.libraryLabel = L"Tarvex.dll: not loaded";
+        return;
     }
-    const std::filesystem::path path = ModulePath(library);
-    const std::wstring version = FileVersionText(path);
-    const bool simulated = FileDescriptionText(path).find(L"simulation") != std::wstring::npos;
-    return L"Tarvex.dll: " + path.wstring() + L"\r\nVersion: " + (version.empty() ? L"none given" : version) + L"\r\n" +
-           (simulated ? L"The simulated device library" : L"The device library of the hardware");
+    text.libraryLabel = L"Tarvex.dll:";
+    text.libraryPath = ModulePath(library).wstring();
+    const std::wstring version = FileVersionText(text.libraryPath);
+    const bool simulated = FileDescriptionText(text.libraryPath).find(L"simulation") != std::wstring::npos;
+    text.library = L"Version: " + (version.empty() ? std::wstring(L"none given") : version) + L"\r\n" +
+                   (simulated ? L"The simulated device library" : L"The device library of the hardware");
 }
 
 }  // namespace
@@ -59,9 +63,7 @@ void MenuCommandWindows::ShowNotice(const std::string& text) { ShowBox(WideFromA
 
 void MenuCommandWindows::SetMenuCommandEnabled(CommandId id, bool enabled) { menu_.SetEnabled(id, enabled); }
 
-void MenuCommandWindows::SetRecordingPaneText(const std::string& text) {
-    statusBar_.SetRecordingText(WideFromAnsi(text));
-}
+void MenuCommandWindows::SetRecordingPaneText(const ElidableText& text) { statusBar_.SetRecordingText(text); }
 
 bool MenuCommandWindows::CopyText(const std::string& text, std::string& fault) {
     const std::wstring wide = WideFromAnsi(text);
@@ -100,9 +102,10 @@ void MenuCommandWindows::OpenUserGuide() {
 
 void MenuCommandWindows::ShowAbout() {
     const std::wstring version = WideFromAnsi(ProgramVersion());
-    ShowBox(L"tarvexdiag\r\n" + caption_ + L"\r\nVersion " + (version.empty() ? L"unknown" : version) + L"\r\n\r\n" +
-                LibraryText(),
-            L"About tarvexdiag", MB_ICONINFORMATION);
+    AboutText text;
+    text.program = L"tarvexdiag\r\n" + caption_ + L"\r\nVersion " + (version.empty() ? L"unknown" : version);
+    DescribeLibrary(text);
+    ShowAboutBox(IsWindow(owner_) ? owner_ : nullptr, text);
 }
 
 std::string MenuCommandWindows::ProgramVersion() { return AnsiFromWide(FileVersionText(ModulePath(nullptr))); }

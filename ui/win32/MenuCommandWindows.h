@@ -22,7 +22,7 @@ public:
     std::optional<std::filesystem::path> AskSavePath(SavedFile kind) override;
     void ShowNotice(const std::string& text) override;
     void SetMenuCommandEnabled(CommandId id, bool enabled) override;
-    void SetRecordingPaneText(const std::string& text) override;
+    void SetRecordingPaneText(const ElidableText& text) override;
     bool CopyText(const std::string& text, std::string& fault) override;
     bool CopyChartPicture(std::string& fault) override;
     bool SaveChartPicture(const std::filesystem::path& path, std::string& fault) override;

@@ -1,6 +1,7 @@
 #include "ui/win32/StatusBar.h"
 
 #include "base/RuntimeFailure.h"
+#include "base/win32/AnsiText.h"
 #include "base/win32/UiFont.h"
 #include "base/win32/WindowDpi.h"
 #include "ui/win32/PlainWindow.h"
@@ -17,6 +18,8 @@ constexpr int kStatePart = 0;
 constexpr int kProgressPart = 1;
 constexpr int kRecordingPart = 2;
 constexpr int kRecordingPaneWidth = 280;  // at 96 DPI
+constexpr int kTextMargins = 8;           // at 96 DPI, both sides together
+constexpr wchar_t kEllipsis[] = L"\u2026";
 
 void Require(bool done) {
     if (!done) {
@@ -69,32 +72,51 @@ void StatusBar::SetStateText(const std::wstring& text) {
     SendMessageW(bar_, SB_SETTEXTW, kStatePart, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-void StatusBar::SetRecordingText(const std::wstring& text) {
-    const bool paneChanges = text.empty() != recordingText_.empty();
+void StatusBar::SetRecordingText(const ElidableText& text) {
+    const bool paneChanges = text.Empty() != recordingText_.Empty();
     recordingText_ = text;
     if (paneChanges) {
         Layout();
-    } else if (!text.empty()) {
-        SendMessageW(bar_, SB_SETTEXTW, kRecordingPart, reinterpret_cast<LPARAM>(text.c_str()));
+    } else if (!text.Empty()) {
+        ShowRecordingText();
     }
 }
 
+void StatusBar::ShowRecordingText() {
+    RECT pane{};
+    SendMessageW(bar_, SB_GETRECT, kRecordingPart, reinterpret_cast<LPARAM>(&pane));
+    // The size grip covers the pane's right end; the text keeps off the pane's borders.
+    const int room = pane.right - pane.left - GetSystemMetrics(SM_CXVSCROLL) - ScaledForWindow(bar_, kTextMargins);
+    HDC dc = GetDC(bar_);
+    const HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(bar_, WM_GETFONT, 0, 0)));
+    const auto fits = [dc, room](const std::wstring& text) {
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+        return extent.cx <= room;
+    };
+    const std::wstring shown = ElidedInTheMiddle(WideFromAnsi(recordingText_.before), WideFromAnsi(recordingText_.part),
+                                                 WideFromAnsi(recordingText_.after), std::wstring(kEllipsis), fits);
+    SelectObject(dc, oldFont);
+    ReleaseDC(bar_, dc);
+    SendMessageW(bar_, SB_SETTEXTW, kRecordingPart, reinterpret_cast<LPARAM>(shown.c_str()));
+}
+
 void StatusBar::PlaceRecordingPane() {
-    if (stateWidth_ == 0 || (recordingText_.empty() && !recordingPane_)) {
+    if (stateWidth_ == 0 || (recordingText_.Empty() && !recordingPane_)) {
         return;  // the panes are not made yet, or as they were made
     }
-    recordingPane_ = !recordingText_.empty();
+    recordingPane_ = !recordingText_.Empty();
     RECT bar{};
     GetClientRect(bar_, &bar);
     const int recordingLeft =
         std::max(stateWidth_, static_cast<int>(bar.right) - ScaledForWindow(bar_, kRecordingPaneWidth));
     const int withRecording[] = {stateWidth_, recordingLeft, -1};
     const int withoutRecording[] = {stateWidth_, -1};
-    if (recordingText_.empty()) {
+    if (recordingText_.Empty()) {
         SendMessageW(bar_, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(withoutRecording));
     } else {
         SendMessageW(bar_, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(withRecording));
-        SendMessageW(bar_, SB_SETTEXTW, kRecordingPart, reinterpret_cast<LPARAM>(recordingText_.c_str()));
+        ShowRecordingText();
     }
 }
 

@@ -2,6 +2,7 @@
 // picProgressbar with ProgressBar1.
 #pragma once
 
+#include "ui/ElidedText.h"
 #include "ui/win32/ProgressBarView.h"
 
 #include <windows.h>
@@ -22,20 +23,22 @@ public:
     void SetStateText(const std::wstring& text);
     // The font and the state pane's width for a new DPI.
     void SetDpi(HFONT font, int stateWidth);
-    // A third pane at the right end while the text is not empty.
-    void SetRecordingText(const std::wstring& text);
+    // A third pane at the right end while the text is not empty; its part gives way in
+    // its middle where the pane is too narrow for the whole.
+    void SetRecordingText(const ElidableText& text);
     void Layout();  // follows the parent's size; the progress bar fills its pane
     int Height() const;
     ProgressBarView& Progress() { return progress_; }
 
 private:
     void PlaceRecordingPane();
+    void ShowRecordingText();
     HWND bar_ = nullptr;
     HWND progressHost_ = nullptr;  // picProgressbar
     ProgressBarView progress_;
     int stateWidth_ = 0;
     bool progressPane_ = false;
-    std::wstring recordingText_;
+    ElidableText recordingText_;
     bool recordingPane_ = false;
 };
 

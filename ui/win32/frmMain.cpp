@@ -37,14 +37,20 @@ std::string LocaleDecimalSeparator() {
 
 POINT ClientPoint(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 
-// The frame's size when it opens, from the work area of the primary screen.
-Size OpeningSize() {
+// The work area of the screen the window is on; of the primary screen without a window.
+Rect WorkArea(HWND window) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
     RECT work{};
-    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) {
+    if (window != nullptr && GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        work = monitor.rcWork;
+    } else if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) {
         work = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     }
-    return OpeningFrameSize({work.right - work.left, work.bottom - work.top}, WindowDpi(nullptr));
+    return {work.left, work.top, work.right, work.bottom};
 }
+
+Size SizeOf(const Rect& rect) { return {rect.right - rect.left, rect.bottom - rect.top}; }
 
 }  // namespace
 
@@ -61,7 +67,7 @@ HWND FrmMain::Create(HINSTANCE) {
         return nullptr;
     }
     dpi_ = WindowDpi(nullptr);  // the minimum size is asked for before the window exists
-    const Size size = OpeningSize();
+    const Size size = OpeningFrameSize(SizeOf(WorkArea(nullptr)), dpi_);
     return CreateBound(0, kMainClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, nullptr, nullptr, CW_USEDEFAULT,
                        CW_USEDEFAULT, size.width, size.height);
 }
@@ -112,10 +118,11 @@ LRESULT FrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         // The keyboard works the system tree, and its selection shows in full colour.
         SetFocus(channels_.Tree());
         return 0;
-    case WM_GETMINMAXINFO:
-        reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = {ScaledForDpi(kMinimumFrameWidth, dpi_),
-                                                                 ScaledForDpi(kMinimumFrameHeight, dpi_)};
+    case WM_GETMINMAXINFO: {
+        const Size minimum = MinimumFrameSize(SizeOf(WorkArea(window_)), dpi_);
+        reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = {minimum.width, minimum.height};
         return 0;
+    }
     case WM_DPICHANGED:
         Form_DpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
@@ -346,6 +353,13 @@ void FrmMain::Form_DpiChanged(unsigned dpi, const RECT& suggested) {
     ApplyDpi();
     SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    // A frame that grew to the smallest size for the new DPI stays on its screen.
+    RECT frame{};
+    GetWindowRect(window_, &frame);
+    const Rect kept = MovedIntoWorkArea({frame.left, frame.top, frame.right, frame.bottom}, WorkArea(window_));
+    if (kept.left != frame.left || kept.top != frame.top) {
+        SetWindowPos(window_, nullptr, kept.left, kept.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     Form_Resize();
 }
 
