@@ -123,7 +123,7 @@ protected:
         library.TakeCalls();
     }
     // What runs inside the first message box only.
-    void InFirstBox(std::function<void()> events) {
+    void InFirstBox(const std::function<void()>& events) {
         messages.whileOpen = [events, done = false]() mutable {
             if (!std::exchange(done, true)) {
                 events();
