@@ -48,6 +48,9 @@ Size OpeningSize() {
 
 }  // namespace
 
+// The system view shows the program's one system tree.
+FrmMain::FrmMain() : channels_(TheSystemTree) {}
+
 FrmMain::~FrmMain() {
     for (HICON icon : {smallIcon_, bigIcon_}) {
         if (icon != nullptr) {
@@ -149,7 +152,7 @@ void FrmMain::Form_Load() {
     seams.messageBox = messageBox_.get();
     seams.progress = &statusBar_.Progress();
     seams.busyPointer = this;
-    seams.tree = &channels_;
+    seams.tree = &channels_.View();
     seams.commandBar = this;
     seams.shell = this;
     seams.configDialogs = configDialogs_.get();
