@@ -2,6 +2,8 @@
 
 #include "base/ModalWindowGuard.h"
 
+#include <exception>
+#include <new>
 #include <utility>
 
 namespace diag {
@@ -32,6 +34,18 @@ void Utils_ReportError(const std::string& module, const std::string& procedure, 
     ReportFilter* const filter = std::exchange(reportFilter, nullptr);
     messageBoxView->ShowError(message);
     reportFilter = filter;
+}
+
+void Utils_ReportCurrentException(const std::string& module, const std::string& procedure) {
+    try {
+        throw;
+    } catch (const RuntimeFailure& failure) {
+        Utils_ReportError(module, procedure, false, failure);
+    } catch (const std::bad_alloc&) {
+        Utils_ReportError(module, procedure, false, OutOfMemory());
+    } catch (...) {
+        Utils_ReportError(module, procedure, false, InternalError());
+    }
 }
 
 }  // namespace diag

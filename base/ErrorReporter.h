@@ -39,6 +39,11 @@ private:
 void Utils_ReportError(const std::string& module, const std::string& procedure, bool silent,
                        const RuntimeFailure& failure = {});
 
+// Inside a catch handler: reports the exception being handled, whatever it is (a failure
+// of the program's own, memory running out, anything else), so that none goes on into the
+// window system, which would end the program without a word.
+void Utils_ReportCurrentException(const std::string& module, const std::string& procedure);
+
 // Runs one step of a procedure: a failure is reported under the procedure's
 // module and name, and the procedure goes on with its next step.
 template <typename Step>

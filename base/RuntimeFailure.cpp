@@ -14,4 +14,8 @@ RuntimeFailure ObjectNotSet() { return {"Object variable or With block variable 
 
 RuntimeFailure InvalidNodePosition() { return {"Subscript out of range", 9}; }
 
+RuntimeFailure OutOfMemory() { return {"Out of memory", 7}; }
+
+RuntimeFailure InternalError() { return {"Internal error", 51}; }
+
 }  // namespace diag

@@ -19,5 +19,8 @@ RuntimeFailure EntryPointNotFound(const char* exportName);
 RuntimeFailure Overflow();
 RuntimeFailure ObjectNotSet();
 RuntimeFailure InvalidNodePosition();
+RuntimeFailure OutOfMemory();
+// Any other C++ exception: a fault of the program, not of the user or the hardware.
+RuntimeFailure InternalError();
 
 }  // namespace diag

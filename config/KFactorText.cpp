@@ -27,7 +27,7 @@ std::optional<float> ReadKFactor(const std::string& text) {
     const std::string separator = UserDecimalSeparator();
     if (separator != ".") {
         if (const auto at = number.find(separator); at != std::string::npos) {
-            number.replace(at, separator.size(), ".");
+            number = number.substr(0, at).append(".").append(number, at + separator.size());
         }
     }
     // from_chars takes a "-" but no "+" sign.

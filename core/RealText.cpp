@@ -45,16 +45,17 @@ std::string WithFraction(const std::string& whole, const std::string& fraction) 
 }
 
 std::string ExponentForm(const Decimal& d) {
-    char exponent[8];
+    char exponent[16];  // room for any int, not only a float's exponents
     std::snprintf(exponent, sizeof exponent, "E%c%02d", d.exponent < 0 ? '-' : '+', std::abs(d.exponent));
     return WithFraction(d.digits.substr(0, 1), d.digits.substr(1)) + exponent;
 }
 
 std::string PlainForm(const Decimal& d) {
     if (d.exponent < 0) {
-        return WithFraction("0", std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + d.digits);
+        const std::size_t leadingZeros = static_cast<std::size_t>(-d.exponent) - 1;
+        return WithFraction("0", std::string(leadingZeros, '0') + d.digits);
     }
-    const auto wholeDigits = static_cast<std::size_t>(d.exponent + 1);
+    const std::size_t wholeDigits = static_cast<std::size_t>(d.exponent) + 1;
     std::string whole = d.digits.substr(0, wholeDigits);
     whole.append(wholeDigits - whole.size(), '0');
     return WithFraction(whole, d.digits.size() > wholeDigits ? d.digits.substr(wholeDigits) : "");
@@ -78,7 +79,9 @@ std::string RealText(float value) {
     }
     const Decimal decimal = ToDecimal(value);
     const bool exponentForm = decimal.exponent < kSmallestPlainExponent || decimal.exponent >= kFirstExponentForm;
-    return (decimal.negative ? "-" : "") + (exponentForm ? ExponentForm(decimal) : PlainForm(decimal));
+    std::string text = decimal.negative ? "-" : "";
+    text += exponentForm ? ExponentForm(decimal) : PlainForm(decimal);
+    return text;
 }
 
 }  // namespace diag

@@ -180,7 +180,8 @@ char* WriteExactInteger(char* out, std::uint32_t c, int q) {
 char* WriteDigitsWithPoint(char* out, std::uint32_t digits, int count, int before) {
     char* digitsAt = out + 1;
     if (before <= 0) {
-        std::memcpy(out, "0.000", 5);  // at most three zeros after the point where fixed notation is the shorter
+        // At most three zeros after the point where fixed notation is the shorter; the caller ends the text.
+        std::memcpy(out, "0.000", 5);  // NOLINT(bugprone-not-null-terminated-result)
         digitsAt = out + 2 - before;
     }
     WriteLeadingDigits(digitsAt, digits, count);
@@ -203,7 +204,7 @@ char* WriteExponent(char* out, int exponent) {
 
 char* Copy(char* out, const char* text) {
     const std::size_t length = std::strlen(text);
-    std::memcpy(out, text, length);
+    std::memcpy(out, text, length);  // NOLINT(bugprone-not-null-terminated-result): the end is returned
     return out + length;
 }
 

@@ -79,7 +79,7 @@ constexpr CodeText kAPTypeTexts[] = {
 std::string Tarvex_ErrorName(std::int32_t code) { return Lookup(kErrorTexts, code, ""); }
 
 std::string Tarvex_ErrorText(std::int32_t code) {
-    const std::string text = Tarvex_ErrorName(code);
+    std::string text = Tarvex_ErrorName(code);
     Utils_ReportError("Tarvex", text, false);
     return text;
 }

@@ -159,7 +159,9 @@ TARVEX_ENTRY_POINTS(TARVEX_DECLARE)
 
 // Pointer types for binding an entry point at run time: tarvex::Fn::Init ...
 namespace Fn {
-#define TARVEX_POINTER(name, bytes, params) using name = u32(TARVEX_CALL*) params;
+// A type name and a parameter list: parentheses around either would break them.
+#define TARVEX_POINTER(name, bytes, params) \
+    using name = u32(TARVEX_CALL*) params;  // NOLINT(bugprone-macro-parentheses)
 TARVEX_ENTRY_POINTS(TARVEX_POINTER)
 #undef TARVEX_POINTER
 }  // namespace Fn
@@ -186,13 +188,16 @@ template <typename F>
 struct StackBytes;
 template <typename... Args>
 struct StackBytes<u32(TARVEX_CALL*)(Args...)> {
-    static constexpr std::size_t value = ((sizeof(Args) < 4 ? 4 : sizeof(Args)) + ... + 0);
+    // Pointer arguments take their own size on the stack, as every other argument does.
+    static constexpr std::size_t value =
+        ((sizeof(Args) < 4 ? 4 : sizeof(Args)) + ... + 0);  // NOLINT(bugprone-sizeof-expression)
 };
 }  // namespace detail
 
 #if defined(_WIN32) && !defined(_WIN64)
 // The number in each decorated name must match its parameter list.
-#define TARVEX_CHECK_BYTES(name, bytes, params) static_assert(detail::StackBytes<Fn::name>::value == bytes);
+#define TARVEX_CHECK_BYTES(name, bytes, params) \
+    static_assert(detail::StackBytes<Fn::name>::value == bytes);  // NOLINT(bugprone-macro-parentheses): a name
 TARVEX_ENTRY_POINTS(TARVEX_CHECK_BYTES)
 #undef TARVEX_CHECK_BYTES
 #endif

@@ -19,6 +19,13 @@ namespace diag {
 namespace {
 
 bool pollRunning = false;
+// Marks a poll running for as long as it lives, also when the poll ends by an exception.
+struct PollRunningMark {
+    PollRunningMark() { pollRunning = true; }
+    ~PollRunningMark() { pollRunning = false; }
+    PollRunningMark(const PollRunningMark&) = delete;
+    PollRunningMark& operator=(const PollRunningMark&) = delete;
+};
 // Counts the stops of the polling, so that a poll can see one that came while
 // one of its message boxes was open.
 unsigned stops = 0;
@@ -106,14 +113,13 @@ void Timer1_Timer() {
     if (Main_WaitRunning() || pollRunning) {
         return;
     }
-    pollRunning = true;
+    const PollRunningMark running;
     const unsigned stopsAtStart = stops;
     Utils_RunStep("frmMain", "Timer1_Timer", [] { Timer1_SetEnabled(false); });
     Utils_RunStep("frmMain", "Timer1_Timer", [] { Main_UpdateValues(); });
     if (stops == stopsAtStart) {
         Utils_RunStep("frmMain", "Timer1_Timer", [] { Timer1_SetEnabled(true); });
     }
-    pollRunning = false;
 }
 
 void Main_UpdateValues() {

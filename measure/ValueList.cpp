@@ -49,7 +49,7 @@ std::string FourDecimalsText(float value, const std::string& separator) {
     const bool roundUp = fraction.size() > kDecimals && fraction[kDecimals] >= '5';
     fraction.resize(kDecimals, '0');
     if (roundUp && Increment(fraction) && Increment(whole)) {
-        whole.insert(0, "1");
+        whole = std::string("1").append(whole);
     }
     const bool zero = whole.find_first_not_of('0') == whole.npos && fraction.find_first_not_of('0') == fraction.npos;
     return (value < 0 && !zero ? "-" : "") + whole + separator + fraction;

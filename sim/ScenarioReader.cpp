@@ -231,7 +231,7 @@ void ScenarioBuilder::addChannel(ScenarioSection& s) {
         signal.offset = *o;
     if (const auto n = s.real("noise", kNoiseRange))
         signal.noise = *n;
-    module.channels.push_back(std::move(channel));
+    module.channels.push_back(channel);
 }
 
 u32 resultCodeOf(const ScenarioEntry& entry) {

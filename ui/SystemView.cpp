@@ -42,6 +42,18 @@ void CXShowPopup(std::int16_t popupId) {
     }
 }
 
+void frmChannels_TreeView1_NodeClick(NodeId node) {
+    PassOver([node] { TheSystemTree.SelectFromView(node); });
+}
+
+void frmChannels_TreeView1_Expand(NodeId node) {
+    PassOver([node] { TheSystemTree.SetExpandedFromView(node, true); });
+}
+
+void frmChannels_TreeView1_Collapse(NodeId node) {
+    PassOver([node] { TheSystemTree.SetExpandedFromView(node, false); });
+}
+
 void frmChannels_TreeView1_MouseDown(short button) {
     if (button != kRightButton) {
         return;

@@ -2,6 +2,8 @@
 // system tree. The window forwards the tree's events here.
 #pragma once
 
+#include "core/SystemTreeView.h"
+
 #include <cstdint>
 #include <string>
 
@@ -21,6 +23,12 @@ void CXSetPopupView(PopupView* view);
 void CXShowPopup(std::int16_t popupId);
 
 inline constexpr short kRightButton = 2;
+
+// The user selected a node in the tree, by mouse or keyboard.
+void frmChannels_TreeView1_NodeClick(NodeId node);
+// The user unfolded or folded a node.
+void frmChannels_TreeView1_Expand(NodeId node);
+void frmChannels_TreeView1_Collapse(NodeId node);
 
 // The tree's mouse-button event; only the right button acts, on the selected node.
 void frmChannels_TreeView1_MouseDown(short button);

@@ -1,12 +1,23 @@
 #include "base/win32/WindowBase.h"
 
+#include "base/ErrorReporter.h"
+#include "base/win32/AnsiText.h"
 #include "base/win32/WindowClass.h"
+
+#include <iterator>
 
 namespace diag {
 
 namespace {
 
 WindowBase* Bound(HWND window, int slot) { return reinterpret_cast<WindowBase*>(GetWindowLongPtrW(window, slot)); }
+
+// The window's class names it in the report.
+void ReportEscapedException(HWND window) {
+    wchar_t className[64] = L"";
+    GetClassNameW(window, className, static_cast<int>(std::size(className)));
+    Utils_ReportCurrentException(AnsiFromWide(className), "HandleMessage");
+}
 
 }  // namespace
 
@@ -41,6 +52,15 @@ LRESULT WindowBase::DefaultHandling(UINT message, WPARAM wParam, LPARAM lParam) 
     return dialog_ ? FALSE : DefWindowProcW(window_, message, wParam, lParam);
 }
 
+LRESULT WindowBase::GuardedHandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    try {
+        return HandleMessage(message, wParam, lParam);
+    } catch (...) {
+        ReportEscapedException(window_);
+        return DefaultHandling(message, wParam, lParam);
+    }
+}
+
 LRESULT CALLBACK WindowBase::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         auto* self = static_cast<WindowBase*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
@@ -51,7 +71,7 @@ LRESULT CALLBACK WindowBase::WindowProcedure(HWND window, UINT message, WPARAM w
     if (self == nullptr) {
         return DefWindowProcW(window, message, wParam, lParam);
     }
-    const LRESULT result = self->HandleMessage(message, wParam, lParam);
+    const LRESULT result = self->GuardedHandleMessage(message, wParam, lParam);
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);  // no message reaches the object after its window
         self->window_ = nullptr;                      // nor does the object reach a window that went
@@ -69,7 +89,7 @@ INT_PTR CALLBACK WindowBase::DialogProcedure(HWND dialog, UINT message, WPARAM w
     if (self == nullptr) {
         return FALSE;
     }
-    const INT_PTR result = self->HandleMessage(message, wParam, lParam);
+    const INT_PTR result = self->GuardedHandleMessage(message, wParam, lParam);
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrW(dialog, DWLP_USER, 0);
         self->window_ = nullptr;

@@ -37,6 +37,9 @@ protected:
     HWND window_ = nullptr;  // from the binding until the window's last message
 
 private:
+    // HandleMessage behind a barrier: an exception that a handler lets out is reported,
+    // and the message gets its default handling.
+    LRESULT GuardedHandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static INT_PTR CALLBACK DialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -15,6 +15,7 @@ constexpr int kValues = 4096;
 
 std::vector<float> BridgeValues() {
     std::vector<float> values;
+    values.reserve(kValues);
     for (int n = 0; n < kValues; ++n) {
         values.push_back(static_cast<float>(std::sin(n / 300.0 * 1.57) + 0.0025 * std::sin(n * 12.9898)));
     }
@@ -23,6 +24,7 @@ std::vector<float> BridgeValues() {
 
 std::vector<float> ShortValues() {
     std::vector<float> values;
+    values.reserve(kValues);
     for (int n = 0; n < kValues; ++n) {
         values.push_back(static_cast<float>(n % 64) + static_cast<float>(n) / 1000);
     }

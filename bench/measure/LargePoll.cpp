@@ -57,10 +57,11 @@ void BuildTree() {
         const int moduleNode = tree.AddChild(bus, "Module: " + std::to_string(module), diag::ICON_MODULE);
         const int moduleInformation = tree.AddChild(moduleNode, "Information", diag::ICON_INFO);
         for (int property = 0; property < 9; ++property) {
-            tree.AddChild(moduleInformation, "Property " + std::to_string(property) + ": 0");
+            tree.AddChild(moduleInformation, std::string("Property ").append(std::to_string(property)).append(": 0"));
         }
         for (int channel = 0; channel < kChannels; ++channel) {
-            const int channelNode = tree.AddChild(moduleNode, "Channel: " + std::to_string(channel), diag::ICON_ACTIVE);
+            const int channelNode =
+                tree.AddChild(moduleNode, std::string("Channel: ").append(std::to_string(channel)), diag::ICON_ACTIVE);
             for (const char* property : {"Measure Unit: mV/V", "Sensor Type: S/G Fullbridge", "Bridge Factor: 4",
                                          "K-Factor: 2", "Zero Value: 0", "End Scale: 2.5"}) {
                 tree.AddChild(channelNode, property);

@@ -75,7 +75,7 @@ diag::ChartPointStore LongWindow(int& polls) {
     store.SetMaxPoints(kLongWindow);
     while (store.AddTrace()) {
     }
-    for (polls = 0; static_cast<std::size_t>(polls * kPointsPerPoll) <= kLongWindow; ++polls) {
+    for (polls = 0; static_cast<std::size_t>(polls) * kPointsPerPoll <= kLongWindow; ++polls) {
         AppendPoll(store, polls);
     }
     return store;

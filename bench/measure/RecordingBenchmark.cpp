@@ -90,7 +90,8 @@ void RecordPolls(benchmark::State& state, diag::RecordingSinks& sinks, const std
         poll.Next();
         for (std::int16_t module = 0; module < bench::kModules; ++module) {
             for (std::int16_t channel = 0; channel < bench::kChannels; ++channel) {
-                const auto& values = poll.values[static_cast<std::size_t>(module * bench::kChannels + channel)];
+                const auto& values = poll.values[static_cast<std::size_t>(module) * bench::kChannels +
+                                                 static_cast<std::size_t>(channel)];
                 diag::RecordedChannel recorded = unit;
                 recorded.module = module;
                 recorded.channel = channel;

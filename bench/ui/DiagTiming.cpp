@@ -47,7 +47,7 @@ double Median(std::vector<double> values) {
 std::wstring ScenarioFile(const wchar_t* name, const std::string& text) {
     const std::wstring folder = e2e::BinaryFolder() + L"\\..\\e2e";
     CreateDirectoryW(folder.c_str(), nullptr);
-    const std::wstring path = folder + L"\\" + name;
+    std::wstring path = folder + L"\\" + name;
     e2e::WriteTextFile(path, text);
     return path;
 }

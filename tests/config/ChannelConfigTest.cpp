@@ -150,7 +150,7 @@ TEST_F(ChannelConfig, ARefusalStopsTheWritesAfterItAndKeepsTheTree) {
         const Strings before = TreeLines();
         Confirm([](diag::frmChannelConfig& form) {
             form.CBSensorType.chosen = 2;
-            form.txtKFactor = "3";
+            form.txtKFactor = std::string("3");  // not from the literal: GCC 12 warns falsely there (-Wrestrict)
             form.CBActiveForMeasurement = false;
         });
         Strings writes;

@@ -1,5 +1,6 @@
 #include "config/KFactorText.h"
 #include "core/RealText.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, KFactorText,
                                            Reading{".", "abc", std::nullopt}, Reading{".", "2.05 V", std::nullopt},
                                            Reading{".", "inf", std::nullopt}, Reading{".", "nan", std::nullopt},
                                            Reading{".", "1e39", std::nullopt}, Reading{".", "+2", 2.0f},
-                                           Reading{".", "+", std::nullopt}, Reading{".", "+-2", std::nullopt}));
+                                           Reading{".", "+", std::nullopt}, Reading{".", "+-2", std::nullopt}),
+                         test_names::NamedBy([](const Reading& c) { return std::string(c.separator) + " " + c.text; }));
 
 struct Shown {
     const char* separator;
@@ -60,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(Values, KFactorShown,
                                            Shown{".", 0.0001f, "0.0001"}, Shown{".", 1e-05f, "1E-05"},
                                            Shown{",", 1.5e-05f, "1,5E-05"}, Shown{".", 9999999.0f, "9999999"},
                                            Shown{".", 10000000.0f, "1E+07"}, Shown{".", 12345678.0f, "1.234568E+07"},
-                                           Shown{".", 1.0f / 3.0f, "0.3333333"}, Shown{".", 100.0f, "100"}));
+                                           Shown{".", 1.0f / 3.0f, "0.3333333"}, Shown{".", 100.0f, "100"}),
+                         test_names::NamedBy([](const Shown& c) { return c.text; }));
 
 TEST(KFactorRoundTrip, EveryShownTextReadsBackAsItsNumber) {
     for (const char* separator : {".", ","}) {

@@ -1,4 +1,5 @@
 #include "core/CsvText.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,8 @@ INSTANTIATE_TEST_SUITE_P(Fields, CsvField,
                                            FieldCase{"a,b", "\"a,b\""}, FieldCase{"say \"hi\"", "\"say \"\"hi\"\"\""},
                                            FieldCase{"two\r\nlines", "\"two\r\nlines\""},
                                            FieldCase{"line\n", "\"line\n\""}, FieldCase{" mV/V", "\" mV/V\""},
-                                           FieldCase{"end ", "\"end \""}, FieldCase{"\"", "\"\"\"\""}));
+                                           FieldCase{"end ", "\"end \""}, FieldCase{"\"", "\"\"\"\""}),
+                         test_names::NamedBy([](const FieldCase& c) { return c.field; }));
 
 TEST(CsvRecord, SeparatesWithCommasAndEndsWithCrLf) {
     std::string text;
@@ -74,6 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Numbers, Shortest,
                                            NumberCase{-0.0, true, "-0"},
                                            NumberCase{std::numeric_limits<double>::infinity(), true, "inf"},
                                            NumberCase{-std::numeric_limits<double>::infinity(), true, "-inf"},
-                                           NumberCase{std::numeric_limits<double>::quiet_NaN(), true, "nan"}));
+                                           NumberCase{std::numeric_limits<double>::quiet_NaN(), true, "nan"}),
+                         test_names::NamedBy([](const NumberCase& c) { return c.text; }));
 
 }  // namespace

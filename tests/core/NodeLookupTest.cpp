@@ -1,6 +1,7 @@
 #include "DiagFixture.h"
 #include "core/Globals.h"
 #include "core/NodeLookup.h"
+#include "support/CaseName.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"x 32768", 0}, NumberCase{"x 32767.5", 0}, NumberCase{"x -32769", 0},
                       NumberCase{"x 1e3", 1000}, NumberCase{"x 1e999", 0}, NumberCase{"x 7abc", 7},
                       NumberCase{"x .5", 0}, NumberCase{"x .6", 1}, NumberCase{"x abc", 0}, NumberCase{"x inf", 0},
-                      NumberCase{"x nan", 0}, NumberCase{"x +4", 4}, NumberCase{"x --4", 0}, NumberCase{"x 5,5", 5}));
+                      NumberCase{"x nan", 0}, NumberCase{"x +4", 4}, NumberCase{"x --4", 0}, NumberCase{"x 5,5", 5}),
+    test_names::NamedBy([](const NumberCase& c) { return c.text; }));
 
 using FindNodeIndex = DiagTest;
 

@@ -1,4 +1,5 @@
 #include "core/ShortestFloatText.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FloatCase{0x3f808000, "1.0039062"}, FloatCase{0x39800000, "0.00024414062"},
                       // The values that are no number.
                       FloatCase{0x7f800000, "inf"}, FloatCase{0xff800000, "-inf"}, FloatCase{0x7fc00000, "nan"},
-                      FloatCase{0xffc00000, "-nan"}, FloatCase{0x7f800001, "nan"}));
+                      FloatCase{0xffc00000, "-nan"}, FloatCase{0x7f800001, "nan"}),
+    test_names::NamedBy([](const FloatCase& c) { return c.text; }));
 
 // Every 997th bit pattern, each sign, exponent and last bit among them; all
 // 2^32 are compared by the program shortest_float_check.

@@ -7,6 +7,7 @@
 #include "device/modTarvex.h"
 
 #include <deque>
+#include <utility>
 
 namespace {
 
@@ -21,7 +22,7 @@ class DeviceCallLayer : public DiagTest {
 protected:
     DeviceCallLayer() { AddBuses(2); }
     void States(int bus, std::deque<tarvex::u32> states) {
-        library.buses[static_cast<std::size_t>(bus)].states = states;
+        library.buses[static_cast<std::size_t>(bus)].states = std::move(states);
     }
     Strings Functions() const { return FunctionLines(messages.shown); }
 };

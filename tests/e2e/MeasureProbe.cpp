@@ -224,7 +224,7 @@ std::size_t MeasureProbe::WorkingSet() const {
 }
 
 std::wstring ArtifactFolder() {
-    const std::wstring folder = BinaryFolder() + L"\\..\\..\\artifacts";
+    std::wstring folder = BinaryFolder() + L"\\..\\..\\artifacts";
     CreateDirectoryW(folder.c_str(), nullptr);
     return folder;
 }

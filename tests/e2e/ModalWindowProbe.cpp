@@ -35,7 +35,7 @@ std::unique_ptr<DiagDriver> StartTraced(const ProgramFolder& folder, const std::
 }
 
 std::wstring ScenarioFileIn(const ProgramFolder& folder, const std::string& text) {
-    const std::wstring path = folder.path + L"\\scenario.txt";
+    std::wstring path = folder.path + L"\\scenario.txt";
     WriteTextFile(path, text);
     return path;
 }

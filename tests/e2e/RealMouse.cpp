@@ -183,7 +183,7 @@ void DoubleClick(POINT at) {
 
 void TurnWheel(POINT at, int notches) {
     MoveMouse(at);
-    SendAll({MouseInput(MOUSEEVENTF_WHEEL, at, static_cast<DWORD>(notches * WHEEL_DELTA))});
+    SendAll({MouseInput(MOUSEEVENTF_WHEEL, at, static_cast<DWORD>(notches) * DWORD{WHEEL_DELTA})});
 }
 
 }  // namespace e2e

@@ -49,6 +49,7 @@ diag::ChartTrace TraceOf(std::initializer_list<diag::ChartPoint> points) {
 
 diag::ChartTrace Sine(int count) {
     std::vector<float> values;
+    values.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         values.push_back(static_cast<float>(std::sin(i / 50.0)));
     }

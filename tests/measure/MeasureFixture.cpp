@@ -104,6 +104,7 @@ std::string MeasureTest::ValueListText() const { return valueList.texts.empty() 
 
 std::vector<float> Ramp(int count, float first, float step) {
     std::vector<float> ramp;
+    ramp.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         ramp.push_back(first + static_cast<float>(i) * step);
     }

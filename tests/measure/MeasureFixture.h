@@ -13,6 +13,7 @@
 #include "measure/PollTimer.h"
 #include "measure/ValueList.h"
 
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,9 +32,13 @@ struct PollTimer : diag::PollTimerView {
 struct ValueList : diag::ValueListView {
     std::vector<std::string> texts;  // every text written, in order
     bool windowGone = false;         // writing fails as on a destroyed window
+    bool outOfMemory = false;        // writing runs out of memory
     void SetText(const std::string& text) override {
         if (windowGone) {
             throw diag::ObjectNotSet();
+        }
+        if (outOfMemory) {
+            throw std::bad_alloc();
         }
         texts.push_back(text);
     }

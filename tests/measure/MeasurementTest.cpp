@@ -111,6 +111,17 @@ TEST_F(PollTimer, FailingPollIsReportedAndTheTimerRunsOn) {
     EXPECT_TRUE(diag::Timer1_Enabled());
 }
 
+TEST_F(PollTimer, APollEndedByAnExceptionLeavesTheNextTickFreeToPoll) {
+    AddBus();
+    AddModule(0, {{0, diag::ICON_ACTIVE}});
+    valueList.outOfMemory = true;
+    EXPECT_THROW(diag::Timer1_Timer(), std::bad_alloc);
+    valueList.outOfMemory = false;
+    library.TakeCalls();
+    diag::Timer1_Timer();
+    EXPECT_EQ(library.CallsOf("GetValueCount").size(), 1u);
+}
+
 // Every channel of module 0 refused at every poll, as on a bus that stopped by itself.
 class FailingBus : public MeasureTest {
 protected:
@@ -123,7 +134,7 @@ protected:
         library.TakeCalls();
     }
     // What runs inside the first message box only.
-    void InFirstBox(std::function<void()> events) {
+    void InFirstBox(const std::function<void()>& events) {
         messages.whileOpen = [events, done = false]() mutable {
             if (!std::exchange(done, true)) {
                 events();

@@ -43,7 +43,7 @@ ScriptedValues::ScriptedValues(fake::Library& fakeLibrary) : library(fakeLibrary
 ScriptedValues::~ScriptedValues() { current = nullptr; }
 
 diag::Binding ScriptedValues::Bind(const char* exportName) {
-    const diag::Binding binding = library.Bind(exportName);
+    diag::Binding binding = library.Bind(exportName);
     if (binding.address == nullptr) {
         return binding;
     }

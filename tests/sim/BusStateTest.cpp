@@ -82,7 +82,7 @@ TEST_F(BusStateTest, SettingsOfModulesSurviveExitAndInit) {
     EXPECT_EQ(info.IDSSensorType, 353);
 }
 
-Scenario withBusBehaviour(std::function<void(BusSetup&)> change) {
+Scenario withBusBehaviour(const std::function<void(BusSetup&)>& change) {
     Scenario scenario;
     BusSetup bus = defaultBus(0);
     bus.modules.push_back(defaultModule(*findAmplifierType(5102), 0, 0));

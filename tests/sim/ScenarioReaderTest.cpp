@@ -1,6 +1,7 @@
 // Scenario files: what a good file describes, and where a bad one is faulty.
 #include "sim/DefaultScenario.h"
 #include "sim/ScenarioReader.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -165,7 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"[bus]\n\x89PNG\x1a\xff\n", 2, "\"\\x89PNG\\x1A\\xFF\" is neither [section] nor key = value"},
         BadCase{"[bus]\nnet = 0123456789012345678901234567890123456789012345678901234567890123\n", 2,
                 "bad value \"0123456789012345678901234567890123456789012345678901234567890123\" for \"net\" "
-                "(a net name of 1 to 63 characters)"}));
+                "(a net name of 1 to 63 characters)"}),
+    test_names::NamedBy([](const BadCase& c) { return c.fault; }));
 
 TEST(ScenarioReader, FaultCodesOutsideTheTableAreKeptAsThirtyTwoBits) {
     const Scenario s = parsed(

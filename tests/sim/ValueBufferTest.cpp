@@ -3,6 +3,7 @@
 #include "SimulatorFixture.h"
 #include "sim/CodeTables.h"
 #include "sim/ValueGenerator.h"
+#include "support/CaseName.h"
 
 #include <vector>
 
@@ -50,7 +51,8 @@ TEST_P(RateTest, EveryChannelDeliversAtTheMeasureRate) {
     EXPECT_EQ(valueCount(0, 3, 9), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllRates, RateTest, ::testing::Range(0u, 15u));
+INSTANTIATE_TEST_SUITE_P(AllRates, RateTest, ::testing::Range(0u, 15u),
+                         test_names::NamedBy([](u32 rate) { return "rate code " + std::to_string(rate); }));
 
 TEST_F(ValueBufferTest, PollsAtIrregularTimesGetEverySampleOnceInOrder) {
     startMeasuring(0, 1000, MR_HERTZ_300);

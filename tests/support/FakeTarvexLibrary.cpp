@@ -20,7 +20,7 @@ std::string Arguments(const Args&... args) {
     return text.str();
 }
 
-std::string Quoted(const char* text) { return text == nullptr ? "null" : "\"" + std::string(text) + "\""; }
+std::string Quoted(const char* text) { return text == nullptr ? "null" : std::string("\"").append(text).append("\""); }
 
 u32 TARVEX_CALL FindBusSystems(u32* count) {
     const u32 code = Current().Answer("FindBusSystems", "");
@@ -202,7 +202,8 @@ struct Export {
 
 // The static_cast checks that each stand-in has the entry point's exact type.
 #define FAKE_EXPORT(name, bytes, params) \
-    {tarvex::ExportName::name, #name, reinterpret_cast<void*>(static_cast<tarvex::Fn::name>(&name))},
+    {tarvex::ExportName::name, #name,    \
+     reinterpret_cast<void*>(static_cast<tarvex::Fn::name>(&name))},  // NOLINT(bugprone-macro-parentheses)
 const Export kExports[] = {TARVEX_ENTRY_POINTS(FAKE_EXPORT)};
 #undef FAKE_EXPORT
 

@@ -38,7 +38,7 @@ type = RM-210
 )";
 
 std::wstring ScenarioIn(const e2e::ProgramFolder& folder, const char* text) {
-    const std::wstring path = folder.path + L"\\scenario.txt";
+    std::wstring path = folder.path + L"\\scenario.txt";
     e2e::WriteTextFile(path, text);
     return path;
 }

@@ -140,7 +140,8 @@ TEST_F(MenuBar, TheSetUpReportAndTheCopyOfABranchHoldWhatTheTreeShows) {
             text.rfind("Bus: ", 0) == 0 || text.rfind("Module: ", 0) == 0 || text.rfind("Channel: ", 0) == 0;
         if (colon != std::string::npos && !indexNode) {
             ++properties;
-            const std::string record = "," + text.substr(0, colon) + "," + text.substr(colon + 2) + "\r\n";
+            const std::string record =
+                std::string(",").append(text, 0, colon).append(",").append(text, colon + 2).append("\r\n");
             EXPECT_NE(report.find(record), std::string::npos) << record;
         }
     }
@@ -257,7 +258,7 @@ public:
 private:
     static void Set(const wchar_t* key, const std::wstring& value) {
         RegSetKeyValueW(HKEY_CLASSES_ROOT, key, nullptr, REG_SZ, value.c_str(),
-                        static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+                        static_cast<DWORD>(value.size() + 1) * DWORD{sizeof(wchar_t)});
     }
     bool hadType_ = false;
     std::wstring oldType_;

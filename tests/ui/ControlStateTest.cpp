@@ -1,6 +1,7 @@
 #include "DiagFixture.h"
 #include "core/Globals.h"
 #include "device/ActiveBus.h"
+#include "support/CaseName.h"
 #include "ui/ControlState.h"
 
 #include <map>
@@ -51,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Bus Ready For Measurement"},
                       StateCase{tarvex::BS_MeasurementRunning, {diag::CMD_MEASURE_OFF}, "Bus Measurement Running"},
                       StateCase{tarvex::BS_Error, {}, "Bus Error"}, StateCase{6, {}, "Bus State Unknown"},
-                      StateCase{0xFFFFFFFFu, {}, "Bus State Unknown"}));
+                      StateCase{0xFFFFFFFFu, {}, "Bus State Unknown"}),
+    test_names::NamedBy([](const StateCase& c) { return c.text; }));
 
 using StateRuleFailures = DiagTest;
 

@@ -54,6 +54,9 @@ Size SizeOf(const Rect& rect) { return {rect.right - rect.left, rect.bottom - re
 
 }  // namespace
 
+// The system view shows the program's one system tree.
+FrmMain::FrmMain() : channels_(TheSystemTree) {}
+
 FrmMain::~FrmMain() {
     for (HICON icon : {smallIcon_, bigIcon_}) {
         if (icon != nullptr) {
@@ -156,7 +159,7 @@ void FrmMain::Form_Load() {
     seams.messageBox = messageBox_.get();
     seams.progress = &statusBar_.Progress();
     seams.busyPointer = this;
-    seams.tree = &channels_;
+    seams.tree = &channels_.View();
     seams.commandBar = this;
     seams.shell = this;
     seams.configDialogs = configDialogs_.get();

@@ -34,6 +34,7 @@ class FrmMain final : public WindowBase,
                       public BusyPointerView,
                       public PopupView {
 public:
+    FrmMain();
     ~FrmMain() override;
     // Creates the window; its load handler runs start-up and the system scan.
     HWND Create(HINSTANCE instance);

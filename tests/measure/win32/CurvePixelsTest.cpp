@@ -32,6 +32,7 @@ protected:
         Clear(gdi);
         Clear(own);
         std::vector<POINT> gdiPoints;
+        gdiPoints.reserve(points.size());
         for (const PixelPoint& point : points) {
             gdiPoints.push_back({point.x, point.y});
         }
