@@ -49,7 +49,7 @@ void RunOperation(CommandId id) {
     switch (id) {
     case CMD_SCAN:
         // The new bus set-up is not the one the recording's columns describe.
-        Main_StopRecording();
+        Main_StopRecording(RecordingEnd::Scan);
         Main_Init();
         break;
     case CMD_SAMPLERATE:
