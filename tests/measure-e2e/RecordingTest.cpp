@@ -196,6 +196,14 @@ std::vector<int> CheckRows(const Rows& rows) {
     return empty;
 }
 
+std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
+        ++count;
+    }
+    return count;
+}
+
 // The file ends with a whole row, and its information file says so and why.
 void ExpectEndsWhole(const Rows& rows, const std::string& info, const std::string& why) {
     ASSERT_GT(rows.size(), 1u);
@@ -297,6 +305,38 @@ TEST_F(Recording, StopRecordingAScanAndClosingEndTheFileWithAWholeRow) {
     EXPECT_EQ(CheckRows(rows), (std::vector<int>{0, 0, 0}));
     ExpectEndsWhole(rows, FileText(Folder() / "before closing.info.csv"), "Exit");
     EXPECT_TRUE(program_->TakeMessages().empty());
+}
+
+// 640 channels: a poll fetches the last of them some samples after the first, so that a stop
+// finds most channels ahead of the first ones fetched. The file still ends with a whole row,
+// every later value is counted after the end, and no cell is empty.
+TEST_F(Recording, ManyChannelsFetchedMomentsApartEndWithAWholeRow) {
+    std::string scenario = "[bus]\n";
+    for (int module = 0; module < 64; ++module) {
+        scenario += "[module]\ntype = RM-240\n";
+    }
+    ASSERT_NO_FATAL_FAILURE(Start(scenario));
+    const fs::path path = Folder() / "many.csv";
+    RecordInto(path);
+    MeasureOn();
+    Pass(2s);
+    program_->ChooseMenuItem(diag::CMD_STOP_RECORDING);
+    program_->WaitUntil([&] { return RecordingPane().empty(); }, 10s, "the recording's end");
+    MeasureOff();
+    EXPECT_EQ(program_->Close(), 0u);
+    const Rows rows = CsvRows(FileText(path));
+    ASSERT_GT(rows.size(), static_cast<std::size_t>(kRateHz));
+    ASSERT_EQ(rows[0].size(), 641u);
+    for (std::size_t row = 1; row < rows.size(); ++row) {
+        ASSERT_EQ(rows[row].size(), 641u) << "row " << row;
+        for (std::size_t column = 1; column < rows[row].size(); ++column) {
+            ASSERT_NE(rows[row][column], "") << "row " << row << ", column " << column;
+        }
+    }
+    const std::string info = FileText(Folder() / "many.info.csv");
+    ExpectEndsWhole(rows, info, "Stop Recording");
+    // The case in point: at the stop, channels had values for later times (639 of 640 here).
+    EXPECT_GT(Count(info, "\r\nAfter the end,"), 0u) << info;
 }
 
 // The text of the one message, once it has come; every message is taken.

@@ -73,7 +73,7 @@ TEST_P(RecordingPollUnder, RecordsEveryFetchedValueUntilMeasureOff) {
         comma.emplace();
         ASSERT_TRUE(comma->Available()) << CommaLocale::kMissing;
     }
-    ASSERT_NO_FATAL_FAILURE(BringUpBus0At300Hz(simulated));
+    ASSERT_NO_FATAL_FAILURE(BringUpBus0At300Hz(simulated, GetParam()));
     ASSERT_TRUE(diag::Main_StartRecording(sinks, "run.csv", "2026-12-18 21:05:30", "1.0.0.1"));
     diag::CXCommandBars_Execute(diag::CMD_MEASURE_ON);
     ASSERT_TRUE(diag::Timer1_Enabled());
@@ -82,6 +82,8 @@ TEST_P(RecordingPollUnder, RecordsEveryFetchedValueUntilMeasureOff) {
         diag::Timer1_Timer();
         EXPECT_TRUE(diag::Main_Recording().Recording());
     }
+    const std::string list = ValueListText();
+    EXPECT_NE(list.find(GetParam(), list.find("Last Value: ")), std::string::npos) << list;  // the separator is on
     diag::CXCommandBars_Execute(diag::CMD_MEASURE_OFF);
     EXPECT_FALSE(diag::Main_Recording().Recording());
     EXPECT_FALSE(diag::Main_TakeRecordingFault());
