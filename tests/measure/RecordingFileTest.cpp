@@ -1,6 +1,7 @@
 // The recording files on the real file system: what they keep, and what a
 // fault at their creation or in the middle of a write leaves.
 #include "CsvRows.h"
+#include "RecordingUntilAFault.h"
 #include "measure/RecordingFile.h"
 #include "measure/ValueRecorder.h"
 
@@ -25,13 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Contents(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 class RecordingFile : public ::testing::Test {
 protected:
     RecordingFile() : folder(fs::temp_directory_path() / ("recording-" + std::to_string(::getpid()))) {
@@ -50,10 +44,10 @@ TEST_F(RecordingFile, KeepsEveryWriteAndReplacesAnOldFile) {
     auto sink = files.Create(path, fault);
     ASSERT_NE(sink, nullptr) << fault;
     EXPECT_TRUE(sink->Write("Time (s)\r\n", fault));
-    EXPECT_EQ(Contents(path), "Time (s)\r\n");  // on the disk at once
+    EXPECT_EQ(FileContents(path), "Time (s)\r\n");  // on the disk at once
     EXPECT_TRUE(sink->Write("0\r\n", fault));
     sink->Close();
-    EXPECT_EQ(Contents(path), "Time (s)\r\n0\r\n");
+    EXPECT_EQ(FileContents(path), "Time (s)\r\n0\r\n");
     EXPECT_FALSE(sink->Write("1\r\n", fault));
 }
 
@@ -120,7 +114,7 @@ TEST_F(RecordingFile, AWriteThatFailsPartWayIsCutBack) {
     EXPECT_FALSE(written);
     EXPECT_EQ(fault, "The file has grown too large for the disk's file system");
     sink->Close();
-    EXPECT_EQ(Contents(path), "Time (s),A\r\n0,1\r\n");
+    EXPECT_EQ(FileContents(path), "Time (s),A\r\n0,1\r\n");
 }
 
 constexpr int kNoMountHere = 77;
@@ -191,28 +185,9 @@ std::vector<std::string> Split(const std::string& text, char separator) {
 // fault counts. The information file still had room in its block for the end.
 TEST_F(RecordingFile, ARecordingOntoADiskThatFillsUp) {
     const auto answer = OnASmallDisk(folder / "disk", 0, "size=64k", [](const fs::path& disk) {
-        diag::RecordingSetUp setUp;
-        setUp.rateHz = 300;
-        setUp.bufferSize = 1000;
-        diag::RecordingFiles files;
-        diag::ValueRecorder recorder;
-        if (!recorder.Start(files, disk / "run.csv", setUp)) {
-            return std::string("not started");
-        }
-        std::vector<float> values(150);
-        std::vector<std::uint8_t> statuses(150);
-        for (int poll = 0; poll < 1000 && recorder.Recording(); ++poll) {
-            for (int i = 0; i < 150; ++i) {
-                values[i] = static_cast<float>(poll * 150 + i) * 0.25f;
-                statuses[i] = static_cast<std::uint8_t>((poll * 150 + i) % 128);
-            }
-            recorder.Add({0, 0, " V"}, values.data(), statuses.data(), values.size());
-            recorder.Add({0, 1, " V"}, values.data(), statuses.data(), values.size());
-            recorder.EndPoll();
-        }
-        const auto fault = recorder.TakeFault();
+        const auto fault = RecordUntilAFault(disk / "run.csv");
         return (fault ? fault->reason + '\0' + std::to_string(fault->rowsKept) : std::string("no fault") + '\0') +
-               '\0' + Contents(disk / "run.csv") + '\0' + Contents(disk / "run.info.csv");
+               '\0' + FileContents(disk / "run.csv") + '\0' + FileContents(disk / "run.info.csv");
     });
     if (!answer) {
         GTEST_SKIP() << "this system lets no process mount a file system of its own";
@@ -257,8 +232,8 @@ TEST_F(RecordingFile, ARecordingWritesBothFilesBesideEachOther) {
     recorder.Add({0, 2, " V"}, values, statuses, 2);
     recorder.EndPoll();
     recorder.Stop(diag::RecordingEnd::StopRecording);
-    EXPECT_EQ(Contents(folder / "run 1.csv"), "Time (s),Module 0 Channel 2 (V)\r\n0,1.5\r\n0.5,-2.25\r\n");
-    EXPECT_EQ(Contents(folder / "run 1.info.csv").substr(0, 35), "Item,Value\r\nValues file,run 1.csv\r\n");
+    EXPECT_EQ(FileContents(folder / "run 1.csv"), "Time (s),Module 0 Channel 2 (V)\r\n0,1.5\r\n0.5,-2.25\r\n");
+    EXPECT_EQ(FileContents(folder / "run 1.info.csv").substr(0, 35), "Item,Value\r\nValues file,run 1.csv\r\n");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The recording files on Windows' own file calls, under Wine: what Windows says
 // went wrong (a file another program holds, a folder or file gone, a full disk)
 // reaches the user in the user's words, and the file keeps whole rows.
+#include "../RecordingUntilAFault.h"
 #include "measure/FileFault.h"
 #include "measure/RecordingFile.h"
 #include "measure/ValueRecorder.h"
@@ -18,13 +19,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Contents(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 class RecordingFile : public ::testing::Test {
 protected:
@@ -59,7 +53,7 @@ TEST_F(RecordingFile, AFileHeldByAnotherProgramWithoutSharing) {
     CloseHandle(held);
     EXPECT_EQ(fault, "Another program has the file open");
     EXPECT_TRUE(sink->Exists());
-    EXPECT_EQ(Contents(path), "Time (s)\r\n");
+    EXPECT_EQ(FileContents(path), "Time (s)\r\n");
 }
 
 // A reader that shares the file does not stop the recording.
@@ -72,7 +66,7 @@ TEST_F(RecordingFile, AReaderThatSharesTheFileLetsItGrow) {
     ASSERT_NE(reader, INVALID_HANDLE_VALUE);
     EXPECT_TRUE(sink->Write("0\r\n", fault)) << fault;
     CloseHandle(reader);
-    EXPECT_EQ(Contents(path), "Time (s)\r\n0\r\n");
+    EXPECT_EQ(FileContents(path), "Time (s)\r\n0\r\n");
 }
 
 TEST_F(RecordingFile, AFolderOrFileGoneFailsTheNextWrite) {
@@ -107,27 +101,11 @@ TEST_F(RecordingFile, ARecordingOntoADiskThatFillsUp) {
         std::error_code ignored;
         fs::remove(disk / name, ignored);
     }
-    diag::RecordingSetUp setUp;
-    setUp.rateHz = 300;
-    setUp.bufferSize = 1000;
-    diag::ValueRecorder recorder;
-    ASSERT_TRUE(recorder.Start(files, disk / "run.csv", setUp));
-    std::vector<float> values(150);
-    std::vector<std::uint8_t> statuses(150);
-    for (int poll = 0; poll < 1000 && recorder.Recording(); ++poll) {
-        for (int i = 0; i < 150; ++i) {
-            values[i] = static_cast<float>(poll * 150 + i) * 0.25f;
-            statuses[i] = static_cast<std::uint8_t>((poll * 150 + i) % 128);
-        }
-        recorder.Add({0, 0, " V"}, values.data(), statuses.data(), values.size());
-        recorder.Add({0, 1, " V"}, values.data(), statuses.data(), values.size());
-        recorder.EndPoll();
-    }
-    const auto fault = recorder.TakeFault();
+    const auto fault = RecordUntilAFault(disk / "run.csv");
     ASSERT_TRUE(fault);
     EXPECT_EQ(fault->reason, "The disk is full");
     EXPECT_TRUE(fault->valuesFileKept);
-    const std::string text = Contents(disk / "run.csv");
+    const std::string text = FileContents(disk / "run.csv");
     std::istringstream lines(text);
     std::string line;
     std::getline(lines, line);
@@ -140,7 +118,7 @@ TEST_F(RecordingFile, ARecordingOntoADiskThatFillsUp) {
     }
     EXPECT_GT(rows, 1000u);
     EXPECT_EQ(fault->rowsKept, rows);
-    const std::string info = Contents(disk / "run.info.csv");
+    const std::string info = FileContents(disk / "run.info.csv");
     EXPECT_NE(info.find("\r\nRows," + std::to_string(rows) + "\r\n"), std::string::npos) << info;
     EXPECT_NE(info.find("\r\nEnd,run.csv: The disk is full\r\n"), std::string::npos) << info;
 }
