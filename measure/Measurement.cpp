@@ -97,7 +97,7 @@ void Main_MeasureOn() {
 
 void Main_MeasureOff() {
     Main_StopPolling();
-    Main_StopRecording();
+    Main_StopRecording(RecordingEnd::MeasureOff);
     Timer1_PumpMessages();
     Tarvex_MeasureOnOff();
 }

@@ -89,9 +89,9 @@ bool Main_StartRecording(RecordingSinks& sinks, const std::filesystem::path& pat
     return started;
 }
 
-void Main_StopRecording() {
+void Main_StopRecording(RecordingEnd end) {
     const bool wasRecording = TheRecorder().Recording();
-    TheRecorder().Stop();
+    TheRecorder().Stop(end);
     if (wasRecording) {
         ShowRecording();
     }

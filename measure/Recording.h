@@ -22,7 +22,8 @@ RecordingSetUp RecordingSetUpOf(const SystemTree& tree, const std::string& start
 // that runs stops first); false when a file cannot be created (Main_TakeRecordingFault says why).
 bool Main_StartRecording(RecordingSinks& sinks, const std::filesystem::path& path, const std::string& startTime,
                          const std::string& programVersion);
-void Main_StopRecording();
+// Ends the recording that runs, if one does, for the reason given.
+void Main_StopRecording(RecordingEnd end);
 const ValueRecorder& Main_Recording();
 // The fault that stopped the recording, once.
 std::optional<RecordingFault> Main_TakeRecordingFault();

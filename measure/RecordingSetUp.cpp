@@ -8,12 +8,16 @@ namespace {
 
 std::string ModuleName(std::int16_t module) { return "Module " + std::to_string(module); }
 
-std::string FileName(const std::filesystem::path& path) {
-    const std::u8string name = path.filename().u8string();
-    return {name.begin(), name.end()};
+std::string ChannelName(std::int16_t module, std::int16_t channel) {
+    return ModuleName(module) + " Channel " + std::to_string(channel);
 }
 
 }  // namespace
+
+std::string RecordingFileName(const std::filesystem::path& path) {
+    const std::u8string name = path.filename().u8string();
+    return {name.begin(), name.end()};
+}
 
 std::filesystem::path RecordingInfoPath(const std::filesystem::path& valuesPath) {
     std::filesystem::path info = valuesPath;
@@ -25,7 +29,7 @@ std::filesystem::path RecordingInfoPath(const std::filesystem::path& valuesPath)
 std::string RecordingInfoText(const RecordingSetUp& setUp, const std::filesystem::path& valuesPath) {
     std::string text;
     AppendCsvRecord(text, {"Item", "Value"});
-    AppendCsvRecord(text, {"Values file", FileName(valuesPath)});
+    AppendCsvRecord(text, {"Values file", RecordingFileName(valuesPath)});
     AppendCsvRecord(text, {"Program version", setUp.programVersion});
     AppendCsvRecord(text, {"Start", setUp.startTime});
     AppendCsvRecord(text, {"Bus", std::to_string(setUp.bus)});
@@ -44,8 +48,41 @@ std::string RecordingGapRecord(std::int16_t module, std::int16_t channel, std::i
     const std::string count =
         countKnown ? std::to_string(dropped) : std::to_string(dropped) + " (or that plus a multiple of 128)";
     std::string text;
-    AppendCsvRecord(text, {"Gap", ModuleName(module) + " Channel " + std::to_string(channel) + ": " + count +
-                                      " values dropped before " + timeText + " s"});
+    AppendCsvRecord(text,
+                    {"Gap", ChannelName(module, channel) + ": " + count + " values dropped before " + timeText + " s"});
+    return text;
+}
+
+std::string RecordingEndRecords(std::uint64_t rows, const std::string& lastRowText, const std::string& why) {
+    std::string text;
+    AppendCsvRecord(text, {"Rows", std::to_string(rows)});
+    if (!lastRowText.empty()) {
+        AppendCsvRecord(text, {"Last row", lastRowText});
+    }
+    AppendCsvRecord(text, {"End", why});
+    return text;
+}
+
+std::string RecordingEndText(RecordingEnd end) {
+    switch (end) {
+    case RecordingEnd::StopRecording:
+        return "Stop Recording";
+    case RecordingEnd::MeasureOff:
+        return "Measure Off";
+    case RecordingEnd::Scan:
+        return "Scan";
+    case RecordingEnd::Exit:
+        return "Exit";
+    case RecordingEnd::NewRecording:
+        return "Record Values (a new recording)";
+    }
+    return {};
+}
+
+std::string RecordingAfterEndRecord(std::int16_t module, std::int16_t channel, std::int64_t count) {
+    std::string text;
+    AppendCsvRecord(text, {"After the end", ChannelName(module, channel) + ": " + std::to_string(count) +
+                                                (count == 1 ? " value" : " values") + " fetched after the last row"});
     return text;
 }
 

@@ -25,8 +25,13 @@ struct RecordingSetUp {
     std::vector<RecordedModule> modules;
 };
 
+// What ended a recording: the user's command, or a step that ends it with it.
+enum class RecordingEnd { StopRecording, MeasureOff, Scan, Exit, NewRecording };
+
 // "run.csv" gives "run.info.csv".
 std::filesystem::path RecordingInfoPath(const std::filesystem::path& valuesPath);
+// The file's name as the information file names it: "run.csv".
+std::string RecordingFileName(const std::filesystem::path& path);
 
 // The information file's text up to the recording's start; the gaps follow as
 // the recording finds them (RecordingGapRecord).
@@ -36,5 +41,15 @@ std::string RecordingInfoText(const RecordingSetUp& setUp, const std::filesystem
 // Where the status bytes only tell the count modulo 128, it says so.
 std::string RecordingGapRecord(std::int16_t module, std::int16_t channel, std::int64_t dropped, bool countKnown,
                                const std::string& timeText);
+
+// The records that end the information file: the rows the values file holds, its
+// last row's time ("7.5 s", empty when it has no row) and why it ended ("Stop
+// Recording", or what a fault says).
+std::string RecordingEndRecords(std::uint64_t rows, const std::string& lastRowText, const std::string& why);
+std::string RecordingEndText(RecordingEnd end);
+
+// One "After the end" row: values a channel delivered for times beyond the last
+// row (the other channels had not reached them yet).
+std::string RecordingAfterEndRecord(std::int16_t module, std::int16_t channel, std::int64_t count);
 
 }  // namespace diag

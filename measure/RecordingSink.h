@@ -19,6 +19,8 @@ public:
     virtual bool Write(std::string_view bytes, std::string& fault) = 0;
     // Ends the sink; what it was given stays.
     virtual void Close() = 0;
+    // Whether what it keeps is still there (a file can go with its folder).
+    virtual bool Exists() const = 0;
 };
 
 class RecordingSinks {

@@ -34,7 +34,7 @@ std::string ColumnName(const RecordedChannel& channel) {
 }  // namespace
 
 bool ValueRecorder::Start(RecordingSinks& sinks, const std::filesystem::path& valuesPath, const RecordingSetUp& setUp) {
-    Stop();
+    Stop(RecordingEnd::NewRecording);
     fault_.reset();
     columnsFixed_ = false;
     based_ = false;
@@ -98,17 +98,17 @@ void ValueRecorder::EndPoll() {
     PlaceAndWrite();
 }
 
-void ValueRecorder::Stop() {
+void ValueRecorder::Stop(RecordingEnd end) {
     if (!Recording()) {
         return;
     }
     EndPoll();
-    std::int64_t end = rowsWritten_;
-    for (const Column& column : columns_) {
-        end = std::max(end, column.nextRow);
+    if (Recording()) {
+        WriteRowsBefore(WholeRowsEnd());
     }
-    WriteRowsBefore(end);
-    Close();
+    if (Recording()) {
+        End(RecordingEndText(end));
+    }
 }
 
 std::optional<RecordingFault> ValueRecorder::TakeFault() { return std::exchange(fault_, std::nullopt); }
@@ -230,6 +230,18 @@ void ValueRecorder::Put(const Batch& batch, std::int64_t firstRow) {
     column.placed = true;
 }
 
+// Beyond the row that the channel furthest behind reached, the others' values
+// only look like a gap. A channel that never delivered holds nothing back.
+std::int64_t ValueRecorder::WholeRowsEnd() const {
+    std::int64_t end = INT64_MAX;
+    for (const Column& column : columns_) {
+        if (column.placed) {
+            end = std::min(end, column.nextRow);
+        }
+    }
+    return end == INT64_MAX ? rowsWritten_ : std::max(end, rowsWritten_);
+}
+
 void ValueRecorder::WriteRowsBefore(std::int64_t end) {
     end = std::min(end, rowsWritten_ + rowsHeld_);
     if (end <= rowsWritten_) {
@@ -285,9 +297,44 @@ bool ValueRecorder::WriteTo(std::unique_ptr<RecordingSink>& sink, const std::fil
     if (sink->Write(text, reason)) {
         return true;
     }
-    fault_ = RecordingFault{path, reason, RowsWritten()};
-    Close();
+    fault_ = RecordingFault{path, reason, RowsWritten(), values_ != nullptr && values_->Exists()};
+    sink->Close();
+    sink.reset();
+    End(RecordingFileName(path) + ": " + reason);
     return false;
+}
+
+// The information file, when it can still take them, gets the end records; a
+// fault there is the recording's fault unless another one came first.
+void ValueRecorder::End(const std::string& why) {
+    if (info_ != nullptr) {
+        std::string reason;
+        if (!info_->Write(EndText(why), reason) && !fault_) {
+            fault_ = RecordingFault{infoPath_, reason, RowsWritten(), values_ != nullptr && values_->Exists()};
+        }
+    }
+    Close();
+}
+
+std::string ValueRecorder::EndText(const std::string& why) const {
+    std::string lastRow;
+    if (rowsWritten_ > 0) {
+        char time[kLongestTime];
+        lastRow.assign(time, PrintTime(time, rowsWritten_ - 1));
+        lastRow = setUp_.rateHz > 0 ? lastRow + " s" : "sample " + lastRow;
+    }
+    std::string text = RecordingEndRecords(RowsWritten(), lastRow, why);
+    const std::size_t width = columns_.size();
+    for (std::size_t column = 0; column < width; ++column) {
+        std::int64_t after = 0;
+        for (std::size_t cell = column; cell < present_.size(); cell += width) {
+            after += present_[cell];
+        }
+        if (after > 0) {
+            text += RecordingAfterEndRecord(columns_[column].channel.module, columns_[column].channel.channel, after);
+        }
+    }
+    return text;
 }
 
 void ValueRecorder::Close() {

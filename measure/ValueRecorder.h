@@ -13,6 +13,10 @@
 // deliver a value for it: a channel that lags by more than the library's buffer
 // comes back with a gap, so no row waits longer than that.
 //
+// The file ends with the last row that every channel reached: values fetched
+// for later times are after the end, and the information file counts them
+// ("After the end") beside the rows, the last row's time and why it ended.
+//
 // A fault of either file ends the recording at once, once: what was written
 // stays a valid file.
 #pragma once
@@ -42,12 +46,13 @@ struct RecordingFault {
     std::filesystem::path file;
     std::string reason;
     std::uint64_t rowsKept = 0;
+    bool valuesFileKept = true;  // false when the values file went (with its folder, say)
 };
 
 class ValueRecorder {
 public:
     ValueRecorder() = default;
-    ~ValueRecorder() { Stop(); }
+    ~ValueRecorder() { Stop(RecordingEnd::Exit); }
     ValueRecorder(const ValueRecorder&) = delete;
     ValueRecorder& operator=(const ValueRecorder&) = delete;
 
@@ -59,8 +64,9 @@ public:
     void Add(const RecordedChannel& channel, const float* values, const std::uint8_t* statuses, std::size_t count);
     // The end of a poll: writes the rows that no channel can add to any more.
     void EndPoll();
-    // Writes every row still held and closes both files.
-    void Stop();
+    // Writes the rows that every channel reached, says in the information file
+    // where and why the recording ended, and closes both files.
+    void Stop(RecordingEnd end);
 
     bool Recording() const { return values_ != nullptr; }
     const std::filesystem::path& ValuesPath() const { return valuesPath_; }
@@ -86,7 +92,10 @@ private:
     void PlaceAndWrite();
     std::int64_t RowMatching(std::uint8_t status, std::int64_t lowest, std::int64_t estimate) const;
     void Put(const Batch& batch, std::int64_t firstRow);
+    std::int64_t WholeRowsEnd() const;
     void WriteRowsBefore(std::int64_t end);
+    void End(const std::string& why);
+    std::string EndText(const std::string& why) const;
     char* PrintRow(char* out, std::int64_t row) const;
     char* PrintTime(char* out, std::int64_t row) const;
     bool WriteTo(std::unique_ptr<RecordingSink>& sink, const std::filesystem::path& path, std::string_view text);

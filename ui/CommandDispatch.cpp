@@ -59,7 +59,7 @@ void RunOperation(CommandId id) {
     case CMD_SCAN:
         // The new bus set-up is not the one the recording's columns describe,
         // nor the one whose lines the value list shows.
-        Main_StopRecording();
+        Main_StopRecording(RecordingEnd::Scan);
         if (ScanBringsABusUp()) {
             Main_ClearValueList();
         }

@@ -65,7 +65,7 @@ void CXRunMenuCommand(CommandId id) {
         Main_RecordValues();
         break;
     case CMD_STOP_RECORDING:
-        Main_StopRecording();
+        Main_StopRecording(RecordingEnd::StopRecording);
         break;
     case CMD_EXPORT_REPORT:
         Main_ExportSetUpReport();

@@ -16,8 +16,12 @@ std::string FaultText(const RecordingFault& fault) {
     if (starting) {
         return "The recording cannot start. " + where;
     }
-    return "The recording has stopped. " + where + "\r\nThe " + std::to_string(fault.rowsKept) +
-           " rows written before stay in the file; measuring goes on.";
+    const std::string values = Main_PathText(Main_Recording().ValuesPath().filename());
+    const std::string rows = fault.rowsKept == 1
+                                 ? "The 1 row written before stays in "
+                                 : "The " + std::to_string(fault.rowsKept) + " rows written before stay in ";
+    const std::string kept = fault.valuesFileKept ? rows + values : values + " and the rows written before are gone";
+    return "The recording has stopped. " + where + "\r\n" + kept + "; measuring goes on.";
 }
 
 class RecordingShown final : public RecordingView {

@@ -61,7 +61,7 @@ bool Main_FormQueryUnload() {
 
 void Main_FormUnload() {
     Main_StopPolling();
-    Main_StopRecording();
+    Main_StopRecording(RecordingEnd::Exit);
     Tarvex_Exit(0);
     try {
         Shell().UnloadOtherWindows();

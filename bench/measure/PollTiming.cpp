@@ -29,7 +29,7 @@ void RecordWhilePolling(const std::function<void()>& poll) {
         return;
     }
     bench::PrintTimings("  the same while recording every channel into a file", 100, poll);
-    diag::Main_StopRecording();
+    diag::Main_StopRecording(diag::RecordingEnd::StopRecording);
     std::error_code ignored;
     std::filesystem::remove(path, ignored);
     std::filesystem::remove(diag::RecordingInfoPath(path), ignored);

@@ -33,6 +33,7 @@ struct CountingSinks : diag::RecordingSinks {
             return true;
         }
         void Close() override {}
+        bool Exists() const override { return true; }
     };
     std::unique_ptr<diag::RecordingSink> Create(const std::filesystem::path&, std::string&) override {
         return std::make_unique<Sink>(created++ == 0 ? values : information);
@@ -105,7 +106,7 @@ void RecordPolls(benchmark::State& state, diag::RecordingSinks& sinks, const std
         return;
     }
     const auto rows = static_cast<double>(recorder.RowsWritten());
-    recorder.Stop();
+    recorder.Stop(diag::RecordingEnd::StopRecording);
     const double bytes = bytesWritten();
     if (rows > 0) {
         state.counters["bytes_per_row"] = bytes / rows;
@@ -148,7 +149,7 @@ void PollOf64ModulesAt300HzWhileRecording(benchmark::State& state) {
     if (!diag::Main_Recording().Recording()) {
         state.SkipWithError("the recording stopped");
     }
-    diag::Main_StopRecording();
+    diag::Main_StopRecording(diag::RecordingEnd::StopRecording);
     diag::Main_SetValueListView(nullptr);
 }
 BENCHMARK(PollOf64ModulesAt300HzWhileRecording)->Unit(benchmark::kMillisecond);

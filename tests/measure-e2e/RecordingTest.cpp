@@ -1,7 +1,9 @@
 // Recording values through the menus under Wine: ten seconds at 300 Hz of three
 // channels whose values the simulated library makes countable (a ramp without
-// noise: sample n reads offset + n), checked row by row; the same under a German
-// decimal comma; a scenario that drops values; the stops; and the write faults.
+// noise: sample n reads offset + n / 4, a fraction in three of four rows), checked
+// row by row; the same under a German decimal comma; a scenario that drops values;
+// the stops, each ending the file with a whole row; and the write faults, a full
+// disk among them.
 #include "ConfigDialog.h"
 #include "DiagDriver.h"
 #include "MeasureProbe.h"
@@ -26,19 +28,20 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 constexpr int kRateHz = 300;
-// The three channels' ramps: 30000 over 100 s, so that sample n reads offset + n.
+// The three channels' ramps: 7500 over 100 s, so that sample n reads offset + n / 4.
 constexpr double kOffsets[] = {0, 100000, 200000};
+constexpr double kStep = 0.25;
 constexpr char kRampScenario[] = R"([bus]
 [module]
 type = RM-210
 [channel]
 signal = ramp
-amplitude = 30000
+amplitude = 7500
 period-s = 100
 noise = 0
 [channel]
 signal = ramp
-amplitude = 30000
+amplitude = 7500
 period-s = 100
 offset = 100000
 noise = 0
@@ -46,7 +49,7 @@ noise = 0
 type = RM-240
 [channel]
 signal = ramp
-amplitude = 30000
+amplitude = 7500
 period-s = 100
 offset = 200000
 noise = 0
@@ -185,11 +188,31 @@ std::vector<int> CheckRows(const Rows& rows) {
             if (rows[row][column].empty()) {
                 ++empty[column - 1];
             } else {
-                EXPECT_NEAR(std::stod(rows[row][column]), kOffsets[column - 1] + n, 0.05) << "column " << column;
+                EXPECT_NEAR(std::stod(rows[row][column]), kOffsets[column - 1] + n * kStep, 0.01)
+                    << "column " << column;
             }
         }
     }
     return empty;
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
+        ++count;
+    }
+    return count;
+}
+
+// The file ends with a whole row, and its information file says so and why.
+void ExpectEndsWhole(const Rows& rows, const std::string& info, const std::string& why) {
+    ASSERT_GT(rows.size(), 1u);
+    for (const std::string& cell : rows.back()) {
+        EXPECT_NE(cell, "") << "the last row";
+    }
+    const std::string end =
+        "\r\nRows," + std::to_string(rows.size() - 1) + "\r\nLast row," + rows.back()[0] + " s\r\nEnd," + why + "\r\n";
+    EXPECT_NE(info.find(end), std::string::npos) << info;
 }
 
 TEST_F(Recording, TenSecondsAt300HzHoldEverySampleOnceOnItsRowAlsoUnderADecimalComma) {
@@ -205,6 +228,7 @@ TEST_F(Recording, TenSecondsAt300HzHoldEverySampleOnceOnItsRowAlsoUnderADecimalC
     EXPECT_EQ(rows[0][0] + "," + rows[0][1] + "," + rows[0][2] + "," + rows[0][3], kHeader);
     EXPECT_EQ(CheckRows(rows), (std::vector<int>{0, 0, 0}));
     const std::string info = FileText(Folder() / "run.info.csv");
+    ExpectEndsWhole(rows, info, "Measure Off");
     EXPECT_NE(info.find("Measure rate,300 Hz\r\n"), std::string::npos) << info;
     EXPECT_NE(info.find("Module 1 type,RM-240\r\n"), std::string::npos) << info;
 
@@ -214,11 +238,13 @@ TEST_F(Recording, TenSecondsAt300HzHoldEverySampleOnceOnItsRowAlsoUnderADecimalC
     const e2e::MeasureProbe probe(*program_);
     program_->WaitUntil([&] { return probe.ValueListText().find("Last Value: 100") != std::string::npos; }, 5s,
                         "the value list");
-    EXPECT_NE(probe.ValueListText().find(",0000"), std::string::npos) << probe.ValueListText();  // the comma is on
+    const std::string list = probe.ValueListText();
+    EXPECT_NE(list.find(',', list.find("Last Value: ")), std::string::npos) << list;  // the comma is on
     MeasureOff();
     const Rows german = RecordTenSeconds();
     EXPECT_EQ(program_->Close(), 0u);
     ASSERT_GT(german.size(), 9u * kRateHz);
+    EXPECT_EQ(CheckRows(german), (std::vector<int>{0, 0, 0}));
     // Measured anew, the same samples: the same text, row for row, as far as both go.
     const std::size_t common = std::min(rows.size(), german.size());
     EXPECT_EQ(Rows(german.begin(), german.begin() + common), Rows(rows.begin(), rows.begin() + common));
@@ -233,6 +259,7 @@ TEST_F(Recording, ValuesTheLibraryDroppedLeaveEmptyCellsAndAGapRecord) {
     const std::vector<int> empty = CheckRows(rows);
     EXPECT_EQ(empty[0], 0);
     EXPECT_EQ(empty[2], 0);
+    ExpectEndsWhole(rows, FileText(Folder() / "run.info.csv"), "Measure Off");
     // Ten polls without a fetch leave about 5 s less the 1000 values the buffer kept.
     EXPECT_GT(empty[1], 100);
     EXPECT_LT(empty[1], 5 * kRateHz);
@@ -242,13 +269,31 @@ TEST_F(Recording, ValuesTheLibraryDroppedLeaveEmptyCellsAndAGapRecord) {
         << info;
 }
 
-TEST_F(Recording, AScanAndClosingStopTheRecordingWithTheFileWhole) {
+// Whatever stops it, the recording ends with the last row that every channel reached.
+TEST_F(Recording, StopRecordingAScanAndClosingEndTheFileWithAWholeRow) {
     ASSERT_NO_FATAL_FAILURE(Start(kRampScenario));
+    // A stop comes at any moment of a poll's rows: a few times, each into a file of its own.
+    for (int stop = 1; stop <= 3; ++stop) {
+        SCOPED_TRACE("stop " + std::to_string(stop));
+        const fs::path path = Folder() / ("stop " + std::to_string(stop) + ".csv");
+        RecordInto(path);
+        MeasureOn();
+        Pass(1s);
+        program_->ChooseMenuItem(diag::CMD_STOP_RECORDING);
+        program_->WaitUntil([&] { return RecordingPane().empty(); }, 10s, "the recording's end");
+        MeasureOff();
+        const Rows rows = CsvRows(FileText(path));
+        ASSERT_GT(rows.size(), static_cast<std::size_t>(kRateHz / 2));
+        EXPECT_EQ(CheckRows(rows), (std::vector<int>{0, 0, 0}));
+        ExpectEndsWhole(rows, FileText(Folder() / ("stop " + std::to_string(stop) + ".info.csv")), "Stop Recording");
+    }
+
     const fs::path beforeScan = Folder() / "before scan.csv";
     RecordInto(beforeScan);
     ScanAt300Hz(true);
     EXPECT_EQ(RecordingPane(), L"");
     EXPECT_EQ(FileText(beforeScan), "Time (s)\r\n");  // not a poll: no channel, the header alone
+    EXPECT_NE(FileText(Folder() / "before scan.info.csv").find("\r\nRows,0\r\nEnd,Scan\r\n"), std::string::npos);
 
     const fs::path beforeClosing = Folder() / "before closing.csv";
     RecordInto(beforeClosing);
@@ -258,8 +303,40 @@ TEST_F(Recording, AScanAndClosingStopTheRecordingWithTheFileWhole) {
     const Rows rows = CsvRows(FileText(beforeClosing));
     ASSERT_GT(rows.size(), static_cast<std::size_t>(kRateHz));
     EXPECT_EQ(CheckRows(rows), (std::vector<int>{0, 0, 0}));
-    EXPECT_TRUE(fs::exists(Folder() / "before closing.info.csv"));
+    ExpectEndsWhole(rows, FileText(Folder() / "before closing.info.csv"), "Exit");
     EXPECT_TRUE(program_->TakeMessages().empty());
+}
+
+// 640 channels: a poll fetches the last of them some samples after the first, so that a stop
+// finds most channels ahead of the first ones fetched. The file still ends with a whole row,
+// every later value is counted after the end, and no cell is empty.
+TEST_F(Recording, ManyChannelsFetchedMomentsApartEndWithAWholeRow) {
+    std::string scenario = "[bus]\n";
+    for (int module = 0; module < 64; ++module) {
+        scenario += "[module]\ntype = RM-240\n";
+    }
+    ASSERT_NO_FATAL_FAILURE(Start(scenario));
+    const fs::path path = Folder() / "many.csv";
+    RecordInto(path);
+    MeasureOn();
+    Pass(2s);
+    program_->ChooseMenuItem(diag::CMD_STOP_RECORDING);
+    program_->WaitUntil([&] { return RecordingPane().empty(); }, 10s, "the recording's end");
+    MeasureOff();
+    EXPECT_EQ(program_->Close(), 0u);
+    const Rows rows = CsvRows(FileText(path));
+    ASSERT_GT(rows.size(), static_cast<std::size_t>(kRateHz));
+    ASSERT_EQ(rows[0].size(), 641u);
+    for (std::size_t row = 1; row < rows.size(); ++row) {
+        ASSERT_EQ(rows[row].size(), 641u) << "row " << row;
+        for (std::size_t column = 1; column < rows[row].size(); ++column) {
+            ASSERT_NE(rows[row][column], "") << "row " << row << ", column " << column;
+        }
+    }
+    const std::string info = FileText(Folder() / "many.info.csv");
+    ExpectEndsWhole(rows, info, "Stop Recording");
+    // The case in point: at the stop, channels had values for later times (639 of 640 here).
+    EXPECT_GT(Count(info, "\r\nAfter the end,"), 0u) << info;
 }
 
 // The text of the one message, once it has come; every message is taken.
@@ -305,10 +382,11 @@ TEST_F(Recording, AFolderRemovedWhileRecordingStopsItWithOneMessage) {
         5s, "the removal of the folder");
     const std::wstring message = OneMessage(*program_);
     EXPECT_EQ(message.rfind(L"The recording has stopped. ", 0), 0u) << e2e::Narrow(message);
-    EXPECT_NE(message.find(L"\\inner\\run.csv: cannot open the file again (No such file or directory)."),
+    // The file went with its folder: no word of rows that stay.
+    EXPECT_NE(message.find(L"\\inner\\run.csv: The folder no longer exists.\r\n"
+                           L"run.csv and the rows written before are gone; measuring goes on."),
               std::wstring::npos)
         << e2e::Narrow(message);
-    EXPECT_NE(message.find(L"measuring goes on"), std::wstring::npos);
     EXPECT_EQ(RecordingPane(), L"");
     ExpectMeasuringGoesOn(*program_);
     MeasureOff();
@@ -331,17 +409,48 @@ TEST_F(Recording, AFileHeldByAnotherProgramStopsItAndKeepsTheRowsWritten) {
     const std::wstring message = OneMessage(*program_);
     CloseHandle(held);
     EXPECT_EQ(message.rfind(L"The recording has stopped. ", 0), 0u) << e2e::Narrow(message);
-    EXPECT_NE(message.find(L"\\held.csv: cannot open the file again (Permission denied)."), std::wstring::npos)
+    EXPECT_NE(message.find(L"\\held.csv: Another program has the file open.\r\n"), std::wstring::npos)
         << e2e::Narrow(message);
     EXPECT_EQ(RecordingPane(), L"");
     ExpectMeasuringGoesOn(*program_);
     const Rows rows = CsvRows(FileText(path));
-    const std::wstring kept = L"The " + std::to_wstring(rows.size() - 1) + L" rows written before stay in the file";
+    const std::wstring kept =
+        L"The " + std::to_wstring(rows.size() - 1) + L" rows written before stay in held.csv; measuring goes on.";
     EXPECT_NE(message.find(kept), std::wstring::npos) << e2e::Narrow(message);
     EXPECT_GT(rows.size(), static_cast<std::size_t>(kRateHz));
     EXPECT_EQ(CheckRows(rows), (std::vector<int>{0, 0, 0}));
+    ExpectEndsWhole(rows, FileText(Folder() / "held.info.csv"), "held.csv: Another program has the file open");
     MeasureOff();
     EXPECT_EQ(program_->Close(), 0u);
+}
+
+// Drive R: is a disk of 64 KB of its own (tools/wine/small-disk.sh): a few seconds fill it.
+TEST_F(Recording, AFullDiskStopsItAndKeepsTheRowsWritten) {
+    const fs::path disk = L"R:\\";
+    if (GetDriveTypeW(disk.c_str()) == DRIVE_NO_ROOT_DIR) {
+        GTEST_SKIP() << "no small disk R: (tools/wine/small-disk.sh mounts one as root)";
+    }
+    std::error_code ignored;
+    fs::remove(disk / "full.info.csv", ignored);
+    ASSERT_NO_FATAL_FAILURE(Start(kRampScenario));
+    RecordInto(disk / "full.csv");
+    MeasureOn();
+    const std::wstring message = OneMessage(*program_);
+    EXPECT_EQ(message.rfind(L"The recording has stopped. R:\\full.csv: The disk is full.\r\n", 0), 0u)
+        << e2e::Narrow(message);
+    EXPECT_EQ(RecordingPane(), L"");
+    ExpectMeasuringGoesOn(*program_);
+    const Rows rows = CsvRows(FileText(disk / "full.csv"));
+    const std::wstring kept =
+        L"The " + std::to_wstring(rows.size() - 1) + L" rows written before stay in full.csv; measuring goes on.";
+    EXPECT_NE(message.find(kept), std::wstring::npos) << e2e::Narrow(message);
+    EXPECT_GT(rows.size(), static_cast<std::size_t>(kRateHz));
+    EXPECT_EQ(CheckRows(rows), (std::vector<int>{0, 0, 0}));
+    ExpectEndsWhole(rows, FileText(disk / "full.info.csv"), "full.csv: The disk is full");
+    MeasureOff();
+    EXPECT_EQ(program_->Close(), 0u);
+    fs::remove(disk / "full.csv", ignored);
+    fs::remove(disk / "full.info.csv", ignored);
 }
 
 }  // namespace

@@ -62,12 +62,13 @@ void MeasureTest::AddEmptyModule(int module) {
     diag::TheSystemTree.AddChild(1, "Module: " + std::to_string(module), diag::ICON_MODULE);
 }
 
-void MeasureTest::BringUpBus0At300Hz(diag::LibraryBinder& library) {
+void MeasureTest::BringUpBus0At300Hz(diag::LibraryBinder& library, const std::string& decimalSeparator) {
     constexpr int kRateCode300Hz = 0;
     diag::Main_SetPause(nullptr);  // the simulated bus takes its real time
     diag::ProgramSeams seams = Seams();
     seams.library = &library;
     seams.measure = Views();
+    seams.decimalSeparator = decimalSeparator;
     diag::Main_FormLoad(seams);
     Select(1);
     diag::CXCommandBars_Execute(diag::CMD_SCAN);

@@ -73,8 +73,9 @@ protected:
     void AddEmptyModule(int module);
 
     // The program started on the library, bus 0 brought up by "Scan" and its
-    // rate set to 300 Hz as the bus dialog sets it; real time passes.
-    void BringUpBus0At300Hz(diag::LibraryBinder& library);
+    // rate set to 300 Hz as the bus dialog sets it, the user's decimal separator
+    // as given; real time passes.
+    void BringUpBus0At300Hz(diag::LibraryBinder& library, const std::string& decimalSeparator = ".");
 
     // The chart inputs of a double click, then the set-up.
     void ChooseForChart(int module, int channel, const std::string& unit = " mV/V");

@@ -1,6 +1,8 @@
 // A recording through the program's own polls of the simulated library's bus 0
 // at 300 Hz, real clock and real pauses: the file holds every value the polls
-// fetched, once, in order, on the row of its sample, until "Measure Off".
+// fetched, once, in order, on the row of its sample, until "Measure Off", with
+// "." for the decimal point also under a decimal comma.
+#include "CommaLocale.h"
 #include "CsvRows.h"
 #include "DiagFixture.h"
 #include "MeasureFixture.h"
@@ -10,8 +12,10 @@
 #include "measure/Recording.h"
 #include "ui/CommandDispatch.h"
 
+#include <charconv>
 #include <chrono>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <thread>
 #include <utility>
@@ -35,12 +39,41 @@ tarvex::u32 TARVEX_CALL NotedGetValues(tarvex::u32 bus, tarvex::u32 module, tarv
 
 class RecordingPoll : public MeasureTest {
 protected:
+    RecordingPoll() { handedOut.clear(); }
     WatchedValuesBinder simulated{&NotedGetValues};
     fake::MemorySinks sinks;
 };
 
-TEST_F(RecordingPoll, RecordsEveryFetchedValueUntilMeasureOff) {
-    ASSERT_NO_FATAL_FAILURE(BringUpBus0At300Hz(simulated));
+// The cell's number with "." as the decimal point, whatever the locale; nullopt
+// unless the whole cell is one.
+std::optional<float> NumberIn(const std::string& cell) {
+    float value = 0;
+    const auto [end, error] = std::from_chars(cell.data(), cell.data() + cell.size(), value);
+    return error == std::errc() && end == cell.data() + cell.size() && !cell.empty() ? std::optional(value)
+                                                                                     : std::nullopt;
+}
+
+// The count of an "After the end" record of the channel, 0 without one.
+std::size_t AfterTheEnd(const std::string& info, const std::string& channel) {
+    const std::string record = "After the end," + channel + ": ";
+    const auto found = info.find(record);
+    return found == std::string::npos ? 0 : std::stoul(info.substr(found + record.size()));
+}
+
+class RecordingPollUnder : public RecordingPoll, public ::testing::WithParamInterface<const char*> {};
+
+INSTANTIATE_TEST_SUITE_P(DecimalSeparators, RecordingPollUnder, ::testing::Values(".", ","),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param) == "," ? "Comma" : "Point";
+                         });
+
+TEST_P(RecordingPollUnder, RecordsEveryFetchedValueUntilMeasureOff) {
+    std::optional<CommaLocale> comma;
+    if (std::string(GetParam()) == ",") {
+        comma.emplace();
+        ASSERT_TRUE(comma->Available()) << CommaLocale::kMissing;
+    }
+    ASSERT_NO_FATAL_FAILURE(BringUpBus0At300Hz(simulated, GetParam()));
     ASSERT_TRUE(diag::Main_StartRecording(sinks, "run.csv", "2026-12-18 21:05:30", "1.0.0.1"));
     diag::CXCommandBars_Execute(diag::CMD_MEASURE_ON);
     ASSERT_TRUE(diag::Timer1_Enabled());
@@ -49,6 +82,8 @@ TEST_F(RecordingPoll, RecordsEveryFetchedValueUntilMeasureOff) {
         diag::Timer1_Timer();
         EXPECT_TRUE(diag::Main_Recording().Recording());
     }
+    const std::string list = ValueListText();
+    EXPECT_NE(list.find(GetParam(), list.find("Last Value: ")), std::string::npos) << list;  // the separator is on
     diag::CXCommandBars_Execute(diag::CMD_MEASURE_OFF);
     EXPECT_FALSE(diag::Main_Recording().Recording());
     EXPECT_FALSE(diag::Main_TakeRecordingFault());
@@ -61,28 +96,34 @@ TEST_F(RecordingPoll, RecordsEveryFetchedValueUntilMeasureOff) {
     EXPECT_EQ(header[1], "Module 0 Channel 0 (mV/V)");
     EXPECT_EQ(header.back(), "Module 3 Channel 9 (V)");
     ASSERT_EQ(handedOut.size(), header.size() - 1);
+    const std::string info = sinks.File("run.info.csv");
     std::size_t column = 1;
+    std::size_t fractional = 0;
     for (const auto& [channel, values] : handedOut) {
         SCOPED_TRACE(header[column]);
         ASSERT_GE(values.size(), 2u * 300);
-        // Measurement started after the recording: sample n of every channel is on row n. A
-        // channel fetched earlier in the last poll has a few samples less: empty cells.
-        ASSERT_LE(values.size(), rows.size() - 1);
-        ASSERT_LE(rows.size() - 1 - values.size(), 3u);
+        // Measurement started after the recording: sample n of every channel is on row n, every
+        // row whole. A channel fetched later in the last poll has a few samples more: after the end.
+        const std::string name = header[column].substr(0, header[column].find(" ("));
+        ASSERT_EQ(rows.size() - 1 + AfterTheEnd(info, name), values.size()) << info;
+        ASSERT_LE(values.size() - (rows.size() - 1), 3u);
         for (std::size_t row = 1; row < rows.size(); ++row) {
             const std::string& cell = rows[row][column];
-            if (row - 1 < values.size()) {
-                ASSERT_EQ(std::stof(cell), values[row - 1]) << "sample " << row - 1;
-            } else {
-                ASSERT_EQ(cell, "") << "row " << row;
-            }
+            ASSERT_EQ(rows[row].size(), header.size()) << "row " << row;
+            ASSERT_EQ(NumberIn(cell), values[row - 1]) << "sample " << row - 1 << ": " << cell;
+            fractional += cell.find('.') != std::string::npos ? 1 : 0;
         }
         ++column;
     }
+    EXPECT_GT(fractional, rows.size());  // the values are no whole numbers
     EXPECT_EQ(rows[301][0], "1");
+    EXPECT_EQ(rows[2][0], "0.0033333333333333335");
     EXPECT_EQ(diag::Main_Recording().RowsWritten(), rows.size() - 1);
+    EXPECT_NE(info.find("\r\nRows," + std::to_string(rows.size() - 1) + "\r\nLast row," + rows.back()[0] +
+                        " s\r\nEnd,Measure Off\r\n"),
+              std::string::npos)
+        << info;
 
-    const std::string info = sinks.File("run.info.csv");
     EXPECT_NE(info.find("Bus,0\r\nMeasure rate,300 Hz\r\nMeasure rate (Hz),300\r\nMax values in buffer,1000\r\n"),
               std::string::npos)
         << info;

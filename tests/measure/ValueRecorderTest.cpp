@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <ostream>
@@ -68,6 +69,13 @@ protected:
 
     std::string Values() const { return sinks.File("run.csv"); }
     std::string Info() const { return sinks.File("run.info.csv"); }
+    // What the information file holds after the set-up of BusSetUp.
+    std::string InfoAfterSetUp() const {
+        const std::string info = Info();
+        const std::string lastOfSetUp = "Module 1 type,RM-220\r\n";
+        const auto end = info.find(lastOfSetUp);
+        return end == std::string::npos ? "(no set-up) " + info : info.substr(end + lastOfSetUp.size());
+    }
 
     fake::MemorySinks sinks;
     diag::ValueRecorder recorder;
@@ -76,12 +84,18 @@ protected:
 
 const std::string kHeader01 = "Time (s),Module 0 Channel 0 (mV/V),Module 0 Channel 1 (mV/V)\r\n";
 
+// The records a "Stop Recording" ends the information file with.
+std::string Stopped(int rows, const std::string& lastRow) {
+    return "Rows," + std::to_string(rows) + "\r\n" + (lastRow.empty() ? "" : "Last row," + lastRow + "\r\n") +
+           "End,Stop Recording\r\n";
+}
+
 struct RecordingCase {
     const char* name;
     std::vector<Poll> polls;
     std::vector<std::uint64_t> rowsAfterPolls;
-    std::string values;     // the values file once the recording stopped
-    std::string gaps = {};  // the rows that the information file ends with
+    std::string values;  // the values file once the recording stopped
+    std::string ending;  // the records of the information file after the set-up: gaps, then the end
     double rateHz = 4;
     std::map<ChannelKey, std::string> units = {};
 };
@@ -100,12 +114,10 @@ TEST_P(RecordingCases, WritesEveryValueOnceAtItsSampleTime) {
         rows.push_back(recorder.RowsWritten());
     }
     EXPECT_EQ(rows, test.rowsAfterPolls);
-    recorder.Stop();
+    recorder.Stop(diag::RecordingEnd::StopRecording);
     EXPECT_FALSE(recorder.Recording());
     EXPECT_EQ(Values(), test.values);
-    const std::string info = Info();
-    EXPECT_EQ(info.substr(info.size() - std::min(info.size(), test.gaps.size())), test.gaps);
-    EXPECT_EQ(info.find("Gap,") == std::string::npos, test.gaps.empty()) << info;
+    EXPECT_EQ(InfoAfterSetUp(), test.ending);
     EXPECT_FALSE(recorder.TakeFault());
 }
 
@@ -115,60 +127,84 @@ INSTANTIATE_TEST_SUITE_P(
         RecordingCase{"TwoChannelsAlike",
                       {{{0, 0, 0, 3}, {0, 1, 0, 3}}, {{0, 0, 3, 2}, {0, 1, 3, 2}}},
                       {3, 5},
-                      kHeader01 + "0,0,1\r\n0.25,0.25,1.25\r\n0.5,0.5,1.5\r\n0.75,0.75,1.75\r\n1,1,2\r\n"},
+                      kHeader01 + "0,0,1\r\n0.25,0.25,1.25\r\n0.5,0.5,1.5\r\n0.75,0.75,1.75\r\n1,1,2\r\n",
+                      Stopped(5, "1 s")},
         // The channel fetched a moment later has one value more; its row waits for the other.
         RecordingCase{"DifferentCountsPerPoll",
                       {{{0, 0, 0, 3}, {0, 1, 0, 2}}, {{0, 0, 3, 2}, {0, 1, 2, 3}}},
                       {2, 5},
-                      kHeader01 + "0,0,1\r\n0.25,0.25,1.25\r\n0.5,0.5,1.5\r\n0.75,0.75,1.75\r\n1,1,2\r\n"},
+                      kHeader01 + "0,0,1\r\n0.25,0.25,1.25\r\n0.5,0.5,1.5\r\n0.75,0.75,1.75\r\n1,1,2\r\n",
+                      Stopped(5, "1 s")},
         RecordingCase{"AChannelBeginningOneSampleLater",
                       {{{0, 0, 0, 2}, {0, 1, 1, 1}}, {{0, 0, 2, 1}, {0, 1, 2, 1}}},
                       {2, 3},
-                      kHeader01 + "0,0,\r\n0.25,0.25,1.25\r\n0.5,0.5,1.5\r\n"},
+                      kHeader01 + "0,0,\r\n0.25,0.25,1.25\r\n0.5,0.5,1.5\r\n",
+                      Stopped(3, "0.5 s")},
         RecordingCase{"AChannelBeginningOneSampleEarlier",
                       {{{0, 0, 5, 2}, {0, 1, 4, 3}}},
                       {3},
-                      kHeader01 + "0,,2\r\n0.25,1.25,2.25\r\n0.5,1.5,2.5\r\n"},
+                      kHeader01 + "0,,2\r\n0.25,1.25,2.25\r\n0.5,1.5,2.5\r\n",
+                      Stopped(3, "0.5 s")},
         RecordingCase{"DroppedValuesLeaveEmptyCells",
                       {{{0, 0, 0, 2}, {0, 1, 0, 2}}, {{0, 0, 5, 3, true}, {0, 1, 2, 6}}},
                       {2, 8},
                       kHeader01 + "0,0,1\r\n0.25,0.25,1.25\r\n0.5,,1.5\r\n0.75,,1.75\r\n1,,2\r\n1.25,1.25,2.25\r\n"
                                   "1.5,1.5,2.5\r\n1.75,1.75,2.75\r\n",
-                      "Gap,Module 0 Channel 0: 3 values dropped before 1.25 s\r\n"},
+                      "Gap,Module 0 Channel 0: 3 values dropped before 1.25 s\r\n" + Stopped(8, "1.75 s")},
+        // The stop comes while channel 1 is a row behind: the file ends where it is, and the
+        // dropped stretch of channel 0 stays a gap.
+        RecordingCase{"AStopEndsAtTheLastRowEveryChannelReached",
+                      {{{0, 0, 0, 2}, {0, 1, 0, 2}}, {{0, 0, 5, 3, true}, {0, 1, 2, 5}}},
+                      {2, 7},
+                      kHeader01 + "0,0,1\r\n0.25,0.25,1.25\r\n0.5,,1.5\r\n0.75,,1.75\r\n1,,2\r\n1.25,1.25,2.25\r\n"
+                                  "1.5,1.5,2.5\r\n",
+                      "Gap,Module 0 Channel 0: 3 values dropped before 1.25 s\r\n" + Stopped(7, "1.5 s") +
+                          "After the end,Module 0 Channel 0: 1 value fetched after the last row\r\n"},
+        RecordingCase{"AStopLeavesNoHalfRow",
+                      {{{0, 0, 0, 3}, {0, 1, 0, 1}, {1, 0, 0, 2}}},
+                      {1},
+                      "Time (s),Module 0 Channel 0 (mV/V),Module 0 Channel 1 (mV/V),Module 1 Channel 0 (mV/V)\r\n"
+                      "0,0,1,10\r\n",
+                      Stopped(1, "0 s") + "After the end,Module 0 Channel 0: 2 values fetched after the last row\r\n"
+                                          "After the end,Module 1 Channel 0: 1 value fetched after the last row\r\n"},
         // Without a channel that went on, the status byte alone counts the gap.
         RecordingCase{"DroppedValuesOfEveryChannel",
                       {{{0, 0, 0, 1}, {0, 1, 0, 1}}, {{0, 0, 3, 1, true}, {0, 1, 2, 2, true}}},
                       {1, 4},
                       kHeader01 + "0,0,1\r\n0.25,,\r\n0.5,,1.5\r\n0.75,0.75,1.75\r\n",
                       "Gap,Module 0 Channel 0: 2 (or that plus a multiple of 128) values dropped before 0.75 s\r\n"
-                      "Gap,Module 0 Channel 1: 1 (or that plus a multiple of 128) values dropped before 0.5 s\r\n"},
+                      "Gap,Module 0 Channel 1: 1 (or that plus a multiple of 128) values dropped before 0.5 s\r\n" +
+                          Stopped(4, "0.75 s")},
         // Its rows wait while it may still deliver, up to what the library's buffer keeps.
         RecordingCase{"AChannelPolledWithoutValues",
                       {{{0, 0, 0, 2}, {0, 1, 0, 0}}, {{0, 0, 2, 1}, {0, 1, 0, 0}}},
                       {0, 0},
-                      kHeader01 + "0,0,\r\n0.25,0.25,\r\n0.5,0.5,\r\n"},
+                      kHeader01 + "0,0,\r\n0.25,0.25,\r\n0.5,0.5,\r\n",
+                      Stopped(3, "0.5 s")},
         // Not fetched in time at first (the library refused its count): its first values come
         // after a gap and stand on their samples' rows.
         RecordingCase{"AChannelSilentAtFirstLandsOnItsSamples",
                       {{{0, 0, 0, 2}, {0, 1, 0, 0}}, {{0, 0, 2, 2}, {0, 1, 1, 3, true}}},
                       {0, 4},
                       kHeader01 + "0,0,\r\n0.25,0.25,1.25\r\n0.5,0.5,1.5\r\n0.75,0.75,1.75\r\n",
-                      "Gap,Module 0 Channel 1: 1 values dropped before 0.25 s\r\n"},
+                      "Gap,Module 0 Channel 1: 1 values dropped before 0.25 s\r\n" + Stopped(4, "0.75 s")},
         RecordingCase{"AChannelJoiningLaterHasNoColumn",
                       {{{0, 0, 0, 1}}, {{0, 0, 1, 1}, {1, 0, 0, 2}}},
                       {1, 2},
-                      "Time (s),Module 0 Channel 0 (mV/V)\r\n0,0\r\n0.25,0.25\r\n"},
+                      "Time (s),Module 0 Channel 0 (mV/V)\r\n0,0\r\n0.25,0.25\r\n",
+                      Stopped(2, "0.25 s")},
         RecordingCase{"ChannelsOfSeveralModules",
                       {{{0, 3, 0, 1}, {1, 0, 0, 1}, {2, 9, 0, 1}}},
                       {1},
                       "Time (s),Module 0 Channel 3 (mV/V),Module 1 Channel 0 (mV/V),Module 2 Channel 9 (mV/V)\r\n"
-                      "0,3,10,29\r\n"},
+                      "0,3,10,29\r\n",
+                      Stopped(1, "0 s")},
         RecordingCase{"UnitsAsTheNodesReadThem",
                       {{{0, 0, 0, 1}, {0, 1, 0, 1}, {0, 2, 0, 1}}},
                       {1},
                       "Time (s),Module 0 Channel 0 (V),\"Module 0 Channel 1 (N, \"\"net\"\")\",Module 0 Channel 2\r\n"
                       "0,0,1,2\r\n",
-                      "",
+                      Stopped(1, "0 s"),
                       4,
                       {{{0, 0}, " V"}, {{0, 1}, "N, \"net\""}, {{0, 2}, ""}}},
         RecordingCase{"FullPrecision",
@@ -176,15 +212,15 @@ INSTANTIATE_TEST_SUITE_P(
                       {4},
                       "Time (s),Module 0 Channel 0 (mV/V)\r\n0,0.1\r\n0.0033333333333333335,0.33333334\r\n"
                       "0.006666666666666667,-1e-06\r\n0.01,123456.79\r\n",
-                      "",
+                      Stopped(4, "0.01 s"),
                       300},
         RecordingCase{"AnUnknownRateCountsSamples",
                       {{{0, 0, 0, 2}}},
                       {2},
                       "Sample,Module 0 Channel 0 (mV/V)\r\n0,0\r\n1,0.25\r\n",
-                      "",
+                      Stopped(2, "sample 1"),
                       0},
-        RecordingCase{"NoPoll", {}, {}, "Time (s)\r\n"}),
+        RecordingCase{"NoPoll", {}, {}, "Time (s)\r\n", Stopped(0, "")}),
     [](const ::testing::TestParamInfo<RecordingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Recording, TheInformationFileHoldsTheSetUp) {
@@ -204,7 +240,7 @@ TEST_F(Recording, ALongGapLandsWhereTheOtherChannelsAre) {
     ASSERT_TRUE(recorder.Start(sinks, "run.csv", BusSetUp(4, 100)));
     Feed({{0, 0, 0, 2}, {0, 1, 0, 2}});
     Feed({{0, 0, 400, 100, true}, {0, 1, 2, 499}});
-    recorder.Stop();
+    recorder.Stop(diag::RecordingEnd::StopRecording);
     std::istringstream lines(Values());
     std::string line;
     std::vector<std::string> rows;
@@ -212,13 +248,15 @@ TEST_F(Recording, ALongGapLandsWhereTheOtherChannelsAre) {
     while (std::getline(lines, line)) {
         rows.push_back(line);
     }
-    ASSERT_EQ(rows.size(), 501u);
+    ASSERT_EQ(rows.size(), 500u);
     EXPECT_EQ(rows[1], "0.25,0.25,1.25\r");
     EXPECT_EQ(rows[2], "0.5,,1.5\r");
     EXPECT_EQ(rows[399], "99.75,,100.75\r");
     EXPECT_EQ(rows[400], "100,100,101\r");
-    EXPECT_EQ(rows[500], "125,,126\r");
-    EXPECT_NE(Info().find("Gap,Module 0 Channel 0: 398 values dropped before 100 s\r\n"), std::string::npos);
+    EXPECT_EQ(rows[499], "124.75,124.75,125.75\r");
+    EXPECT_EQ(InfoAfterSetUp(), "Gap,Module 0 Channel 0: 398 values dropped before 100 s\r\n" +
+                                    Stopped(500, "124.75 s") +
+                                    "After the end,Module 0 Channel 1: 1 value fetched after the last row\r\n");
 }
 
 // Polls whose counts, lags and gaps vary: every value stands once, in its
@@ -252,7 +290,7 @@ TEST_F(Recording, EveryValueOnceInOrderOnItsSampleRow) {
         }
         Feed(fetches);
     }
-    recorder.Stop();
+    recorder.Stop(diag::RecordingEnd::StopRecording);
 
     std::istringstream lines(Values());
     std::string line;
@@ -270,10 +308,22 @@ TEST_F(Recording, EveryValueOnceInOrderOnItsSampleRow) {
             }
         }
     }
-    const int firstSample = 3;  // the earliest channel's first
+    ASSERT_GT(row, 0);
     for (int c = 0; c < kChannels; ++c) {
-        ASSERT_EQ(read[c].size(), fed[c].size()) << "channel " << c;
-        for (std::size_t i = 0; i < fed[c].size(); ++i) {
+        ASSERT_FALSE(read[c].empty());
+        EXPECT_EQ(read[c].back().first, row - 1) << "the last row is whole, channel " << c;
+    }
+    const int firstSample = 3;  // the earliest channel's first
+    const std::string info = Info();
+    for (int c = 0; c < kChannels; ++c) {
+        // The file ends with the last row that every channel reached; what a channel has beyond is after the end.
+        const auto beyond = std::count_if(fed[c].begin(), fed[c].end(),
+                                          [&](const auto& value) { return value.first - firstSample >= row; });
+        const std::string afterTheEnd = "After the end,Module 0 Channel " + std::to_string(c) + ": " +
+                                        std::to_string(beyond) + (beyond == 1 ? " value" : " values");
+        EXPECT_EQ(info.find(afterTheEnd) != std::string::npos, beyond > 0) << afterTheEnd << "\n" << info;
+        ASSERT_EQ(read[c].size() + static_cast<std::size_t>(beyond), fed[c].size()) << "channel " << c;
+        for (std::size_t i = 0; i < read[c].size(); ++i) {
             EXPECT_EQ(read[c][i].first, fed[c][i].first - firstSample) << "channel " << c << " value " << i;
             EXPECT_EQ(read[c][i].second, fed[c][i].second) << "channel " << c << " value " << i;
         }
@@ -293,7 +343,7 @@ TEST(RecordingStart, AFileThatCannotBeCreatedIsReportedOnce) {
         const auto fault = recorder.TakeFault();
         ASSERT_TRUE(fault);
         EXPECT_EQ(fault->file, refused);
-        EXPECT_EQ(fault->reason, "cannot create the file (Permission denied)");
+        EXPECT_EQ(fault->reason, "Access is denied");
         EXPECT_EQ(fault->rowsKept, 0u);
         EXPECT_FALSE(recorder.TakeFault());
         const float value = 1;
@@ -316,15 +366,56 @@ TEST_F(Recording, AWriteFaultStopsTheRecordingAndKeepsTheRowsBefore) {
     const auto fault = recorder.TakeFault();
     ASSERT_TRUE(fault);
     EXPECT_EQ(fault->file, "run.csv");
-    EXPECT_EQ(fault->reason, "cannot write (No space left on device)");
+    EXPECT_EQ(fault->reason, "The disk is full");
     EXPECT_EQ(fault->rowsKept, 2u);
+    EXPECT_TRUE(fault->valuesFileKept);
     EXPECT_EQ(Values(), kHeader01 + "0,0,1\r\n0.25,0.25,1.25\r\n");
+    // The values fetched for the rows that did not reach the file are after its end.
+    EXPECT_EQ(InfoAfterSetUp(),
+              "Rows,2\r\nLast row,0.25 s\r\nEnd,run.csv: The disk is full\r\n"
+              "After the end,Module 0 Channel 0: 2 values fetched after the last row\r\n"
+              "After the end,Module 0 Channel 1: 2 values fetched after the last row\r\n");
     const int writes = sinks.writes;
     Feed({{0, 0, 4, 2}, {0, 1, 4, 2}});
-    recorder.Stop();
+    recorder.Stop(diag::RecordingEnd::StopRecording);
     EXPECT_EQ(sinks.writes, writes);
     EXPECT_FALSE(recorder.TakeFault());
     EXPECT_EQ(recorder.RowsWritten(), 2u);
+}
+
+// The folder went: the fault says that the file went with it.
+TEST_F(Recording, AFaultThatTookTheValuesFileSaysSo) {
+    sinks.failingWrite["run.csv"] = 2;
+    sinks.gone.insert("run.csv");
+    ASSERT_TRUE(recorder.Start(sinks, "run.csv", BusSetUp(4)));
+    Feed({{0, 0, 0, 2}});
+    const auto fault = recorder.TakeFault();
+    ASSERT_TRUE(fault);
+    EXPECT_EQ(fault->reason, "The folder no longer exists");
+    EXPECT_FALSE(fault->valuesFileKept);
+}
+
+// Whatever ends the recording, the information file says why.
+TEST_F(Recording, TheInformationFileSaysWhatEndedTheRecording) {
+    const std::pair<diag::RecordingEnd, std::string> ends[] = {
+        {diag::RecordingEnd::StopRecording, "Stop Recording"},
+        {diag::RecordingEnd::MeasureOff, "Measure Off"},
+        {diag::RecordingEnd::Scan, "Scan"},
+        {diag::RecordingEnd::Exit, "Exit"},
+        {diag::RecordingEnd::NewRecording, "Record Values (a new recording)"}};
+    for (const auto& [end, text] : ends) {
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(recorder.Start(sinks, "run.csv", BusSetUp(4)));
+        Feed({{0, 0, 0, 2}});
+        recorder.Stop(end);
+        EXPECT_EQ(InfoAfterSetUp(), "Rows,2\r\nLast row,0.25 s\r\nEnd," + text + "\r\n");
+    }
+    // A new recording ends the one that runs: its information file says so.
+    ASSERT_TRUE(recorder.Start(sinks, "first.csv", BusSetUp(4)));
+    ASSERT_TRUE(recorder.Start(sinks, "run.csv", BusSetUp(4)));
+    EXPECT_NE(sinks.File("first.info.csv").find("Rows,0\r\nEnd,Record Values (a new recording)\r\n"),
+              std::string::npos);
+    recorder.Stop(diag::RecordingEnd::Exit);
 }
 
 TEST_F(Recording, AFaultOfTheInformationFileAtAGapStopsTheRecording) {
@@ -346,7 +437,7 @@ TEST_F(Recording, ANewRecordingAfterAFaultBeginsAfresh) {
     ASSERT_TRUE(recorder.TakeFault());
     ASSERT_TRUE(recorder.Start(sinks, "again.csv", BusSetUp(4)));
     Feed({{0, 1, 7, 1}});
-    recorder.Stop();
+    recorder.Stop(diag::RecordingEnd::StopRecording);
     EXPECT_EQ(sinks.File("again.csv"), "Time (s),Module 0 Channel 1 (mV/V)\r\n0,2.75\r\n");
     EXPECT_EQ(recorder.RowsWritten(), 1u);
 }

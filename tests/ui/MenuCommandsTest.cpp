@@ -218,17 +218,14 @@ TEST_F(MenuCommands, AFolderGoneStopsTheRecordingWithOneMessageAndMeasuringGoesO
     fs::create_directories(inner);
     RecordWhileMeasuring(inner / "run.csv", 2);
     ASSERT_TRUE(diag::Main_Recording().Recording());
-    const std::uint64_t rows = diag::Main_Recording().RowsWritten();
     fs::remove_all(inner);
     Poll(3);
     EXPECT_FALSE(diag::Main_Recording().Recording());
     ASSERT_EQ(menu.notices.size(), 1u);
-    EXPECT_EQ(menu.notices[0].rfind("The recording has stopped. " + (inner / "run.csv").string() +
-                                        ": cannot open the file again (No such file or directory).\r\nThe " +
-                                        std::to_string(rows) + " rows written before stay in the file",
-                                    0),
-              0u)
-        << menu.notices[0];
+    // The file went with its folder: no word of rows that stay.
+    EXPECT_EQ(menu.notices[0], "The recording has stopped. " + (inner / "run.csv").string() +
+                                   ": The folder no longer exists.\r\nrun.csv and the rows written before are gone; "
+                                   "measuring goes on.");
     EXPECT_EQ(menu.paneTexts.back(), "");
     EXPECT_FALSE(menu.enabled.at(diag::CMD_STOP_RECORDING));
     EXPECT_TRUE(diag::Timer1_Enabled());
@@ -242,7 +239,7 @@ TEST_F(MenuCommands, AFileThatCannotBeMadeGivesOneMessageAndNoPane) {
     EXPECT_FALSE(diag::Main_Recording().Recording());
     ASSERT_EQ(menu.notices.size(), 1u);
     EXPECT_EQ(menu.notices[0], "The recording cannot start. " + (folder / "missing" / "run.csv").string() +
-                                   ": cannot create the file (No such file or directory).");
+                                   ": The folder does not exist.");
     EXPECT_TRUE(menu.paneTexts.empty() || menu.paneTexts.back().empty());
 }
 
@@ -270,9 +267,8 @@ TEST_F(MenuCommands, TheSetUpReportHoldsTheTreeAndAFaultIsShown) {
 
     menu.chosen = folder / "missing" / "set-up.csv";
     diag::CXMenu_Execute(diag::CMD_EXPORT_REPORT);
-    EXPECT_EQ(menu.notices,
-              (Strings{"The set-up report cannot be written to " + (folder / "missing" / "set-up.csv").string() +
-                       ": cannot create the file (No such file or directory)."}));
+    EXPECT_EQ(menu.notices, (Strings{"The set-up report cannot be written to " +
+                                     (folder / "missing" / "set-up.csv").string() + ": The folder does not exist."}));
 }
 
 TEST_F(MenuCommands, CopyingABranchTakesTheSelectedNodeAndWhatIsUnderIt) {
