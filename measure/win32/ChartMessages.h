@@ -29,5 +29,9 @@ inline constexpr wchar_t kChartTimeAxisMessage[] = L"TarvexDiag.Chart.TimeAxis";
 inline constexpr wchar_t kChartPlotHeightMessage[] = L"TarvexDiag.Chart.PlotHeight";
 // Answers the plot area's top in the chart window's client pixels.
 inline constexpr wchar_t kChartPlotTopMessage[] = L"TarvexDiag.Chart.PlotTop";
+// Answer an edge of the plot area and of the legend's box, in the chart window's client
+// pixels: wParam 0 left, 1 top, 2 right, 3 bottom (all 0 without a legend).
+inline constexpr wchar_t kChartPlotEdgeMessage[] = L"TarvexDiag.Chart.PlotEdge";
+inline constexpr wchar_t kChartLegendEdgeMessage[] = L"TarvexDiag.Chart.LegendEdge";
 
 }  // namespace diag

@@ -33,6 +33,9 @@ void PaintChartCurve(const PixelImage& image, const ChartLayout& layout, const C
 void PaintChartCursor(HDC dc, const PixelImage& image, const ChartLayout& layout, const ChartModel& chart,
                       const ChartScales& scales, const ChartFonts& fonts);
 
+// The keyboard focus's frame round the chart, inside its bounds, over a painted frame.
+void PaintFocusMark(HDC dc, const ChartLayout& layout);
+
 // The time under a point of the chart; none outside the plot.
 std::optional<double> ChartTimeAt(POINT point, const ChartLayout& layout, const ChartScales& scales);
 

@@ -29,9 +29,16 @@ struct ReaderMessages {
     UINT cursorValue = RegisterWindowMessageW(kChartCursorValueMessage);
     UINT plotHeight = RegisterWindowMessageW(kChartPlotHeightMessage);
     UINT plotTop = RegisterWindowMessageW(kChartPlotTopMessage);
+    UINT plotEdge = RegisterWindowMessageW(kChartPlotEdgeMessage);
+    UINT legendEdge = RegisterWindowMessageW(kChartLegendEdgeMessage);
 };
 
 LRESULT AsAnswer(float value) { return static_cast<LRESULT>(std::bit_cast<std::uint32_t>(value)); }
+
+LRESULT EdgeOf(const RECT& rect, WPARAM edge) {
+    const LONG edges[] = {rect.left, rect.top, rect.right, rect.bottom};
+    return edge < 4 ? edges[edge] : 0;
+}
 
 const ReaderMessages& Readers() {
     static const ReaderMessages messages;
@@ -44,7 +51,7 @@ HWND ChartWindow::Create(HWND parent, int id) {
     if (!RegisterBoundClass(kChartWindowClass, COLOR_WINDOW)) {
         return nullptr;
     }
-    return CreateBound(0, kChartWindowClass, L"", WS_CHILD | WS_VISIBLE, parent,
+    return CreateBound(0, kChartWindowClass, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, parent,
                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)));
 }
 
@@ -96,6 +103,9 @@ void ChartWindow::Form_Paint() {
                         to.pixels);
             PaintChartCurve(to, layout, TheChart, scales, curves_);
             PaintChartCursor(frame_.Dc(), to, layout, TheChart, scales, fonts_);
+            if (GetFocus() == window_) {
+                PaintFocusMark(frame_.Dc(), layout);
+            }
             BitBlt(dc, 0, 0, client.right, client.bottom, frame_.Dc(), 0, 0, SRCCOPY);
         }
     }
@@ -233,6 +243,10 @@ bool ChartWindow::AnswerReader(UINT message, WPARAM wParam, LRESULT& answer) {
         answer = PlotHeight();
     } else if (message == readers.plotTop) {
         answer = CurrentLayout().plot.top;
+    } else if (message == readers.plotEdge) {
+        answer = EdgeOf(CurrentLayout().plot, wParam);
+    } else if (message == readers.legendEdge) {
+        answer = EdgeOf(CurrentLayout().legend, wParam);
     } else if (message == readers.cursorTime || message == readers.cursorValue) {
         const auto reading = TheChart.ReadCursor();
         const float none = std::numeric_limits<float>::quiet_NaN();
@@ -270,6 +284,10 @@ LRESULT ChartWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_MOUSELEAVE:
         Form_MouseLeave();
+        return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:  // the focus mark comes or goes
+        InvalidateRect(window_, nullptr, FALSE);
         return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;

@@ -13,9 +13,11 @@ display_taken() {
 }
 
 # Starts Xvfb on display $1; fails when it does not come up (another server won the race).
+# The prefixes' virtual desktops are 1280x900; the screen holds the largest a DPI test asks
+# for (tests/ui-e2e/run_at_dpi.sh --desktop), which must be on it to be captured.
 try_xvfb() {
   local n=$1 pid
-  Xvfb ":$n" -screen 0 1280x900x24 -nolisten tcp >"$TARVEX_BENCH_DIR/xvfb.log" 2>&1 &
+  Xvfb ":$n" -screen 0 2560x1800x24 -nolisten tcp >"$TARVEX_BENCH_DIR/xvfb.log" 2>&1 &
   pid=$!
   for _ in $(seq 50); do
     if [ -e "/tmp/.X11-unix/X$n" ]; then
