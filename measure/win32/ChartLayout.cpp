@@ -142,6 +142,11 @@ ChartLayout Place(HDC dc, const RECT& bounds, const ChartModel& chart, const Cha
         layout.legendTextOffset = layout.legendSwatch + gap;
         layout.legend.bottom = layout.legend.top + FlowLegend(labels, chart, layout.legend, gap,
                                                               layout.legendTextOffset, layout.legendEntries);
+        LONG widest = layout.legend.left;
+        for (const RECT& entry : layout.legendEntries) {
+            widest = std::max(widest, entry.right);
+        }
+        layout.legend.right = std::min<LONG>(widest + gap, layout.legend.right);  // as wide as its entries
         band = layout.legend.bottom - bounds.top;
     }
 

@@ -46,6 +46,14 @@ RECT LabelLine(const ChartLayout& layout, LONG left, LONG right, int y) {
     return {left, y - half, right, y + half};
 }
 
+std::vector<std::wstring> AxisLabels(const Axis& axis) {
+    std::vector<std::wstring> labels;
+    for (const double tick : Ticks(axis)) {
+        labels.push_back(TickLabelText(tick, axis.step));
+    }
+    return labels;
+}
+
 // The polyline drawn width times, each a pixel further along the other axis, so
 // that it is as thick at any DPI.
 void DrawThick(const PixelImage& image, std::vector<PixelPoint> points, std::uint32_t colour, int width,
@@ -226,11 +234,7 @@ void PaintChartCursor(HDC dc, const PixelImage& image, const ChartLayout& layout
         const std::int32_t x = TimeColumns(scales.time, plot.left, plot.right - plot.left).Of(reading->time);
         DrawThick(image, {{x, plot.top}, {x, plot.bottom}}, kCursor, layout.lineWidth, true);
     }
-    std::vector<std::string> units;
-    for (std::size_t curve = 0; curve < reading->values.size(); ++curve) {
-        units.push_back(chart.UnitOf(curve));
-    }
-    const std::wstring line = WideFromAnsi(CursorReadOut(*reading, units));
+    const std::wstring line = ChartReadOutText(chart);
     HGDIOBJ oldFont = SelectObject(dc, fonts.labels);
     SetBkMode(dc, OPAQUE);
     SetBkColor(dc, kBackground);
@@ -239,6 +243,28 @@ void PaintChartCursor(HDC dc, const PixelImage& image, const ChartLayout& layout
     DrawText(dc, line, {plot.left + gap, plot.top + gap / 2, plot.right - gap, plot.bottom},
              DT_LEFT | DT_TOP | DT_SINGLELINE | DT_END_ELLIPSIS);
     SelectObject(dc, oldFont);
+}
+
+std::wstring ChartReadOutText(const ChartModel& chart) {
+    const auto reading = chart.ReadCursor();
+    if (!reading) {
+        return {};
+    }
+    std::vector<std::string> units;
+    for (std::size_t curve = 0; curve < reading->values.size(); ++curve) {
+        units.push_back(chart.UnitOf(curve));
+    }
+    return WideFromAnsi(CursorReadOut(*reading, units));
+}
+
+std::vector<std::wstring> ChartValueLabels(const ChartLayout& layout, const ChartModel& chart, const ChartScales& scales) {
+    return layout.hasPlot && layout.valueLabels && !chart.Shown().Empty() ? AxisLabels(scales.value)
+                                                                           : std::vector<std::wstring>{};
+}
+
+std::vector<std::wstring> ChartTimeLabels(const ChartLayout& layout, const ChartModel& chart, const ChartScales& scales) {
+    return layout.hasPlot && layout.timeLabels && !chart.Shown().Empty() ? AxisLabels(scales.time)
+                                                                          : std::vector<std::wstring>{};
 }
 
 void PaintFocusMark(HDC dc, const ChartLayout& layout) {

@@ -31,6 +31,7 @@ struct ReaderMessages {
     UINT plotTop = RegisterWindowMessageW(kChartPlotTopMessage);
     UINT plotEdge = RegisterWindowMessageW(kChartPlotEdgeMessage);
     UINT legendEdge = RegisterWindowMessageW(kChartLegendEdgeMessage);
+    UINT shownText = RegisterWindowMessageW(kChartShownTextMessage);
 };
 
 LRESULT AsAnswer(float value) { return static_cast<LRESULT>(std::bit_cast<std::uint32_t>(value)); }
@@ -223,7 +224,25 @@ LRESULT ChartWindow::TimeAxisEnd(WPARAM end) {
     return AsAnswer(static_cast<float>(end == 0 ? scales.time.low : scales.time.high));
 }
 
-bool ChartWindow::AnswerReader(UINT message, WPARAM wParam, LRESULT& answer) {
+LRESULT ChartWindow::WriteShownText(WPARAM which, LPARAM buffer) {
+    const ChartLayout layout = CurrentLayout();
+    const ChartScales scales = ChartScalesOf(TheChart, layout);
+    std::wstring text;
+    if (which == kReadOutText) {
+        text = ChartReadOutText(TheChart);
+    } else if (which == kValueLabelsText || which == kTimeLabelsText) {
+        const auto labels = which == kValueLabelsText ? ChartValueLabels(layout, TheChart, scales)
+                                                      : ChartTimeLabels(layout, TheChart, scales);
+        for (const std::wstring& label : labels) {
+            text += (text.empty() ? L"" : L"\n") + label;
+        }
+    }
+    text.resize(std::min<std::size_t>(text.size(), kChartShownTextCapacity - 1));
+    std::copy_n(text.c_str(), text.size() + 1, reinterpret_cast<wchar_t*>(buffer));
+    return static_cast<LRESULT>(text.size());
+}
+
+bool ChartWindow::AnswerReader(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& answer) {
     const ReaderMessages& readers = Readers();
     const ChartPointStore& curves = TheChart.Traces();
     if (message == readers.curveCount) {
@@ -247,6 +266,8 @@ bool ChartWindow::AnswerReader(UINT message, WPARAM wParam, LRESULT& answer) {
         answer = EdgeOf(CurrentLayout().plot, wParam);
     } else if (message == readers.legendEdge) {
         answer = EdgeOf(CurrentLayout().legend, wParam);
+    } else if (message == readers.shownText && lParam != 0) {
+        answer = WriteShownText(wParam, lParam);
     } else if (message == readers.cursorTime || message == readers.cursorValue) {
         const auto reading = TheChart.ReadCursor();
         const float none = std::numeric_limits<float>::quiet_NaN();
@@ -301,7 +322,7 @@ LRESULT ChartWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     }
     LRESULT answer = 0;
-    if (AnswerReader(message, wParam, answer)) {
+    if (AnswerReader(message, wParam, lParam, answer)) {
         return answer;
     }
     return DefaultHandling(message, wParam, lParam);

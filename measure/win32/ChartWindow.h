@@ -37,7 +37,8 @@ private:
     bool IsDoubleClick(POINT at, LONG time) const;
     double SecondsPerPixel() const;
     void Form_Unload();
-    bool AnswerReader(UINT message, WPARAM wParam, LRESULT& answer);
+    bool AnswerReader(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& answer);
+    LRESULT WriteShownText(WPARAM which, LPARAM buffer);
     ChartLayout CurrentLayout();
     LRESULT PlotHeight();
     LRESULT TimeAxisEnd(WPARAM end);
