@@ -40,11 +40,11 @@ struct ChartLayout {
     std::vector<RECT> legendEntries;
     int legendSwatch = 0;      // the colour's width at an entry's left
     int legendTextOffset = 0;  // where the entry's text begins, after the colour
-    RECT timeTitle{};       // "Time (s)"
-    int timeLabelTop = 0;   // the row of the time axis' labels
-    int labelHeight = 0;    // of a line of the labels' font
-    int labelGap = 0;       // between the plot and its labels
-    int moreAxisWidth = 0;  // each further unit's column right of the plot
+    RECT timeTitle{};          // "Time (s)"
+    int timeLabelTop = 0;      // the row of the time axis' labels
+    int labelHeight = 0;       // of a line of the labels' font
+    int labelGap = 0;          // between the plot and its labels
+    int moreAxisWidth = 0;     // each further unit's column right of the plot
     int pixelsPerTimeTick = 90;
     int pixelsPerValueTick = 36;
     int lineWidth = 1;         // grid, frame and curves

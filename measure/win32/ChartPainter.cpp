@@ -81,7 +81,8 @@ void DrawMoreValueAxes(HDC dc, const ChartLayout& layout, const ChartModel& char
         SetTextColor(dc, CurveColour(curve));
         const Axis& values = scales.moreValues[axis - 1];
         for (const double tick : Ticks(values)) {
-            DrawText(dc, TickLabelText(tick, values.step), LabelLine(layout, left, right, ValueLabelY(plot, values, tick)),
+            DrawText(dc, TickLabelText(tick, values.step),
+                     LabelLine(layout, left, right, ValueLabelY(plot, values, tick)),
                      DT_LEFT | DT_VCENTER | DT_SINGLELINE);
         }
         const int headingBottom = plot.top - layout.labelHeight / 2 - 1;
@@ -112,7 +113,8 @@ void DrawLegend(HDC dc, const ChartLayout& layout, const ChartModel& chart) {
         LineTo(dc, std::min<LONG>(entry.left + layout.legendSwatch, entry.right), middle);
         SelectObject(dc, old);
         DeleteObject(pen);
-        DrawText(dc, LegendText(chart.Curves()[i]), {entry.left + layout.legendTextOffset, entry.top, entry.right, entry.bottom},
+        DrawText(dc, LegendText(chart.Curves()[i]),
+                 {entry.left + layout.legendTextOffset, entry.top, entry.right, entry.bottom},
                  DT_LEFT | DT_TOP | DT_SINGLELINE | DT_END_ELLIPSIS);
     }
 }
@@ -257,14 +259,16 @@ std::wstring ChartReadOutText(const ChartModel& chart) {
     return WideFromAnsi(CursorReadOut(*reading, units));
 }
 
-std::vector<std::wstring> ChartValueLabels(const ChartLayout& layout, const ChartModel& chart, const ChartScales& scales) {
+std::vector<std::wstring> ChartValueLabels(const ChartLayout& layout, const ChartModel& chart,
+                                           const ChartScales& scales) {
     return layout.hasPlot && layout.valueLabels && !chart.Shown().Empty() ? AxisLabels(scales.value)
-                                                                           : std::vector<std::wstring>{};
+                                                                          : std::vector<std::wstring>{};
 }
 
-std::vector<std::wstring> ChartTimeLabels(const ChartLayout& layout, const ChartModel& chart, const ChartScales& scales) {
+std::vector<std::wstring> ChartTimeLabels(const ChartLayout& layout, const ChartModel& chart,
+                                          const ChartScales& scales) {
     return layout.hasPlot && layout.timeLabels && !chart.Shown().Empty() ? AxisLabels(scales.time)
-                                                                          : std::vector<std::wstring>{};
+                                                                         : std::vector<std::wstring>{};
 }
 
 void PaintFocusMark(HDC dc, const ChartLayout& layout) {

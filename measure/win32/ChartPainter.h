@@ -40,8 +40,10 @@ std::wstring ChartReadOutText(const ChartModel& chart);
 
 // The labels of the first value axis and of the time axis as the background has them;
 // none where it draws none.
-std::vector<std::wstring> ChartValueLabels(const ChartLayout& layout, const ChartModel& chart, const ChartScales& scales);
-std::vector<std::wstring> ChartTimeLabels(const ChartLayout& layout, const ChartModel& chart, const ChartScales& scales);
+std::vector<std::wstring> ChartValueLabels(const ChartLayout& layout, const ChartModel& chart,
+                                           const ChartScales& scales);
+std::vector<std::wstring> ChartTimeLabels(const ChartLayout& layout, const ChartModel& chart,
+                                          const ChartScales& scales);
 
 // The keyboard focus's frame round the chart, inside its bounds, over a painted frame.
 void PaintFocusMark(HDC dc, const ChartLayout& layout);

@@ -21,12 +21,13 @@ TEST_P(TickLabels, HaveTheStepsDecimalsInTheSeparator) {
     EXPECT_EQ(diag::TickLabel(c.value, c.step, c.separator), c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ticks, TickLabels,
-    ::testing::Values(TickCase{2.5, 0.5, ".", "2.5"}, TickCase{2.5, 0.5, ",", "2,5"}, TickCase{-0.25, 0.05, ",", "-0,25"},
-                      TickCase{10, 2, ",", "10"}, TickCase{1200, 200, ",", "1200"},
-                      TickCase{0.000123, 0.000001, ",", "0,000123"}, TickCase{1e-9, 1e-9, ",", "0,000000"},
-                      TickCase{-1e-17, 0.1, ",", "0,0"}, TickCase{1.5, 0.5, "", "15"}));
+INSTANTIATE_TEST_SUITE_P(Ticks, TickLabels,
+                         ::testing::Values(TickCase{2.5, 0.5, ".", "2.5"}, TickCase{2.5, 0.5, ",", "2,5"},
+                                           TickCase{-0.25, 0.05, ",", "-0,25"}, TickCase{10, 2, ",", "10"},
+                                           TickCase{1200, 200, ",", "1200"},
+                                           TickCase{0.000123, 0.000001, ",", "0,000123"},
+                                           TickCase{1e-9, 1e-9, ",", "0,000000"}, TickCase{-1e-17, 0.1, ",", "0,0"},
+                                           TickCase{1.5, 0.5, "", "15"}));
 
 TEST(CursorReadOut, ShowsTimeAndEachCurvesValueInTheSeparator) {
     const float none = std::numeric_limits<float>::quiet_NaN();

@@ -3,7 +3,8 @@
 # PROGRAM in a Wine prefix of its own at DPI (WORK_DIR/prefix-DPI, made once), on the
 # bench's display; the prefix's every Wine process ends with it. The program reads the DPI
 # from TARVEX_TEST_DPI. --desktop gives the prefix a virtual desktop of that size instead of
-# the bench's 1280x900 (at most the bench's display, 2560x1800), in a prefix of its own.
+# the bench's 1280x900 (at most the bench's display, 2560x1800), in a prefix of its own;
+# the program finds it in TARVEX_TEST_DESKTOP.
 set -uo pipefail
 dpi=$1
 work=$2
@@ -16,6 +17,7 @@ fi
 here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$work"
 export TARVEX_WINEPREFIX=$work/prefix-$dpi${desktop:+-$desktop} TARVEX_TEST_DPI=$dpi
+if [ -n "$desktop" ]; then export TARVEX_TEST_DESKTOP=$desktop; else unset TARVEX_TEST_DESKTOP; fi
 source "$here/../../tools/wine/env.sh"
 trap 'wineserver -k 2>/dev/null' EXIT
 

@@ -1,6 +1,5 @@
-#include "ui/PaneLayout.h"
-
 #include "base/DpiScale.h"
+#include "ui/PaneLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +52,8 @@ TEST(PaneLayout, TheTableSizesGrowToFillTheFrameAtEveryDpi) {
             const auto places = diag::LayOutPanes(free, diag::PaneSizesAtCreation(dpi.dpi), {}, metrics, dpi.dpi);
             ExpectFilled(free, places, metrics);
             EXPECT_EQ(Width(places.system), dpi.systemWidth);
-            const int readable = std::min(diag::ScaledForDpi(diag::kReadableChartHeight, dpi.dpi), Height(free) * 3 / 5);
+            const int readable =
+                std::min(diag::ScaledForDpi(diag::kReadableChartHeight, dpi.dpi), Height(free) * 3 / 5);
             EXPECT_EQ(Height(places.chart), std::max({dpi.tableChartHeight, Height(free) / 2, readable}));
         }
     }
