@@ -3,8 +3,8 @@
 # PROGRAM in a Wine prefix of its own at DPI (WORK_DIR/prefix-DPI, made once), on the
 # bench's display; the prefix's every Wine process ends with it. The program reads the DPI
 # from TARVEX_TEST_DPI. --desktop gives the prefix a virtual desktop of that size instead of
-# the bench's 1280x900 (at most the bench's display, 2560x1800), in a prefix of its own;
-# the program finds it in TARVEX_TEST_DESKTOP.
+# the bench's 1280x900, in a prefix of its own and on a display of that size of its own
+# (started and stopped here); the program finds the size in TARVEX_TEST_DESKTOP.
 set -uo pipefail
 dpi=$1
 work=$2
@@ -17,9 +17,15 @@ fi
 here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$work"
 export TARVEX_WINEPREFIX=$work/prefix-$dpi${desktop:+-$desktop} TARVEX_TEST_DPI=$dpi
-if [ -n "$desktop" ]; then export TARVEX_TEST_DESKTOP=$desktop; else unset TARVEX_TEST_DESKTOP; fi
+if [ -n "$desktop" ]; then
+  export TARVEX_TEST_DESKTOP=$desktop TARVEX_BENCH_DIR=$work/display-$desktop TARVEX_SCREEN=$desktop
+  "$here/../../tools/wine/bench.sh" start || { echo "run_at_dpi.sh: no display of $desktop" >&2; exit 125; }
+  trap '"$here/../../tools/wine/bench.sh" stop' EXIT
+else
+  unset TARVEX_TEST_DESKTOP
+  trap 'wineserver -k 2>/dev/null' EXIT
+fi
 source "$here/../../tools/wine/env.sh"
-trap 'wineserver -k 2>/dev/null' EXIT
 
 "$here/../../tools/wine/prefix.sh" || { echo "run_at_dpi.sh: the prefix could not be created" >&2; exit 125; }
 for key in 'HKCU\Control Panel\Desktop' 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts'; do
