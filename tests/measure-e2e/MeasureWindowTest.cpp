@@ -415,30 +415,25 @@ TEST_F(MeasureWindow, TheLegendHasABoxOfItsOwnAboveThePlot) {
     EXPECT_TRUE(program.TakeMessages().empty());
 }
 
+// The user's decimal separator "," from before the program starts.
+class CommaSeparator {
+    e2e::DecimalSeparator comma_{L","};
+};
+class MeasureWindowUnderComma : private CommaSeparator, public MeasureWindow {};
+
 // Under a comma locale the chart's axis labels and read-out show "," as the value list
 // does, never ".".
-TEST(MeasureWindowLocale, TheChartsNumbersTakeTheUsersDecimalSeparator) {
-    const e2e::DecimalSeparator comma(L",");
-    const e2e::ProgramFolder folder = e2e::MakeProgramFolder(L"measurecomma", true, true);
-    const std::wstring scenario = folder.path + L"\\scenario.txt";
-    e2e::WriteTextFile(scenario, kTwoFullModules);
-    DiagDriver program(folder, scenario);
-    const MeasureProbe probe(program);
-    program.WaitForWindow();
-    program.SelectNode(L"Bus: 0");
-    program.Click(diag::CMD_SCAN);
-    program.WaitForStateText(L" State: Bus Ready For Measurement");
-    e2e::BringToFront(program.MainWindow());
-    program.Click(diag::CMD_MEASURE_ON);
-    program.WaitForStateText(L" State: Bus Measurement Running");
-    program.SelectNode(L"Channel: 2");
-    probe.DoubleClickSelectedNode();
-    program.WaitUntil([&] { return probe.ChartCaption() == L"Channel: 2"; }, 5s, "the chart set-up");
-    probe.NextPolls(3, 20s);
+TEST_F(MeasureWindowUnderComma, TheChartsNumbersTakeTheUsersDecimalSeparator) {
+    MeasureChannelTwoInFront();
     EXPECT_NE(probe.ValueListText().find(','), std::string::npos) << probe.ValueListText();
 
     probe.TypeKeyOnChart(VK_SPACE);
     program.WaitUntil([&] { return probe.ChartPaused(); }, 5s, "the pause");
+    // Zoomed in to a third of the span: the time axis steps by fractions of a second.
+    const auto [first, last] = probe.ChartTimeAxis();
+    e2e::TurnWheel(probe.OnPlot(0.5), 5);
+    program.WaitUntil([&] { return probe.ChartTimeAxis().second - probe.ChartTimeAxis().first < (last - first) / 2; },
+                      5s, "the zoom");
     MeasureProbe::TypeKey(VK_LEFT);
     program.WaitUntil([&] { return !std::isnan(probe.ChartCursorTime()); }, 5s, "the read-out");
     const std::wstring readOut = probe.ChartShownText(diag::kReadOutText);
@@ -446,11 +441,10 @@ TEST(MeasureWindowLocale, TheChartsNumbersTakeTheUsersDecimalSeparator) {
     for (const diag::ChartShownText labels : {diag::kValueLabelsText, diag::kTimeLabelsText}) {
         const std::wstring text = probe.ChartShownText(labels);
         SCOPED_TRACE(e2e::Narrow(text));
-        EXPECT_NE(text.find(L','), std::wstring::npos);  // the steps of a sine of 1 and of 1.5 s are fractions
+        EXPECT_NE(text.find(L','), std::wstring::npos);  // a sine of 1 and a zoomed axis step by fractions
         EXPECT_EQ(text.find(L'.'), std::wstring::npos);
     }
     EXPECT_TRUE(program.TakeMessages().empty());
-    EXPECT_EQ(program.Close(), 0u);
 }
 
 // Paused: the wheel over the plot zooms the time axis in, a drag pans it to earlier
