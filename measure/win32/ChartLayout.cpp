@@ -2,6 +2,7 @@
 
 #include "base/DpiScale.h"
 #include "base/win32/AnsiText.h"
+#include "measure/ChartTexts.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,6 @@
 
 #include "measure/ChartAxes.h"
 #include "measure/ChartModel.h"
-#include "measure/ChartTexts.h"
 
 #include <windows.h>
 
@@ -35,7 +34,7 @@ struct ChartLayout {
     RECT paused{};
     // With several curves, their legend in a box of its own above the plot: each curve's
     // entry (its colour's swatch, then its text) in its row, the rows as many as the
-    // chart's width needs. Empty with one curve, and where it would leave no plot.
+    // chart's width needs. Empty with one curve, and in a chart too low for it and a plot.
     RECT legend{};
     std::vector<RECT> legendEntries;
     int legendSwatch = 0;      // the colour's width at an entry's left

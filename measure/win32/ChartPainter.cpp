@@ -3,6 +3,7 @@
 #include "base/win32/AnsiText.h"
 #include "measure/ChartAxes.h"
 #include "measure/ChartPolyline.h"
+#include "measure/ChartTexts.h"
 
 #include <algorithm>
 #include <cmath>
