@@ -26,7 +26,8 @@ WantedPaneSizes PaneSizesAtCreation(unsigned dpi) {
 }
 
 int ChartShareOfHeight(int freeHeight, unsigned dpi) {
-    return std::max(ScaledForDpi(kDockPanes[DOCK_PANE_CHART - 1].height, dpi), freeHeight / 2);
+    const int readable = std::min(ScaledForDpi(kReadableChartHeight, dpi), freeHeight * 3 / 5);
+    return std::max({ScaledForDpi(kDockPanes[DOCK_PANE_CHART - 1].height, dpi), freeHeight / 2, readable});
 }
 
 PanePlaces LayOutPanes(const Rect& free, const WantedPaneSizes& wanted, const PanesPresent& present,

@@ -30,9 +30,13 @@ struct WantedPaneSizes {
 // The sizes of the pane table at creation, for the DPI.
 WantedPaneSizes PaneSizesAtCreation(unsigned dpi);
 
-// The chart's height while the user has not given it one: half the free height (its
-// caption and time-window box take a third of a smaller pane at 150 %), never less than
-// the table's height for the DPI.
+// The chart pane's height (at 96 DPI) that holds its caption, a plot with all its axis
+// labels and the time-window box.
+inline constexpr int kReadableChartHeight = 230;
+
+// The chart's height while the user has not given it one: half the free height, or
+// more where half would not hold a readable chart (a frame that is small for the DPI's
+// texts), up to three fifths of it; never less than the table's height for the DPI.
 int ChartShareOfHeight(int freeHeight, unsigned dpi);
 
 struct PanesPresent {

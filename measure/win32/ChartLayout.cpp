@@ -2,10 +2,10 @@
 
 #include "base/DpiScale.h"
 #include "base/win32/AnsiText.h"
+#include "measure/ChartTexts.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cwchar>
 #include <vector>
 
 namespace diag {
@@ -42,7 +42,7 @@ public:
     int WidestLabel(const Axis& axis) const {
         int widest = 0;
         for (const double tick : Ticks(axis)) {
-            widest = std::max(widest, Width(TickLabel(tick, axis.step)));
+            widest = std::max(widest, Width(TickLabelText(tick, axis.step)));
         }
         return widest;
     }
@@ -85,7 +85,30 @@ LabelRoom RoomFor(HDC dc, const ChartModel& chart, const ChartLayout& layout, co
     return room;
 }
 
-ChartLayout Place(HDC dc, const RECT& bounds, const ChartModel& chart, const ChartFonts& fonts, const LabelRoom& room) {
+// The legend's entries flowed into rows from the box's top left, a new row where the
+// next would not fit; an entry wider than the box is cut to it (its text with an ellipsis).
+// Gives the box's height.
+int FlowLegend(const TextMeasure& labels, const ChartModel& chart, const RECT& box, int gap, int textOffset,
+               std::vector<RECT>& entries) {
+    const int lineHeight = labels.Height();
+    const int left = box.left + gap;
+    const int right = box.right - gap;
+    int x = left;
+    int top = box.top + gap / 2;
+    for (const ChartCurve& curve : chart.Curves()) {
+        const int width = textOffset + labels.Width(LegendText(curve));
+        if (x > left && x + width > right) {
+            x = left;
+            top += lineHeight;
+        }
+        entries.push_back({x, top, std::min(x + width, right), top + lineHeight});
+        x += width + 3 * gap;
+    }
+    return top + lineHeight + gap / 2 - box.top;
+}
+
+ChartLayout Place(HDC dc, const RECT& bounds, const ChartModel& chart, const ChartFonts& fonts, const LabelRoom& room,
+                  bool withLegend) {
     const auto scaled = [&](int pixels) { return ScaledForDpi(pixels, fonts.dpi); };
     const int gap = scaled(4);
     const TextMeasure caption(dc, fonts.caption);
@@ -113,7 +136,20 @@ ChartLayout Place(HDC dc, const RECT& bounds, const ChartModel& chart, const Cha
                    unitTop + labelHeight};
     layout.paused = {std::max<LONG>(bounds.right - gap - pausedWidth, bounds.left + gap), pausedTop, bounds.right - gap,
                      pausedTop + labelHeight};
-    const int band = std::max({layout.caption.bottom, layout.unit.bottom, layout.paused.bottom}) - bounds.top;
+    int band = std::max({layout.caption.bottom, layout.unit.bottom, layout.paused.bottom}) - bounds.top;
+    if (withLegend && chart.Curves().size() > 1) {
+        layout.legend = {bounds.left + gap, bounds.top + band + gap, bounds.right - gap, 0};
+        layout.legendSwatch = labelHeight + gap;
+        layout.legendTextOffset = layout.legendSwatch + gap;
+        layout.legend.bottom = layout.legend.top + FlowLegend(labels, chart, layout.legend, gap,
+                                                              layout.legendTextOffset, layout.legendEntries);
+        LONG widest = layout.legend.left;
+        for (const RECT& entry : layout.legendEntries) {
+            widest = std::max(widest, entry.right);
+        }
+        layout.legend.right = std::min<LONG>(widest + gap, layout.legend.right);  // as wide as its entries
+        band = layout.legend.bottom - bounds.top;
+    }
 
     const int moreAxes = MoreAxes(chart);
     const int height = bounds.bottom - bounds.top;
@@ -164,10 +200,15 @@ void DeleteChartFonts(ChartFonts& fonts) {
 ChartLayout LayOutChart(HDC dc, const RECT& bounds, const ChartModel& chart, const ChartFonts& fonts) {
     // The labels depend on the axes, which depend on the plot's size: measured until they fit.
     LabelRoom room;
-    ChartLayout layout = Place(dc, bounds, chart, fonts, room);
+    bool withLegend = true;
+    ChartLayout layout = Place(dc, bounds, chart, fonts, room, withLegend);
     for (int pass = 0; pass < 2; ++pass) {
         room = room.Widest(RoomFor(dc, chart, layout, fonts));
-        layout = Place(dc, bounds, chart, fonts, room);
+        layout = Place(dc, bounds, chart, fonts, room, withLegend);
+        if (withLegend && layout.plot.bottom - layout.plot.top < 2 * layout.labelHeight) {  // too low for both
+            withLegend = false;
+            layout = Place(dc, bounds, chart, fonts, room, withLegend);
+        }
     }
     return layout;
 }
@@ -183,11 +224,8 @@ ChartScales ChartScalesOf(const ChartModel& chart, const ChartLayout& layout) {
                     std::max<int>((plot.bottom - plot.top) / std::max(layout.pixelsPerValueTick, 1), 2));
 }
 
-std::wstring TickLabel(double value, double step) {
-    const int decimals = std::clamp(static_cast<int>(-std::floor(std::log10(step))), 0, 6);
-    wchar_t text[32];
-    std::swprintf(text, 32, L"%.*f", decimals, std::abs(value) < step / 1e6 ? 0.0 : value);
-    return text;
-}
+std::wstring LegendText(const ChartCurve& curve) { return WideFromAnsi(curve.legend + "  " + curve.unit); }
+
+std::wstring TickLabelText(double value, double step) { return WideFromAnsi(TickLabel(value, step)); }
 
 }  // namespace diag

@@ -29,5 +29,17 @@ inline constexpr wchar_t kChartTimeAxisMessage[] = L"TarvexDiag.Chart.TimeAxis";
 inline constexpr wchar_t kChartPlotHeightMessage[] = L"TarvexDiag.Chart.PlotHeight";
 // Answers the plot area's top in the chart window's client pixels.
 inline constexpr wchar_t kChartPlotTopMessage[] = L"TarvexDiag.Chart.PlotTop";
+// Answer an edge of the plot area and of the legend's box, in the chart window's client
+// pixels: wParam 0 left, 1 top, 2 right, 3 bottom (all 0 without a legend).
+inline constexpr wchar_t kChartPlotEdgeMessage[] = L"TarvexDiag.Chart.PlotEdge";
+inline constexpr wchar_t kChartLegendEdgeMessage[] = L"TarvexDiag.Chart.LegendEdge";
+// Writes a text the chart shows into the buffer of kChartShownTextCapacity characters at
+// lParam in the chart's process, NUL-terminated and cut to fit, and answers its length:
+// wParam kReadOutText the read-out's line (empty without a cursor), kValueLabelsText and
+// kTimeLabelsText the labels of the first value axis and of the time axis, one a line
+// (none where they are not drawn).
+inline constexpr wchar_t kChartShownTextMessage[] = L"TarvexDiag.Chart.ShownText";
+inline constexpr int kChartShownTextCapacity = 1024;
+enum ChartShownText : WPARAM { kReadOutText, kValueLabelsText, kTimeLabelsText };
 
 }  // namespace diag

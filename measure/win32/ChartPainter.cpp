@@ -3,11 +3,11 @@
 #include "base/win32/AnsiText.h"
 #include "measure/ChartAxes.h"
 #include "measure/ChartPolyline.h"
+#include "measure/ChartTexts.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -19,6 +19,7 @@ constexpr COLORREF kBackground = RGB(255, 255, 255);
 constexpr COLORREF kGrid = RGB(215, 215, 215);
 constexpr COLORREF kFrame = RGB(96, 96, 96);
 constexpr COLORREF kText = RGB(0, 0, 0);
+constexpr COLORREF kLegendBackground = RGB(242, 244, 248);
 // The plotted channel's blue first, then colours that stay apart for the
 // common kinds of colour blindness, each dark enough for white.
 constexpr std::uint32_t kCurves[kMaxChartTraces] = {PixelOf(0, 70, 200),    PixelOf(213, 94, 0),  PixelOf(0, 158, 115),
@@ -44,6 +45,14 @@ int ValueLabelY(const RECT& plot, const Axis& axis, double tick) {
 RECT LabelLine(const ChartLayout& layout, LONG left, LONG right, int y) {
     const int half = layout.labelHeight / 2 + 1;
     return {left, y - half, right, y + half};
+}
+
+std::vector<std::wstring> AxisLabels(const Axis& axis) {
+    std::vector<std::wstring> labels;
+    for (const double tick : Ticks(axis)) {
+        labels.push_back(TickLabelText(tick, axis.step));
+    }
+    return labels;
 }
 
 // The polyline drawn width times, each a pixel further along the other axis, so
@@ -73,7 +82,8 @@ void DrawMoreValueAxes(HDC dc, const ChartLayout& layout, const ChartModel& char
         SetTextColor(dc, CurveColour(curve));
         const Axis& values = scales.moreValues[axis - 1];
         for (const double tick : Ticks(values)) {
-            DrawText(dc, TickLabel(tick, values.step), LabelLine(layout, left, right, ValueLabelY(plot, values, tick)),
+            DrawText(dc, TickLabelText(tick, values.step),
+                     LabelLine(layout, left, right, ValueLabelY(plot, values, tick)),
                      DT_LEFT | DT_VCENTER | DT_SINGLELINE);
         }
         const int headingBottom = plot.top - layout.labelHeight / 2 - 1;
@@ -83,41 +93,29 @@ void DrawMoreValueAxes(HDC dc, const ChartLayout& layout, const ChartModel& char
     SetTextColor(dc, kText);
 }
 
-// With several curves: each one's colour, legend and unit, in a box at the plot's top right.
-void DrawLegend(HDC dc, const RECT& plot, const ChartModel& chart) {
-    const std::vector<ChartCurve>& curves = chart.Curves();
-    if (curves.size() < 2) {
+// The legend's box, and in it each curve's colour beside its legend and unit.
+void DrawLegend(HDC dc, const ChartLayout& layout, const ChartModel& chart) {
+    if (layout.legendEntries.empty()) {
         return;
     }
-    std::vector<std::wstring> lines;
-    int width = 0;
-    for (const ChartCurve& curve : curves) {
-        lines.push_back(WideFromAnsi(curve.legend + "  " + curve.unit));
-        SIZE extent{};
-        GetTextExtentPoint32W(dc, lines.back().c_str(), static_cast<int>(lines.back().size()), &extent);
-        width = std::max<int>(width, extent.cx);
-    }
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    const int lineHeight = metrics.tmHeight;
-    const int gap = lineHeight / 3;  // the legend's sizes go with its font, so with the DPI
-    const int swatch = lineHeight + gap;
-    const int boxWidth = swatch + 3 * gap + width;
-    const RECT box{std::max<LONG>(plot.left, plot.right - gap - boxWidth), plot.top + gap, plot.right - gap,
-                   std::min<LONG>(plot.bottom, plot.top + 2 * gap + lineHeight * static_cast<int>(lines.size()))};
-    FillRect(dc, &box, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const int top = box.top + gap / 2 + lineHeight * static_cast<int>(i);
-        if (top + lineHeight > box.bottom) {
-            break;  // a low plot shows the legend's first lines
-        }
+    HBRUSH fill = CreateSolidBrush(kLegendBackground);
+    FillRect(dc, &layout.legend, fill);
+    DeleteObject(fill);
+    HBRUSH edge = CreateSolidBrush(kGrid);
+    FrameRect(dc, &layout.legend, edge);
+    DeleteObject(edge);
+    const int lineHeight = layout.labelHeight;
+    for (std::size_t i = 0; i < layout.legendEntries.size() && i < chart.Curves().size(); ++i) {
+        const RECT& entry = layout.legendEntries[i];
+        const int middle = (entry.top + entry.bottom) / 2;
         HPEN pen = CreatePen(PS_SOLID, std::max(2, lineHeight / 6), CurveColour(i));
         HGDIOBJ old = SelectObject(dc, pen);
-        MoveToEx(dc, box.left + gap, top + lineHeight / 2, nullptr);
-        LineTo(dc, box.left + gap + swatch, top + lineHeight / 2);
+        MoveToEx(dc, entry.left, middle, nullptr);
+        LineTo(dc, std::min<LONG>(entry.left + layout.legendSwatch, entry.right), middle);
         SelectObject(dc, old);
         DeleteObject(pen);
-        DrawText(dc, lines[i], {box.left + 2 * gap + swatch, top, box.right, top + lineHeight},
+        DrawText(dc, LegendText(chart.Curves()[i]),
+                 {entry.left + layout.legendTextOffset, entry.top, entry.right, entry.bottom},
                  DT_LEFT | DT_TOP | DT_SINGLELINE | DT_END_ELLIPSIS);
     }
 }
@@ -133,7 +131,7 @@ void DrawGridAndLabels(HDC dc, const ChartLayout& layout, const ChartScales& sca
         LineTo(dc, x, plot.bottom);
         if (layout.timeLabels) {
             const int half = layout.pixelsPerTimeTick / 2;
-            DrawText(dc, TickLabel(tick, scales.time.step),
+            DrawText(dc, TickLabelText(tick, scales.time.step),
                      {x - half, layout.timeLabelTop, x + half, layout.timeLabelTop + layout.labelHeight},
                      DT_CENTER | DT_TOP | DT_SINGLELINE);
         }
@@ -143,7 +141,7 @@ void DrawGridAndLabels(HDC dc, const ChartLayout& layout, const ChartScales& sca
         MoveToEx(dc, plot.left, y, nullptr);
         LineTo(dc, plot.right, y);
         if (layout.valueLabels) {
-            DrawText(dc, TickLabel(tick, scales.value.step),
+            DrawText(dc, TickLabelText(tick, scales.value.step),
                      LabelLine(layout, layout.bounds.left, plot.left - layout.labelGap, y),
                      DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
         }
@@ -191,13 +189,13 @@ void PaintChartBackground(HDC dc, const ChartLayout& layout, const ChartModel& c
     if (chart.Paused()) {
         DrawText(dc, kPausedMark, layout.paused, DT_RIGHT | DT_TOP | DT_SINGLELINE | DT_END_ELLIPSIS);
     }
+    DrawLegend(dc, layout, chart);
     if (layout.hasPlot) {
         if (chart.Shown().Empty()) {
             DrawHint(dc, plot);
         } else {
             DrawGridAndLabels(dc, layout, scales);
             DrawMoreValueAxes(dc, layout, chart, scales);
-            DrawLegend(dc, plot, chart);
         }
         DrawFrame(dc, plot, layout.lineWidth);
         if (layout.timeLabels) {
@@ -239,14 +237,7 @@ void PaintChartCursor(HDC dc, const PixelImage& image, const ChartLayout& layout
         const std::int32_t x = TimeColumns(scales.time, plot.left, plot.right - plot.left).Of(reading->time);
         DrawThick(image, {{x, plot.top}, {x, plot.bottom}}, kCursor, layout.lineWidth, true);
     }
-    wchar_t text[64];
-    std::swprintf(text, 64, L"%.3f s", reading->time);
-    std::wstring line = text;
-    for (std::size_t curve = 0; curve < reading->values.size(); ++curve) {
-        const float value = reading->values[curve];
-        std::swprintf(text, 64, std::isfinite(value) ? L":  %.4f" : L":  -", value);
-        line += text + WideFromAnsi(chart.UnitOf(curve));
-    }
+    const std::wstring line = ChartReadOutText(chart);
     HGDIOBJ oldFont = SelectObject(dc, fonts.labels);
     SetBkMode(dc, OPAQUE);
     SetBkColor(dc, kBackground);
@@ -255,6 +246,40 @@ void PaintChartCursor(HDC dc, const PixelImage& image, const ChartLayout& layout
     DrawText(dc, line, {plot.left + gap, plot.top + gap / 2, plot.right - gap, plot.bottom},
              DT_LEFT | DT_TOP | DT_SINGLELINE | DT_END_ELLIPSIS);
     SelectObject(dc, oldFont);
+}
+
+std::wstring ChartReadOutText(const ChartModel& chart) {
+    const auto reading = chart.ReadCursor();
+    if (!reading) {
+        return {};
+    }
+    std::vector<std::string> units;
+    for (std::size_t curve = 0; curve < reading->values.size(); ++curve) {
+        units.push_back(chart.UnitOf(curve));
+    }
+    return WideFromAnsi(CursorReadOut(*reading, units));
+}
+
+std::vector<std::wstring> ChartValueLabels(const ChartLayout& layout, const ChartModel& chart,
+                                           const ChartScales& scales) {
+    return layout.hasPlot && layout.valueLabels && !chart.Shown().Empty() ? AxisLabels(scales.value)
+                                                                          : std::vector<std::wstring>{};
+}
+
+std::vector<std::wstring> ChartTimeLabels(const ChartLayout& layout, const ChartModel& chart,
+                                          const ChartScales& scales) {
+    return layout.hasPlot && layout.timeLabels && !chart.Shown().Empty() ? AxisLabels(scales.time)
+                                                                         : std::vector<std::wstring>{};
+}
+
+void PaintFocusMark(HDC dc, const ChartLayout& layout) {
+    // In the selection's colour and as thick as two lines: seen at any DPI.
+    HBRUSH brush = GetSysColorBrush(COLOR_HIGHLIGHT);
+    RECT edge = layout.bounds;
+    for (int ring = 0; ring < 2 * layout.lineWidth; ++ring) {
+        FrameRect(dc, &edge, brush);
+        InflateRect(&edge, -1, -1);
+    }
 }
 
 std::optional<double> ChartTimeAt(POINT point, const ChartLayout& layout, const ChartScales& scales) {

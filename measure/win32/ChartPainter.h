@@ -13,6 +13,8 @@
 
 #include <array>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace diag {
 
@@ -32,6 +34,19 @@ void PaintChartCurve(const PixelImage& image, const ChartLayout& layout, const C
 // then the text through dc, which holds the frame.
 void PaintChartCursor(HDC dc, const PixelImage& image, const ChartLayout& layout, const ChartModel& chart,
                       const ChartScales& scales, const ChartFonts& fonts);
+
+// The read-out's line as PaintChartCursor draws it; empty without a cursor.
+std::wstring ChartReadOutText(const ChartModel& chart);
+
+// The labels of the first value axis and of the time axis as the background has them;
+// none where it draws none.
+std::vector<std::wstring> ChartValueLabels(const ChartLayout& layout, const ChartModel& chart,
+                                           const ChartScales& scales);
+std::vector<std::wstring> ChartTimeLabels(const ChartLayout& layout, const ChartModel& chart,
+                                          const ChartScales& scales);
+
+// The keyboard focus's frame round the chart, inside its bounds, over a painted frame.
+void PaintFocusMark(HDC dc, const ChartLayout& layout);
 
 // The time under a point of the chart; none outside the plot.
 std::optional<double> ChartTimeAt(POINT point, const ChartLayout& layout, const ChartScales& scales);

@@ -29,9 +29,17 @@ struct ReaderMessages {
     UINT cursorValue = RegisterWindowMessageW(kChartCursorValueMessage);
     UINT plotHeight = RegisterWindowMessageW(kChartPlotHeightMessage);
     UINT plotTop = RegisterWindowMessageW(kChartPlotTopMessage);
+    UINT plotEdge = RegisterWindowMessageW(kChartPlotEdgeMessage);
+    UINT legendEdge = RegisterWindowMessageW(kChartLegendEdgeMessage);
+    UINT shownText = RegisterWindowMessageW(kChartShownTextMessage);
 };
 
 LRESULT AsAnswer(float value) { return static_cast<LRESULT>(std::bit_cast<std::uint32_t>(value)); }
+
+LRESULT EdgeOf(const RECT& rect, WPARAM edge) {
+    const LONG edges[] = {rect.left, rect.top, rect.right, rect.bottom};
+    return edge < 4 ? edges[edge] : 0;
+}
 
 const ReaderMessages& Readers() {
     static const ReaderMessages messages;
@@ -44,7 +52,7 @@ HWND ChartWindow::Create(HWND parent, int id) {
     if (!RegisterBoundClass(kChartWindowClass, COLOR_WINDOW)) {
         return nullptr;
     }
-    return CreateBound(0, kChartWindowClass, L"", WS_CHILD | WS_VISIBLE, parent,
+    return CreateBound(0, kChartWindowClass, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, parent,
                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)));
 }
 
@@ -96,6 +104,9 @@ void ChartWindow::Form_Paint() {
                         to.pixels);
             PaintChartCurve(to, layout, TheChart, scales, curves_);
             PaintChartCursor(frame_.Dc(), to, layout, TheChart, scales, fonts_);
+            if (GetFocus() == window_) {
+                PaintFocusMark(frame_.Dc(), layout);
+            }
             BitBlt(dc, 0, 0, client.right, client.bottom, frame_.Dc(), 0, 0, SRCCOPY);
         }
     }
@@ -213,7 +224,25 @@ LRESULT ChartWindow::TimeAxisEnd(WPARAM end) {
     return AsAnswer(static_cast<float>(end == 0 ? scales.time.low : scales.time.high));
 }
 
-bool ChartWindow::AnswerReader(UINT message, WPARAM wParam, LRESULT& answer) {
+LRESULT ChartWindow::WriteShownText(WPARAM which, LPARAM buffer) {
+    const ChartLayout layout = CurrentLayout();
+    const ChartScales scales = ChartScalesOf(TheChart, layout);
+    std::wstring text;
+    if (which == kReadOutText) {
+        text = ChartReadOutText(TheChart);
+    } else if (which == kValueLabelsText || which == kTimeLabelsText) {
+        const auto labels = which == kValueLabelsText ? ChartValueLabels(layout, TheChart, scales)
+                                                      : ChartTimeLabels(layout, TheChart, scales);
+        for (const std::wstring& label : labels) {
+            text += (text.empty() ? L"" : L"\n") + label;
+        }
+    }
+    text.resize(std::min<std::size_t>(text.size(), kChartShownTextCapacity - 1));
+    std::copy_n(text.c_str(), text.size() + 1, reinterpret_cast<wchar_t*>(buffer));
+    return static_cast<LRESULT>(text.size());
+}
+
+bool ChartWindow::AnswerReader(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& answer) {
     const ReaderMessages& readers = Readers();
     const ChartPointStore& curves = TheChart.Traces();
     if (message == readers.curveCount) {
@@ -233,6 +262,12 @@ bool ChartWindow::AnswerReader(UINT message, WPARAM wParam, LRESULT& answer) {
         answer = PlotHeight();
     } else if (message == readers.plotTop) {
         answer = CurrentLayout().plot.top;
+    } else if (message == readers.plotEdge) {
+        answer = EdgeOf(CurrentLayout().plot, wParam);
+    } else if (message == readers.legendEdge) {
+        answer = EdgeOf(CurrentLayout().legend, wParam);
+    } else if (message == readers.shownText && lParam != 0) {
+        answer = WriteShownText(wParam, lParam);
     } else if (message == readers.cursorTime || message == readers.cursorValue) {
         const auto reading = TheChart.ReadCursor();
         const float none = std::numeric_limits<float>::quiet_NaN();
@@ -271,6 +306,10 @@ LRESULT ChartWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSELEAVE:
         Form_MouseLeave();
         return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:  // the focus mark comes or goes
+        InvalidateRect(window_, nullptr, FALSE);
+        return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_KEYDOWN:
@@ -283,7 +322,7 @@ LRESULT ChartWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     }
     LRESULT answer = 0;
-    if (AnswerReader(message, wParam, answer)) {
+    if (AnswerReader(message, wParam, lParam, answer)) {
         return answer;
     }
     return DefaultHandling(message, wParam, lParam);

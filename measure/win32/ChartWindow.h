@@ -1,7 +1,8 @@
 // Pesgo1, the chart window: paints TheChart over its kept background and
-// answers the messages of ChartMessages.h. A click gives it the focus; Space
-// then pauses and resumes the picture, the arrow keys move the read-out cursor,
-// which the mouse puts over the plot. Paused, the mouse wheel zooms the time
+// answers the messages of ChartMessages.h. It is a tab stop; a click gives it the
+// focus too, which a frame round it shows. With the focus, Space pauses and resumes
+// the picture and the arrow keys move the read-out cursor, which the mouse puts over
+// the plot. Paused, the mouse wheel zooms the time
 // axis and a drag pans it; a double click on the plot goes back to the live window.
 #pragma once
 
@@ -36,7 +37,8 @@ private:
     bool IsDoubleClick(POINT at, LONG time) const;
     double SecondsPerPixel() const;
     void Form_Unload();
-    bool AnswerReader(UINT message, WPARAM wParam, LRESULT& answer);
+    bool AnswerReader(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& answer);
+    LRESULT WriteShownText(WPARAM which, LPARAM buffer);
     ChartLayout CurrentLayout();
     LRESULT PlotHeight();
     LRESULT TimeAxisEnd(WPARAM end);

@@ -127,6 +127,28 @@ POINT MeasureProbe::OnPlot(double shareOfWidth) const {
     return point;
 }
 
+RECT MeasureProbe::ChartPlot() const { return AskChartRect(diag::kChartPlotEdgeMessage); }
+RECT MeasureProbe::ChartLegend() const { return AskChartRect(diag::kChartLegendEdgeMessage); }
+
+RECT MeasureProbe::AskChartRect(const wchar_t* message) const {
+    LONG edges[4] = {};
+    for (WPARAM edge = 0; edge < 4; ++edge) {
+        edges[edge] = static_cast<LONG>(AskChart(message, edge));
+    }
+    return {edges[0], edges[1], edges[2], edges[3]};
+}
+
+std::wstring MeasureProbe::ChartShownText(diag::ChartShownText which) const {
+    RemoteBuffer buffer(Chart(), diag::kChartShownTextCapacity * sizeof(wchar_t));
+    DWORD_PTR length = 0;
+    SendMessageTimeoutW(Chart(), RegisterWindowMessageW(diag::kChartShownTextMessage), which, buffer.Address(),
+                        SMTO_BLOCK, 5000, &length);
+    std::wstring text(diag::kChartShownTextCapacity, L'\0');
+    buffer.Read(text.data(), text.size() * sizeof(wchar_t));
+    text.resize(std::min<std::size_t>(length, text.size()));
+    return text;
+}
+
 std::pair<float, float> MeasureProbe::ChartTimeAxis() const {
     return {AskChartReal(diag::kChartTimeAxisMessage, 0), AskChartReal(diag::kChartTimeAxisMessage, 1)};
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "DiagDriver.h"
+#include "measure/win32/ChartMessages.h"
 
 #include <chrono>
 #include <string>
@@ -46,6 +47,11 @@ public:
     float ChartLastValue(int curve = 0) const;
     // The screen point in the middle of the plot's height at a share of the chart's width.
     POINT OnPlot(double shareOfWidth) const;
+    // The plot's area and the legend's box (empty without one), in the chart's client pixels.
+    RECT ChartPlot() const;
+    RECT ChartLegend() const;
+    // A text the chart shows (kChartShownTextMessage).
+    std::wstring ChartShownText(diag::ChartShownText which) const;
     // The time axis shown, its first and last second.
     std::pair<float, float> ChartTimeAxis() const;
     std::wstring ChartCaption() const;
@@ -74,6 +80,7 @@ private:
     HWND Chart() const;
     LRESULT AskChart(const wchar_t* message, WPARAM wParam = 0) const;
     float AskChartReal(const wchar_t* message, WPARAM wParam = 0) const;
+    RECT AskChartRect(const wchar_t* message) const;
 
     const DiagDriver& program_;
 };

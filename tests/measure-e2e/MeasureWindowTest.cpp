@@ -1,5 +1,6 @@
 // Measurement under Wine: tarvexdiag.exe beside the simulated Tarvex.dll, worked
 // from this process as the technician works it.
+#include "DecimalSeparator.h"
 #include "MeasureProbe.h"
 #include "RealMouse.h"
 #include "measure/win32/MeasureWindowIds.h"
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <regex>
 #include <set>
 #include <thread>
 
@@ -223,9 +225,10 @@ TEST_F(MeasureWindow, ChosenChannelRunsThroughTheChart) {
 // The chart's curve colour, as the display shows it.
 constexpr std::uint32_t kCurveColour = 0x0046c8;
 
-// The positions of the curve's pixels in the chart, as the display shows it once it has settled
-// after a poll (the chart repaints when the program's queue runs empty).
-std::set<std::pair<int, int>> CurveOnTheScreen(const DiagDriver& program) {
+// The chart as the display shows it once it has settled after a poll (the chart repaints
+// when the program's queue runs empty); its window has no border, so its pixels are its
+// client's.
+e2e::ScreenPixels SettledChart(const DiagDriver& program) {
     RECT chart{};
     GetWindowRect(program.Control(diag::kPesgo1Id), &chart);
     e2e::ScreenPixels shot = e2e::CaptureScreen(chart);
@@ -237,6 +240,23 @@ std::set<std::pair<int, int>> CurveOnTheScreen(const DiagDriver& program) {
         }
         shot = std::move(again);
     }
+    return shot;
+}
+
+// How many pixels of the area have the colour.
+int PixelsOfColour(const e2e::ScreenPixels& shot, const RECT& area, std::uint32_t colour) {
+    int count = 0;
+    for (int y = std::max<int>(area.top, 0); y < std::min<int>(area.bottom, shot.height); ++y) {
+        for (int x = std::max<int>(area.left, 0); x < std::min<int>(area.right, shot.width); ++x) {
+            count += shot.At(x, y) == colour ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// The positions of the curve's pixels in the chart, as the display shows it once it has settled.
+std::set<std::pair<int, int>> CurveOnTheScreen(const DiagDriver& program) {
+    const e2e::ScreenPixels shot = SettledChart(program);
     std::set<std::pair<int, int>> curve;
     for (int y = 0; y < shot.height; ++y) {
         for (int x = 0; x < shot.width; ++x) {
@@ -389,6 +409,77 @@ TEST_F(MeasureWindow, CtrlDoubleClickAddsAndRemovesChannels) {
 
     ctrlDoubleClick(L"Channel: 2", 1);  // the first leaves: channel 5 goes on alone
     expectNewestValues({5});
+    EXPECT_TRUE(program.TakeMessages().empty());
+}
+
+// Three channels on the chart: their legend has a box of its own above the plot, with a
+// background and each channel's colour in it; in the plot there is nothing of it (no text,
+// no box) to hide a point, the newest included.
+TEST_F(MeasureWindow, TheLegendHasABoxOfItsOwnAboveThePlot) {
+    MeasureChannelTwoInFront();
+    for (const auto& [node, curves] : {std::pair{L"Channel: 5", 2}, std::pair{L"Channel: 7", 3}}) {
+        program.SelectNode(node);
+        probe.DoubleClickSelectedNode(true);
+        program.WaitUntil([&] { return probe.ChartCurveCount() == curves; }, 5s, "the chart's channels");
+    }
+    RECT valueList{};
+    GetWindowRect(program.Control(diag::kFlatEdit1Id), &valueList);
+    e2e::MoveMouse({(valueList.left + valueList.right) / 2, (valueList.top + valueList.bottom) / 2});  // no read-out
+    NextPolls(2);
+    const RECT plot = probe.ChartPlot();
+    const RECT legend = probe.ChartLegend();
+    ASSERT_FALSE(IsRectEmpty(&legend));
+    RECT common{};
+    EXPECT_FALSE(IntersectRect(&common, &plot, &legend));
+    EXPECT_LE(legend.bottom, plot.top);
+
+    const e2e::ScreenPixels shot = SettledChart(program);
+    constexpr std::uint32_t kLegendBackground = 0xf2f4f8;
+    constexpr std::uint32_t kText = 0x000000;
+    constexpr std::uint32_t kCurves[] = {kCurveColour, 0xd55e00, 0x009e73};
+    const int legendArea = (legend.right - legend.left) * (legend.bottom - legend.top);
+    EXPECT_GT(PixelsOfColour(shot, legend, kLegendBackground), legendArea / 2);
+    EXPECT_GT(PixelsOfColour(shot, legend, kText), 0);
+    EXPECT_EQ(PixelsOfColour(shot, plot, kLegendBackground), 0);
+    EXPECT_EQ(PixelsOfColour(shot, plot, kText), 0);
+    for (const std::uint32_t colour : kCurves) {
+        SCOPED_TRACE(colour);
+        EXPECT_GT(PixelsOfColour(shot, legend, colour), 0);
+        EXPECT_GT(PixelsOfColour(shot, plot, colour), 0);
+    }
+    program.SaveScreenshot(e2e::ArtifactFolder() + L"\\measure-chart-legend.bmp");
+    EXPECT_TRUE(program.TakeMessages().empty());
+}
+
+// The user's decimal separator "," from before the program starts.
+class CommaSeparator {
+    e2e::DecimalSeparator comma_{L","};
+};
+class MeasureWindowUnderComma : private CommaSeparator, public MeasureWindow {};
+
+// Under a comma locale the chart's axis labels and read-out show "," as the value list
+// does, never ".".
+TEST_F(MeasureWindowUnderComma, TheChartsNumbersTakeTheUsersDecimalSeparator) {
+    MeasureChannelTwoInFront();
+    EXPECT_NE(probe.ValueListText().find(','), std::string::npos) << probe.ValueListText();
+
+    probe.TypeKeyOnChart(VK_SPACE);
+    program.WaitUntil([&] { return probe.ChartPaused(); }, 5s, "the pause");
+    // Zoomed in to a third of the span: the time axis steps by fractions of a second.
+    const auto [first, last] = probe.ChartTimeAxis();
+    e2e::TurnWheel(probe.OnPlot(0.5), 5);
+    program.WaitUntil([&] { return probe.ChartTimeAxis().second - probe.ChartTimeAxis().first < (last - first) / 2; },
+                      5s, "the zoom");
+    MeasureProbe::TypeKey(VK_LEFT);
+    program.WaitUntil([&] { return !std::isnan(probe.ChartCursorTime()); }, 5s, "the read-out");
+    const std::wstring readOut = probe.ChartShownText(diag::kReadOutText);
+    EXPECT_TRUE(std::regex_match(readOut, std::wregex(L"\\d+,\\d{3} s:  -?\\d+,\\d{4} mV/V"))) << e2e::Narrow(readOut);
+    for (const diag::ChartShownText labels : {diag::kValueLabelsText, diag::kTimeLabelsText}) {
+        const std::wstring text = probe.ChartShownText(labels);
+        SCOPED_TRACE(e2e::Narrow(text));
+        EXPECT_NE(text.find(L','), std::wstring::npos);  // a sine of 1 and a zoomed axis step by fractions
+        EXPECT_EQ(text.find(L'.'), std::wstring::npos);
+    }
     EXPECT_TRUE(program.TakeMessages().empty());
 }
 

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cwctype>
 #include <string>
 #include <vector>
@@ -140,6 +141,13 @@ std::wstring ClassOf(HWND window) {
     return name;
 }
 
+// The screenshots' names begin with the DPI, and the desktop where it is not the bench's.
+std::wstring ShotPrefix() {
+    const char* desktop = std::getenv("TARVEX_TEST_DESKTOP");
+    return L"tarvexdiag-dpi-" + std::to_wstring(PrefixDpi()) +
+           (desktop == nullptr ? L"" : L"-" + std::wstring(desktop, desktop + std::strlen(desktop)));
+}
+
 std::wstring ArtifactPath(const std::wstring& name) {
     const std::wstring folder = e2e::BinaryFolder() + L"\\..\\..\\artifacts";
     CreateDirectoryW(folder.c_str(), nullptr);
@@ -241,7 +249,7 @@ TEST_F(DpiLayout, TheFrameSuitsTheScreenAndThePanesFillIt) {
                 Height(chart));
     RecordProperty("frame", std::to_string(Width(frame)) + "x" + std::to_string(Height(frame)));
     RecordProperty("chart_pane_height", Height(chart));
-    program_.SaveScreenshot(ArtifactPath(L"tarvexdiag-dpi-" + std::to_wstring(PrefixDpi()) + L".bmp"));
+    program_.SaveScreenshot(ArtifactPath(ShotPrefix() + L".bmp"));
 }
 
 // The frame sized as small as it goes, and maximised: it stays on the work area, with the
@@ -300,17 +308,70 @@ TEST_F(DpiLayout, TheSmallestAndTheMaximisedFrameStayOnTheScreen) {
     program_.WaitUntil([&] { return IsZoomed(frame) == FALSE; }, std::chrono::seconds(5), "the restored frame");
 }
 
-// The chart's own layout must leave its plot this height in the pane the frame opens with.
-TEST_F(DpiLayout, TheChartsPlotIsReadableInThePaneItOpensWith) {
+// The screen's size in 96-DPI units, as "1280x900".
+std::wstring ScreenInDesignUnits() {
+    const auto units = [](int pixels) {
+        return std::to_wstring(pixels * static_cast<int>(diag::kDesignDpi) / static_cast<int>(PrefixDpi()));
+    };
+    return units(GetSystemMetrics(SM_CXSCREEN)) + L"x" + units(GetSystemMetrics(SM_CYSCREEN));
+}
+
+// How many pixels of the area of the shot are the chart's text colour.
+int TextPixels(const e2e::ScreenPixels& shot, const RECT& area) {
+    int count = 0;
+    for (int y = std::max<int>(area.top, 0); y < std::min<int>(area.bottom, shot.height); ++y) {
+        for (int x = std::max<int>(area.left, 0); x < std::min<int>(area.right, shot.width); ++x) {
+            count += shot.At(x, y) == 0 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// In the pane the frame opens with, measuring, the chart shows all its labels, and its plot
+// is, in 96-DPI units, no lower than at 96 DPI on a screen of the same size in 96-DPI
+// units: the run at 96 DPI leaves its figure in the artifacts for the runs on a desktop
+// scaled to their DPI (run_at_dpi.sh --desktop), which compare with it.
+TEST_F(DpiLayout, TheChartKeepsItsLabelsAndItsPlotInThePaneItOpensWith) {
     ScanBusZero();
+    program_.Click(diag::CMD_MEASURE_ON);
+    program_.WaitForStateText(L" State: Bus Measurement Running");
     e2e::MeasureProbe probe(program_);
     program_.SelectNode(L"Channel: 0");
     probe.DoubleClickSelectedNode();
-    program_.WaitUntil([&] { return probe.ChartCaption() == L"Channel: 0"; }, std::chrono::seconds(10), "the chart");
-    const int plot = PlotHeight();
-    std::printf("DPI %u: plot %d px high\n", PrefixDpi(), plot);
-    RecordProperty("plot_height", plot);
-    EXPECT_GE(plot, Scaled(kMinimumPlotHeight));
+    program_.WaitUntil([&] { return probe.ChartCaption() == L"Channel: 0" && probe.ChartPointCount() > 0; },
+                       std::chrono::seconds(10), "the chart's points");
+    const std::wstring shot = ArtifactPath(ShotPrefix() + L"-chart.bmp");
+    program_.SaveScreenshot(shot);  // lets the chart paint first
+    const RECT plot = probe.ChartPlot();
+    RECT chart{};
+    GetWindowRect(ChartWindow(), &chart);
+    const e2e::ScreenPixels pixels = e2e::CaptureScreen(chart);
+    const int frame = 2 * Scaled(1);
+    EXPECT_GT(TextPixels(pixels, {plot.left, plot.bottom + frame, plot.right, pixels.height}), 0) << "time labels";
+    EXPECT_GT(TextPixels(pixels, {0, plot.top, plot.left - frame, plot.bottom}), 0) << "value labels";
+    EXPECT_FALSE(probe.ChartShownText(diag::kTimeLabelsText).empty());
+    EXPECT_FALSE(probe.ChartShownText(diag::kValueLabelsText).empty());
+
+    const int height = Height(plot);
+    const double inDesignUnits = height * static_cast<double>(diag::kDesignDpi) / PrefixDpi();
+    std::printf("DPI %u, screen %s in 96-DPI units: plot %d px high, %.1f in 96-DPI units\n", PrefixDpi(),
+                Narrow(ScreenInDesignUnits()).c_str(), height, inDesignUnits);
+    RecordProperty("plot_height", height);
+    EXPECT_GE(height, Scaled(kMinimumPlotHeight));
+    const std::wstring reference = ArtifactPath(L"plot-height-at-96-dpi-" + ScreenInDesignUnits() + L".txt");
+    if (PrefixDpi() == diag::kDesignDpi) {
+        std::FILE* file = _wfopen(reference.c_str(), L"w");
+        ASSERT_NE(file, nullptr);
+        std::fprintf(file, "%d\n", height);
+        std::fclose(file);
+    } else if (std::getenv("TARVEX_TEST_DESKTOP") != nullptr) {  // a screen of the 96-DPI run's size
+        std::FILE* file = _wfopen(reference.c_str(), L"r");
+        ASSERT_NE(file, nullptr) << "no figure of the run at 96 DPI: " << Narrow(reference);
+        int atDesignDpi = 0;
+        EXPECT_EQ(std::fscanf(file, "%d", &atDesignDpi), 1);
+        std::fclose(file);
+        EXPECT_GE(inDesignUnits, atDesignDpi);
+    }
 }
 
 TEST_F(DpiLayout, EveryCaptionStatusAndTreeTextFitsItsControl) {
@@ -537,8 +598,7 @@ TEST_F(DpiLayout, TheSetUpDialogsStayWhole) {
         program_.WaitUntil([&] { return (window = e2e::VisibleWindowOf(processId, L"#32770")) != nullptr; },
                            std::chrono::seconds(10), "the dialog", DiagDriver::Boxes::Leave);
         ExpectTheDialogWhole(program_.Process(), window, TextMeasure::DialogFont());
-        program_.SaveScreenshot(ArtifactPath(L"tarvexdiag-dpi-" + std::to_wstring(PrefixDpi()) + L"-" +
-                                             std::to_wstring(dialog.command) + L".bmp"));
+        program_.SaveScreenshot(ArtifactPath(ShotPrefix() + L"-" + std::to_wstring(dialog.command) + L".bmp"));
         PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
         program_.WaitUntil([&] { return !IsWindow(window); }, std::chrono::seconds(10), "the dialog to close",
                            DiagDriver::Boxes::Leave);
@@ -664,7 +724,7 @@ TEST(DpiMessageBox, StaysWhole) {
                       std::chrono::seconds(20), "the message box", DiagDriver::Boxes::Leave);
     EXPECT_EQ(WindowText(box), L"Ostrel DIVODUrudadu System-Check");
     ExpectTheDialogWhole(program.Process(), box, TextMeasure::MessageFont());
-    program.SaveScreenshot(ArtifactPath(L"tarvexdiag-dpi-" + std::to_wstring(PrefixDpi()) + L"-message.bmp"));
+    program.SaveScreenshot(ArtifactPath(ShotPrefix() + L"-message.bmp"));
     program.WaitForStateText(kReady);  // closes the box
     EXPECT_EQ(program.Close(), 0u);
 }

@@ -6,12 +6,15 @@
 #include "RealKeyboard.h"
 #include "RealMouse.h"
 #include "RemoteBuffer.h"
+#include "measure/win32/MeasureWindowIds.h"
 #include "ui/CommandTable.h"
 #include "ui/win32/ControlIds.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -203,6 +206,58 @@ TEST_F(Keyboard, TheMenuKeyAndShiftF10DoWhatARightClickDoes) {
         dialog.WaitClosed();
     }
     program_.WaitForStateText(kReady);
+}
+
+// The chart's plot is the chart pane's first stop: F6 reaches it, a frame in the
+// selection's colour shows the focus there, Space pauses and resumes the picture and the
+// arrow keys move the read-out; Tab goes on to the time window field and takes the frame.
+TEST_F(Keyboard, TheChartIsAStopWhereSpacePausesAndTheArrowsMoveTheReadOut) {
+    ScanBusZero();
+    e2e::MeasureProbe probe(program_);
+    program_.Click(diag::CMD_MEASURE_ON);
+    program_.WaitForStateText(L" State: Bus Measurement Running");
+    program_.SelectNode(L"Channel: 1");
+    PressKeys({VK_RETURN});
+    ASSERT_TRUE(Eventually([&] { return probe.ChartCaption() == L"Channel: 1" && probe.ChartPointCount() > 10; }));
+    HWND chart = program_.Control(diag::kPesgo1Id);
+    HWND field = program_.Control(diag::kTxtTimeWindowId);
+    // The frame's pixels on the chart's edge, as the display shows them.
+    const auto framed = [&] {
+        RECT bounds{};
+        GetWindowRect(chart, &bounds);
+        const e2e::ScreenPixels shot = e2e::CaptureScreen(bounds);
+        const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+        const std::uint32_t colour = GetRValue(highlight) << 16 | GetGValue(highlight) << 8 | GetBValue(highlight);
+        int onEdge = 0;
+        for (int x = 0; x < shot.width; ++x) {
+            onEdge += (shot.At(x, 0) == colour ? 1 : 0) + (shot.At(x, shot.height - 1) == colour ? 1 : 0);
+        }
+        return onEdge == 2 * shot.width;
+    };
+    EXPECT_FALSE(framed());
+
+    PressKeys({VK_F6});  // the values
+    PressKeys({VK_F6});
+    ASSERT_TRUE(Eventually([&] { return Focus() == chart; }));
+    EXPECT_TRUE(Eventually(framed));
+    PressKeys({VK_SPACE});
+    EXPECT_TRUE(Eventually([&] { return probe.ChartPaused(); }));
+    PressKeys({VK_LEFT});
+    ASSERT_TRUE(Eventually([&] { return !std::isnan(probe.ChartCursorTime()); }));
+    const float newest = probe.ChartCursorTime();
+    PressKeys({VK_LEFT});
+    EXPECT_TRUE(Eventually([&] { return probe.ChartCursorTime() < newest; }));
+    PressKeys({VK_RIGHT});
+    EXPECT_TRUE(Eventually([&] { return probe.ChartCursorTime() == newest; }));
+    PressKeys({VK_SPACE});
+    EXPECT_TRUE(Eventually([&] { return !probe.ChartPaused(); }));
+
+    PressKeys({VK_TAB});
+    EXPECT_TRUE(Eventually([&] { return Focus() == field; }));
+    EXPECT_TRUE(Eventually([&] { return !framed(); }));
+    PressKeys({VK_SHIFT, VK_TAB});
+    EXPECT_TRUE(Eventually([&] { return Focus() == chart; }));
+    EXPECT_TRUE(program_.TakeMessages().empty());
 }
 
 TEST_F(Keyboard, EnterOnAChannelChoosesItForTheChart) {

@@ -2,6 +2,7 @@
 // with real mouse input, and the panes' places after the frame changes size.
 #include "DiagDriver.h"
 #include "RealMouse.h"
+#include "ui/PaneLayout.h"
 #include "ui/win32/ControlIds.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +70,11 @@ protected:
     }
 
     // The chart's share at the start: half the free height, at least the table's 120.
-    int ChartAtStart() const { return std::max(120, Height(FreeRectangle()) / 2); }
+    // Half the free height, more where half would not hold a readable chart (PaneLayout.h).
+    int ChartAtStart() const {
+        const int free = Height(FreeRectangle());
+        return std::max({120, free / 2, std::min(diag::kReadableChartHeight, free * 3 / 5)});
+    }
 
     // The middle of the splitter's gap, from the panes' places now.
     POINT Grip(Splitter splitter) const {

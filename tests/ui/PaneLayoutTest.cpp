@@ -1,3 +1,4 @@
+#include "base/DpiScale.h"
 #include "ui/PaneLayout.h"
 
 #include <gtest/gtest.h>
@@ -51,8 +52,33 @@ TEST(PaneLayout, TheTableSizesGrowToFillTheFrameAtEveryDpi) {
             const auto places = diag::LayOutPanes(free, diag::PaneSizesAtCreation(dpi.dpi), {}, metrics, dpi.dpi);
             ExpectFilled(free, places, metrics);
             EXPECT_EQ(Width(places.system), dpi.systemWidth);
-            EXPECT_EQ(Height(places.chart), std::max(dpi.tableChartHeight, Height(free) / 2));
+            const int readable =
+                std::min(diag::ScaledForDpi(diag::kReadableChartHeight, dpi.dpi), Height(free) * 3 / 5);
+            EXPECT_EQ(Height(places.chart), std::max({dpi.tableChartHeight, Height(free) / 2, readable}));
         }
+    }
+}
+
+// Half the free height, unless the chart would not be readable in it: then more, but the
+// panes above keep two fifths.
+TEST(PaneLayout, TheChartOpensReadableWhereTheFrameIsSmallForTheDpi) {
+    struct Case {
+        const char* what;
+        int freeHeight;
+        unsigned dpi;
+        int chartHeight;
+    };
+    const Case cases[] = {
+        {"the bench's frame at 96 DPI: half", 620, 96, 310},
+        {"a tall frame at 192 DPI: half", 1300, 192, 650},
+        {"the bench's screen at 144 DPI: readable", 582, 144, 345},
+        {"the bench's screen at 192 DPI: three fifths", 720, 192, 432},
+        {"a low frame at 96 DPI: three fifths", 300, 96, 180},
+        {"a very low frame: the table's height", 150, 96, 120},
+    };
+    for (const Case& step : cases) {
+        SCOPED_TRACE(step.what);
+        EXPECT_EQ(diag::ChartShareOfHeight(step.freeHeight, step.dpi), step.chartHeight);
     }
 }
 

@@ -13,9 +13,12 @@ display_taken() {
 }
 
 # Starts Xvfb on display $1; fails when it does not come up (another server won the race).
+# The screen is the prefixes' desktop, 1280x900, or TARVEX_SCREEN (WxH) for a desktop of
+# another size (tests/ui-e2e/run_at_dpi.sh --desktop): as large, so that what the desktop
+# shows can be captured and the pointer cannot leave it.
 try_xvfb() {
   local n=$1 pid
-  Xvfb ":$n" -screen 0 1280x900x24 -nolisten tcp >"$TARVEX_BENCH_DIR/xvfb.log" 2>&1 &
+  Xvfb ":$n" -screen 0 "${TARVEX_SCREEN:-1280x900}x24" -nolisten tcp >"$TARVEX_BENCH_DIR/xvfb.log" 2>&1 &
   pid=$!
   for _ in $(seq 50); do
     if [ -e "/tmp/.X11-unix/X$n" ]; then

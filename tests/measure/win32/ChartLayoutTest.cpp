@@ -59,6 +59,38 @@ std::vector<diag::ChartModel> Charts() {
     return charts;
 }
 
+// With several curves, the legend's box holds an entry per curve, whole where the width
+// allows, and shares no pixel with the plot or the texts above it.
+void ExpectTheLegendApart(HDC dc, const diag::ChartFonts& fonts, const diag::ChartModel& chart,
+                          const diag::ChartLayout& layout) {
+    if (chart.Curves().size() < 2) {
+        EXPECT_TRUE(layout.legendEntries.empty());
+        return;
+    }
+    if (layout.legendEntries.empty()) {  // only a low chart, where a plot would not fit beside it
+        EXPECT_LT(layout.bounds.bottom - layout.bounds.top, 8 * layout.labelHeight);
+        return;
+    }
+    const RECT& legend = layout.legend;
+    EXPECT_TRUE(Inside(legend, layout.bounds));
+    for (const RECT* other : {&layout.plot, &layout.caption, &layout.unit, &layout.paused}) {
+        EXPECT_TRUE(Apart(legend, *other));
+    }
+    EXPECT_LE(legend.bottom, layout.plot.top - (layout.valueLabels ? layout.labelHeight / 2 : 0));
+    ASSERT_EQ(layout.legendEntries.size(), chart.Curves().size());
+    for (std::size_t i = 0; i < layout.legendEntries.size(); ++i) {
+        const RECT& entry = layout.legendEntries[i];
+        EXPECT_TRUE(Inside(entry, legend)) << i;
+        const int wanted = layout.legendTextOffset + TextWidth(dc, fonts.labels, diag::LegendText(chart.Curves()[i]));
+        if (wanted < legend.right - legend.left - 2 * layout.labelGap) {
+            EXPECT_EQ(entry.right - entry.left, wanted) << i;
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            EXPECT_TRUE(Apart(entry, layout.legendEntries[j])) << i << " and " << j;
+        }
+    }
+}
+
 class ChartLayoutAt : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(ChartLayoutAt, KeepsTextsInsideApartAndBesideThePlot) {
@@ -89,19 +121,20 @@ TEST_P(ChartLayoutAt, KeepsTextsInsideApartAndBesideThePlot) {
         }
         const RECT& plot = layout.plot;
         EXPECT_TRUE(Inside(plot, bounds));
+        ExpectTheLegendApart(dc, fonts, chart, layout);
         for (const RECT* text : {&layout.caption, &layout.unit, &layout.paused}) {
             EXPECT_LE(text->bottom, plot.top - (layout.valueLabels ? layout.labelHeight / 2 : 0));
         }
         const diag::ChartScales scales = diag::ChartScalesOf(chart, layout);
         if (layout.valueLabels) {
             for (const double tick : diag::Ticks(scales.value)) {
-                EXPECT_LE(TextWidth(dc, fonts.labels, diag::TickLabel(tick, scales.value.step)),
+                EXPECT_LE(TextWidth(dc, fonts.labels, diag::TickLabelText(tick, scales.value.step)),
                           plot.left - layout.labelGap - bounds.left)
                     << tick;
             }
             for (const diag::Axis& axis : scales.moreValues) {
                 for (const double tick : diag::Ticks(axis)) {
-                    EXPECT_LE(TextWidth(dc, fonts.labels, diag::TickLabel(tick, axis.step)),
+                    EXPECT_LE(TextWidth(dc, fonts.labels, diag::TickLabelText(tick, axis.step)),
                               layout.moreAxisWidth - layout.labelGap)
                         << tick;
                 }
@@ -112,10 +145,10 @@ TEST_P(ChartLayoutAt, KeepsTextsInsideApartAndBesideThePlot) {
             EXPECT_LE(layout.timeTitle.bottom, bounds.bottom);
             EXPECT_GE(layout.timeTitle.top, layout.timeLabelTop + layout.labelHeight);
             const double last = diag::Ticks(scales.time).back();
-            EXPECT_LE(TextWidth(dc, fonts.labels, diag::TickLabel(last, scales.time.step)) / 2,
+            EXPECT_LE(TextWidth(dc, fonts.labels, diag::TickLabelText(last, scales.time.step)) / 2,
                       bounds.right - plot.right);
             EXPECT_GE(layout.pixelsPerTimeTick,
-                      TextWidth(dc, fonts.labels, diag::TickLabel(last, scales.time.step)));  // labels apart
+                      TextWidth(dc, fonts.labels, diag::TickLabelText(last, scales.time.step)));  // labels apart
         }
     }
     diag::DeleteChartFonts(fonts);
