@@ -36,7 +36,8 @@ private:
     bool IsDoubleClick(POINT at, LONG time) const;
     double SecondsPerPixel() const;
     void Form_Unload();
-    bool AnswerReader(UINT message, WPARAM wParam, LRESULT& answer);
+    bool AnswerReader(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& answer);
+    static LRESULT PointPart(bool time, WPARAM curve, LPARAM index);
     ChartLayout CurrentLayout();
     LRESULT PlotHeight();
     LRESULT TimeAxisEnd(WPARAM end);

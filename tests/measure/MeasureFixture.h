@@ -13,6 +13,7 @@
 #include "measure/PollTimer.h"
 #include "measure/ValueList.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -83,6 +84,10 @@ protected:
     fake::ValueList valueList;
     fake::TimeWindow timeWindow;
     fake::Chart chartWindow;
+    double wallSeconds = 1000;  // the chart's clock
 };
 
 std::vector<float> Ramp(int count, float first = 0, float step = 1);
+// The status bytes of count fetched values in ValueStatusBuffer: samples first, first + 1 ...,
+// the first flagged when values were dropped just before it.
+void StampSamples(std::int64_t first, std::int32_t count, bool dropped = false);
