@@ -56,7 +56,7 @@ PlacedBatch ChartTimeline::Place(ChannelSamples& channel, const std::uint8_t* st
     } else {
         first = FirstSampleOf(channel, statuses[0], count, wallSeconds);
     }
-    PlacedBatch placed{frameStart_ + static_cast<double>(first) / frameRate_, 1 / frameRate_, false, 0};
+    PlacedBatch placed{(static_cast<double>(first) + frameOffset_) / frameRate_, 1 / frameRate_, false, 0};
     if (channel.any && (!inRun || first != channel.next)) {
         placed.broken = true;
         placed.breakTime = channel.nextTime;
@@ -85,11 +85,11 @@ std::int64_t ChartTimeline::StartFrame(std::uint8_t status, std::size_t count, d
     frameRate_ = rate;
     std::int64_t first = Residue(status);
     if (!anyPlaced_ || !runStartKnown_) {
-        frameStart_ = -static_cast<double>(first) / rate;
+        frameOffset_ = -static_cast<double>(first);
     } else {
         const double newest = (wallSeconds - runStartWall_) * rate;
         first = SampleNamed(status, newest - static_cast<double>(count - 1), 0);
-        frameStart_ = std::max(ChartTimeAt(runStartWall_), newestTime_ + (1 - static_cast<double>(first)) / rate);
+        frameOffset_ = std::max(ChartTimeAt(runStartWall_) * rate, newestTime_ * rate + 1 - static_cast<double>(first));
     }
     newestSample_ = first;  // the samples of the frame before count no more
     return first;
@@ -107,7 +107,7 @@ std::int64_t ChartTimeline::FirstSampleOf(const ChannelSamples& channel, std::ui
 // A new rate within a run: the samples from the newest on go at the new rate.
 void ChartTimeline::Rebase(double rate) {
     const auto next = static_cast<double>(newestSample_ + 1);
-    frameStart_ += next / frameRate_ - next / rate;
+    frameOffset_ = (next + frameOffset_) * rate / frameRate_ - next;
     frameRate_ = rate;
 }
 

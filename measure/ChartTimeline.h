@@ -53,9 +53,10 @@ private:
     std::uint64_t run_ = 1;
     bool runStartKnown_ = false;
     double runStartWall_ = 0;
-    // The run's samples on the chart's time axis: sample n at frameStart_ + n / frameRate_.
+    // The run's samples on the chart's time axis: sample n at (n + frameOffset_) / frameRate_,
+    // so that the first after a set-up is at 0 exactly.
     bool framed_ = false;
-    double frameStart_ = 0;
+    double frameOffset_ = 0;
     double frameRate_ = 1;
     // The newest value placed since the set-up, and when it was fetched.
     bool anyPlaced_ = false;

@@ -6,6 +6,7 @@
 #include "DiagDriver.h"
 #include "MeasureProbe.h"
 #include "SaveDialog.h"
+#include "UserDecimalSeparator.h"
 #include "tests/support/CsvRows.h"
 #include "ui/CommandTable.h"
 #include "ui/MenuTable.h"
@@ -69,39 +70,6 @@ std::string FileText(const fs::path& path) {
     text << file.rdbuf();
     return text.str();
 }
-
-// The user's own decimal separator of the prefix, for as long as it lives.
-class DecimalSeparator {
-public:
-    explicit DecimalSeparator(const wchar_t* separator) {
-        RegOpenKeyExW(HKEY_CURRENT_USER, L"Control Panel\\International", 0, KEY_READ | KEY_WRITE, &key_);
-        wchar_t old[8] = L"";
-        DWORD size = sizeof(old);
-        had_ =
-            RegQueryValueExW(key_, L"sDecimal", nullptr, nullptr, reinterpret_cast<BYTE*>(old), &size) == ERROR_SUCCESS;
-        old_ = old;
-        Set(separator);
-    }
-    ~DecimalSeparator() {
-        if (had_) {
-            Set(old_.c_str());
-        } else {
-            RegDeleteValueW(key_, L"sDecimal");
-        }
-        RegCloseKey(key_);
-    }
-    DecimalSeparator(const DecimalSeparator&) = delete;
-    DecimalSeparator& operator=(const DecimalSeparator&) = delete;
-
-private:
-    void Set(const wchar_t* separator) {
-        RegSetValueExW(key_, L"sDecimal", 0, REG_SZ, reinterpret_cast<const BYTE*>(separator),
-                       static_cast<DWORD>((wcslen(separator) + 1) * sizeof(wchar_t)));
-    }
-    HKEY key_ = nullptr;
-    bool had_ = false;
-    std::wstring old_;
-};
 
 class Recording : public ::testing::Test {
 protected:
@@ -208,7 +176,7 @@ TEST_F(Recording, TenSecondsAt300HzHoldEverySampleOnceOnItsRowAlsoUnderADecimalC
     EXPECT_NE(info.find("Measure rate,300 Hz\r\n"), std::string::npos) << info;
     EXPECT_NE(info.find("Module 1 type,RM-240\r\n"), std::string::npos) << info;
 
-    const DecimalSeparator comma(L",");
+    const e2e::UserDecimalSeparator comma(L",");
     ASSERT_NO_FATAL_FAILURE(Start(kRampScenario));
     MeasureOn();
     const e2e::MeasureProbe probe(*program_);
