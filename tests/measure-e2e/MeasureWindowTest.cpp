@@ -231,12 +231,14 @@ TEST_F(MeasureWindow, TheLiveCurveIsOnTheScreenAndMoves) {
     RECT chart{};
     GetWindowRect(program.Control(diag::kPesgo1Id), &chart);
     const std::size_t width = static_cast<std::size_t>(chart.right - chart.left);
+    probe.EnterTimeWindow(L"1");  // a window that the next polls fill
+    program.WaitUntil([&] { return probe.ChartMaxPoints() == kRateHz; }, 5s, "the new time window");
 
-    NextPolls(1);
+    NextPolls(3);
     const std::set<std::pair<int, int>> before = CurveOnTheScreen(program);
     NextPolls(1);
     const std::set<std::pair<int, int>> after = CurveOnTheScreen(program);
-    // The held points run from the plot's left to its right edge: a line across most of the chart.
+    // The window's points run from the plot's left to its right edge: a line across most of the chart.
     EXPECT_GT(ColumnsOf(before), width / 2) << "of " << width;
     EXPECT_GT(ColumnsOf(after), width / 2) << "of " << width;
     EXPECT_NE(before, after);  // the newest half second came in, the oldest moved on
@@ -296,9 +298,11 @@ CursorReading SettledCursor(DiagDriver& program, const MeasureProbe& probe) {
 // the mouse off the plot takes the cursor away.
 TEST_F(MeasureWindow, ReadOutShowsTheSampleAtTheCursor) {
     e2e::BringToFront(program.MainWindow());
+    probe.EnterTimeWindow(L"2");  // which the polls below about fill
     program.SelectNode(L"Channel: 2");
     probe.DoubleClickSelectedNode();  // before measuring: the chart's samples are the run's
     program.WaitUntil([&] { return probe.ChartCaption() == L"Channel: 2"; }, 5s, "the chart set-up");
+    ASSERT_EQ(probe.ChartMaxPoints(), 2 * kRateHz);
     program.Click(diag::CMD_MEASURE_ON);
     program.WaitForStateText(L" State: Bus Measurement Running");
     NextPolls(3);
