@@ -79,7 +79,7 @@ double ChartTimeline::NewestSampleAt(double wallSeconds) const {
 
 // The first values of a frame: at time 0 after a set-up; in a run that started after
 // the values placed before, at their samples from the run's start, the run where the
-// clock puts it, but after those values.
+// clock puts it, but a sample clear of those values and of the break after them.
 std::int64_t ChartTimeline::StartFrame(std::uint8_t status, std::size_t count, double rate, double wallSeconds) {
     framed_ = true;
     frameRate_ = rate;
@@ -89,7 +89,7 @@ std::int64_t ChartTimeline::StartFrame(std::uint8_t status, std::size_t count, d
     } else {
         const double newest = (wallSeconds - runStartWall_) * rate;
         first = SampleNamed(status, newest - static_cast<double>(count - 1), 0);
-        frameOffset_ = std::max(ChartTimeAt(runStartWall_) * rate, newestTime_ * rate + 1 - static_cast<double>(first));
+        frameOffset_ = std::max(ChartTimeAt(runStartWall_) * rate, newestTime_ * rate + 2 - static_cast<double>(first));
     }
     newestSample_ = first;  // the samples of the frame before count no more
     return first;
