@@ -121,6 +121,7 @@ ChartPoint MeasureProbe::ChartPointAt(int curve, int index) const {
 std::vector<ChartPoint> MeasureProbe::ChartPoints(int curve) const {
     std::vector<ChartPoint> points;
     const int count = ChartPointCount(curve);
+    points.reserve(static_cast<std::size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {
         points.push_back(ChartPointAt(curve, i));
     }
@@ -128,10 +129,13 @@ std::vector<ChartPoint> MeasureProbe::ChartPoints(int curve) const {
 }
 std::string MeasureProbe::ChartEmptyText() const {
     std::string text;
-    for (WPARAM i = 0; const LRESULT c = AskChart(diag::kChartEmptyTextMessage, i); ++i) {
+    for (WPARAM i = 0;; ++i) {
+        const LRESULT c = AskChart(diag::kChartEmptyTextMessage, i);
+        if (c == 0) {
+            return text;
+        }
         text += static_cast<char>(c);
     }
-    return text;
 }
 float MeasureProbe::ChartLastValue(int curve) const {
     return AskChartReal(diag::kChartLastValueMessage, static_cast<WPARAM>(curve));

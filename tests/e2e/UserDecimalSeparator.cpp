@@ -1,5 +1,6 @@
 #include "UserDecimalSeparator.h"
 
+#include <cstddef>
 #include <cwchar>
 
 namespace e2e {
@@ -23,8 +24,8 @@ UserDecimalSeparator::~UserDecimalSeparator() {
 }
 
 void UserDecimalSeparator::Set(const wchar_t* separator) {
-    RegSetValueExW(key_, L"sDecimal", 0, REG_SZ, reinterpret_cast<const BYTE*>(separator),
-                   static_cast<DWORD>((std::wcslen(separator) + 1) * sizeof(wchar_t)));
+    const std::size_t bytes = (std::wcslen(separator) + 1) * sizeof(wchar_t);
+    RegSetValueExW(key_, L"sDecimal", 0, REG_SZ, reinterpret_cast<const BYTE*>(separator), static_cast<DWORD>(bytes));
 }
 
 }  // namespace e2e

@@ -13,7 +13,6 @@
 #include "measure/PollTimer.h"
 #include "measure/ValueList.h"
 
-#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
