@@ -2,12 +2,17 @@
 
 #include "core/Globals.h"
 #include "core/LeadingNumber.h"
+#include "core/RealText.h"
 #include "device/ValueBuffer.h"
 #include "measure/ChartModel.h"
+#include "measure/ChartTimeline.h"
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace diag {
@@ -23,111 +28,147 @@ std::int64_t PlotSampleCount = 0;
 namespace {
 
 const TimeWindowField* timeWindowField = nullptr;
+std::function<double()> chartClock;
 
-// The channels plotted beside the first (curves 1 on), with the number of values
-// each was handed: the count of its next value on the chart's time axis.
-struct AddedChannel {
+// The plotted channels, curve by curve (the first is PlotModuleIdx, PlotChannelIdx),
+// each with its place on the chart's timeline.
+struct PlottedChannel {
     std::int16_t module = 0;
     std::int16_t channel = 0;
-    std::int64_t samples = 0;
+    ChannelSamples samples;
 };
-std::vector<AddedChannel> addedChannels;
+std::vector<PlottedChannel> plotted{{}};
+ChartTimeline timeline;
 
 std::string TimeWindowText() { return timeWindowField != nullptr ? timeWindowField->Text() : kDefaultTimeWindowText; }
 
-// Seconds since the set-up of sample n. Without a known rate there is no time
-// axis: the sample number stands in, so the curve goes on and nothing divides by 0.
-float TimeStamp(std::int64_t sample) {
-    const double rate = MeasureRateHz;
-    return static_cast<float>(rate > 0 ? static_cast<double>(sample) / rate : static_cast<double>(sample));
+double WallSeconds() {
+    if (chartClock) {
+        return chartClock();
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 ChartCurve CurveOf(std::int16_t module, std::int16_t channel, const std::string& unit) {
     return {"Module: " + std::to_string(module) + "  Channel: " + std::to_string(channel), unit};
 }
 
-// Hands the first count values of ValueBuffer to a curve, the first counted samples from.
-void AppendToCurve(std::size_t curve, std::int64_t& samples, std::int32_t count) {
+// Hands the first count values of ValueBuffer to a curve, each at its sample; where
+// values before them are missing, the curve breaks.
+void AppendToCurve(std::size_t curve, std::int32_t count) {
     // Never more than ValueBuffer holds; the time stamps go in batches of their buffer.
     const auto total = static_cast<std::size_t>(std::clamp<std::int64_t>(count, 0, kValueBufferSize));
-    std::array<float, kTimeStampBufferSize> timeStamps;
-    for (std::size_t first = 0; first < total; first += timeStamps.size()) {
-        const std::size_t batch = std::min(timeStamps.size(), total - first);
-        for (std::size_t i = 0; i < batch; ++i) {
-            timeStamps[i] = TimeStamp(samples + static_cast<std::int64_t>(first + i));
+    if (total > 0) {
+        const PlacedBatch placed =
+            timeline.Place(plotted[curve].samples, ValueStatusBuffer.data(), total, MeasureRateHz, WallSeconds());
+        if (placed.broken) {
+            const auto time = static_cast<float>(placed.breakTime);
+            const float none = std::numeric_limits<float>::quiet_NaN();
+            TheChart.Append(curve, &time, &none, 1);
         }
-        TheChart.Append(curve, timeStamps.data(), ValueBuffer.data() + first, batch);
+        std::array<float, kTimeStampBufferSize> timeStamps;
+        for (std::size_t first = 0; first < total; first += timeStamps.size()) {
+            const std::size_t batch = std::min(timeStamps.size(), total - first);
+            for (std::size_t i = 0; i < batch; ++i) {
+                timeStamps[i] = static_cast<float>(placed.firstTime + static_cast<double>(first + i) * placed.interval);
+            }
+            TheChart.Append(curve, timeStamps.data(), ValueBuffer.data() + first, batch);
+        }
+        PlotSampleCount = plotted.front().samples.next;
     }
     TheChart.RequestRefresh();
-    samples += static_cast<std::int64_t>(total);
 }
 
 // The curve of a plotted channel; none for a channel not plotted.
 std::optional<std::size_t> CurveOfChannel(std::int16_t module, std::int16_t channel) {
-    if (module == PlotModuleIdx && channel == PlotChannelIdx) {
-        return 0;
-    }
-    const auto added = std::find_if(addedChannels.begin(), addedChannels.end(), [&](const AddedChannel& plotted) {
-        return plotted.module == module && plotted.channel == channel;
+    const auto found = std::find_if(plotted.begin(), plotted.end(), [&](const PlottedChannel& one) {
+        return one.module == module && one.channel == channel;
     });
-    if (added == addedChannels.end()) {
+    if (found == plotted.end()) {
         return std::nullopt;
     }
-    return 1 + static_cast<std::size_t>(added - addedChannels.begin());
+    return static_cast<std::size_t>(found - plotted.begin());
 }
 
 void RemoveChartChannel(std::size_t curve) {
-    if (addedChannels.empty()) {
+    if (plotted.size() < 2) {
         return;  // the chart keeps one channel
     }
-    if (curve == 0) {  // the first added one takes the first place
-        PlotModuleIdx = addedChannels.front().module;
-        PlotChannelIdx = addedChannels.front().channel;
-        PlotSampleCount = addedChannels.front().samples;
-    }
-    addedChannels.erase(addedChannels.begin() + static_cast<std::ptrdiff_t>(curve == 0 ? 0 : curve - 1));
+    plotted.erase(plotted.begin() + static_cast<std::ptrdiff_t>(curve));
+    PlotModuleIdx = plotted.front().module;  // the first added one takes the first place
+    PlotChannelIdx = plotted.front().channel;
+    PlotSampleCount = plotted.front().samples.next;
     TheChart.RemoveCurve(curve);
+}
+
+// The chart empty again, its time from 0, with the time window now in the field: the
+// number of points it holds and the seconds its time axis spans.
+void StartChartAnew() {
+    timeline.Restart();
+    for (PlottedChannel& channel : plotted) {
+        channel.samples = {};
+    }
+    PlotSampleCount = 0;
+    TheChart.Resume();  // the new chart is live
+    TheChart.RemoveCursor();
+    TheChart.SetMaxPoints(0);  // drops the points of the last set-up
+    const double seconds = TimeWindowSeconds(TimeWindowText());
+    TheChart.SetMaxPoints(seconds * static_cast<double>(MeasureRateHz));
+    TheChart.SetTimeWindow(seconds);
 }
 
 }  // namespace
 
 void Main_SetTimeWindowField(const TimeWindowField* field) { timeWindowField = field; }
 
+void Main_SetChartClock(std::function<double()> wallSeconds) { chartClock = std::move(wallSeconds); }
+
 double TimeWindowSeconds(const std::string& text) {
-    std::string withoutBlanks = text;
-    std::erase_if(withoutBlanks, [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
-    return LeadingNumber(withoutBlanks);
+    std::string number = text;
+    std::erase_if(number, [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+    // The user's separator where the number has no "." before it: "2,5" is 2.5 under a
+    // decimal comma, while "2.5" and "1.234,5" read as they always did.
+    const std::string separator = UserDecimalSeparator();
+    if (const auto at = number.find(separator); separator != "." && at != std::string::npos && number.find('.') > at) {
+        number = number.substr(0, at) + "." + number.substr(at + separator.size());
+    }
+    return LeadingNumber(number);
 }
 
 void Main_SetupChart() {
     PlotModuleIdx = ChartModuleIdx;
     PlotChannelIdx = ChartChannelIdx;
-    PlotSampleCount = 0;
-    TheChart.Resume();  // the new chart is live
-    TheChart.RemoveCursor();
-    TheChart.SetMaxPoints(0);  // drops the points of the last set-up
-    TheChart.SetMaxPoints(TimeWindowSeconds(TimeWindowText()) * static_cast<double>(MeasureRateHz));
+    plotted = {{ChartModuleIdx, ChartChannelIdx, {}}};
+    StartChartAnew();
     TheChart.SetCaption("Channel: " + std::to_string(ChartChannelIdx));
     TheChart.SetFontFace("Verdana");
     TheChart.SetUnit(ChartUnit);
-    addedChannels.clear();
     TheChart.KeepOnlyFirstCurve(CurveOf(ChartModuleIdx, ChartChannelIdx, ChartUnit));
 }
 
-void Main_UpdateChart(std::int32_t count) { AppendToCurve(0, PlotSampleCount, count); }
+void Main_ApplyTimeWindow() {
+    StartChartAnew();
+    TheChart.SetCaption("Channel: " + std::to_string(PlotChannelIdx));
+    TheChart.SetUnit(TheChart.UnitOf(0));
+    TheChart.RequestRefresh();
+}
+
+void Main_ChartRunStarted() { timeline.RunStarted(WallSeconds()); }
+
+void Main_UpdateChart(std::int32_t count) { AppendToCurve(0, count); }
 
 void Main_AddOrRemoveChartChannel() {
-    if (const auto plotted = CurveOfChannel(ChartModuleIdx, ChartChannelIdx)) {
-        RemoveChartChannel(*plotted);
+    if (const auto curve = CurveOfChannel(ChartModuleIdx, ChartChannelIdx)) {
+        RemoveChartChannel(*curve);
     } else if (TheChart.AddCurve(CurveOf(ChartModuleIdx, ChartChannelIdx, ChartUnit))) {
-        addedChannels.push_back({ChartModuleIdx, ChartChannelIdx, PlotSampleCount});
+        plotted.push_back({ChartModuleIdx, ChartChannelIdx, {}});
     }
 }
 
 void Main_UpdateAddedChartChannel(std::int16_t module, std::int16_t channel, std::int32_t count) {
     const auto curve = CurveOfChannel(module, channel);
     if (curve && *curve > 0) {
-        AppendToCurve(*curve, addedChannels[*curve - 1].samples, count);
+        AppendToCurve(*curve, count);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace diag {
@@ -14,7 +15,9 @@ extern std::int16_t ChartModuleIdx;
 extern std::int16_t ChartChannelIdx;
 extern std::string ChartUnit;
 
-// The plotted channel and the values handed to the chart since the last set-up.
+// The plotted channel, and the sample of its next value: counted in the measurement
+// run from the first value the chart took after the last set-up, or from the run's
+// start. Without dropped values, the number of values handed to the chart.
 extern std::int16_t PlotModuleIdx;
 extern std::int16_t PlotChannelIdx;
 extern std::int64_t PlotSampleCount;
@@ -32,12 +35,24 @@ public:
 
 void Main_SetTimeWindowField(const TimeWindowField* field);
 
-// Seconds of a time window text: its leading decimal number, "." as the decimal
-// point, blanks ignored; 0 when it does not begin with a number.
+// The wall clock in seconds by which the chart places values whose samples the
+// status bytes leave open (dropped values, a new run); a steady clock unless replaced.
+void Main_SetChartClock(std::function<double()> wallSeconds);
+
+// Seconds of a time window text: its leading decimal number, "." or the user's
+// decimal separator as the decimal point, blanks ignored; 0 when it does not begin
+// with a number.
 double TimeWindowSeconds(const std::string& text);
 
 void Main_SetupChart();
-// Hands the first count values of ValueBuffer to the chart with their time stamps.
+// Enter in the time window field: the chart starts anew with the field's time
+// window, its channels kept.
+void Main_ApplyTimeWindow();
+// Measurement was switched on: its samples count from 0 again, on the chart after
+// those it holds, where the clock puts them.
+void Main_ChartRunStarted();
+// Hands the first count values of ValueBuffer to the chart, each at its sample as
+// ValueStatusBuffer gives it.
 void Main_UpdateChart(std::int32_t count);
 
 // Ctrl+double-click on a channel node: the chosen channel (ChartModuleIdx,

@@ -37,14 +37,21 @@ Axis NiceAxis(double min, double max, int maxTicks) {
     return {std::floor(min / step) * step, std::ceil(max / step) * step, step};
 }
 
-Axis LiveTimeAxis(double first, double last, int maxTicks) {
-    const Axis nice = NiceAxis(first, last, maxTicks);
-    if (!std::isfinite(first) || !std::isfinite(last) || first > last || TooShort(first, last)) {
-        return nice;
+std::optional<TimeSpan> LiveTimeSpan(std::span<const ChartTrace> traces, double window) {
+    std::optional<TimeSpan> points;
+    for (const ChartTrace& trace : traces) {
+        if (!trace.empty()) {
+            const TimeSpan own{trace.front().time, trace.back().time};
+            points = points ? TimeSpan{std::min(points->first, own.first), std::max(points->last, own.last)} : own;
+        }
     }
-    // One step more than the span needs: the points fit however they lie against the ticks.
-    const double steps = std::ceil((last - first) / nice.step) + 1;
-    return {std::max(nice.high - steps * nice.step, std::min(nice.low, 0.0)), nice.high, nice.step};
+    if (!points || !(window > 0) || !std::isfinite(window)) {
+        return points;
+    }
+    // Multiples of the quantum, far below a pixel: their difference is exact, the same every time.
+    const double length = std::max(std::round(window / kLiveTimeQuantum), 1.0) * kLiveTimeQuantum;
+    const double last = std::ceil(std::max(points->last, points->first + length) / kLiveTimeQuantum) * kLiveTimeQuantum;
+    return TimeSpan{last - length, last};
 }
 
 Axis SpanAxis(const TimeSpan& span, int maxTicks) {
@@ -89,7 +96,7 @@ std::vector<std::size_t> AxisOfEachUnit(std::span<const std::string> units) {
 }
 
 ChartScales ScalesOf(std::span<const ChartTrace> traces, std::span<const std::string> units,
-                     const std::optional<TimeSpan>& view, int maxTimeTicks, int maxValueTicks) {
+                     const std::optional<TimeSpan>& span, int maxTimeTicks, int maxValueTicks) {
     const std::vector<std::size_t> axisOfUnit = AxisOfEachUnit(units);
     const auto axisOf = [&](std::size_t trace) { return trace < axisOfUnit.size() ? axisOfUnit[trace] : 0; };
     const std::size_t axes = axisOfUnit.empty() ? 1 : 1 + *std::max_element(axisOfUnit.begin(), axisOfUnit.end());
@@ -120,7 +127,7 @@ ChartScales ScalesOf(std::span<const ChartTrace> traces, std::span<const std::st
         }
         values.push_back(NiceAxis(low[axis], high[axis], maxValueTicks));
     }
-    ChartScales scales{view ? SpanAxis(*view, maxTimeTicks) : LiveTimeAxis(first, last, maxTimeTicks),
+    ChartScales scales{span ? SpanAxis(*span, maxTimeTicks) : NiceAxis(first, last, maxTimeTicks),
                        values.front(),
                        {values.begin() + 1, values.end()},
                        {}};

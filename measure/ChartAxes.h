@@ -31,12 +31,13 @@ struct TimeSpan {
 // A range from about min to max with at most maxTicks steps; an empty or
 // non-finite range widens around its value.
 Axis NiceAxis(double min, double max, int maxTicks);
-// The live window's axis: as NiceAxis, but while the points span as long, always as
-// many steps long, ending at the step after the newest point; so it moves on by whole
-// steps and keeps its seconds per pixel (the columns found for the points can move
-// with it, ChartColumns). It does not reach back before 0, where the chart's times
-// begin, while they are the window's first seconds.
-Axis LiveTimeAxis(double first, double last, int maxTicks);
+// The live time window of seconds over the traces' points: from the oldest point on
+// while the newest is less than the window after it, then up to the newest point;
+// its ends on multiples of kLiveTimeQuantum, so that it is always the same length
+// (the columns found for the points can move with it, ChartColumns). Without a
+// window above 0, the points' span; none without points.
+std::optional<TimeSpan> LiveTimeSpan(std::span<const ChartTrace> traces, double window);
+inline constexpr double kLiveTimeQuantum = 1.0 / (1 << 20);
 // Exactly the span (a zoomed view), with a round step for at most maxTicks steps.
 Axis SpanAxis(const TimeSpan& span, int maxTicks);
 
@@ -82,11 +83,11 @@ struct ChartScales {
 // The value axis of each unit: units alike share one, numbered as they first come.
 std::vector<std::size_t> AxisOfEachUnit(std::span<const std::string> units);
 
-// Time from the oldest to the newest point of any trace on the live axis (or the
-// view, when there is one); values of all traces of a unit. Traces beyond the
-// units given go with the first unit.
+// Time: exactly the span given (the live window or a view); without one, from the
+// oldest to the newest point of any trace, rounded out to steps. Values of all traces
+// of a unit. Traces beyond the units given go with the first unit.
 ChartScales ScalesOf(std::span<const ChartTrace> traces, std::span<const std::string> units,
-                     const std::optional<TimeSpan>& view, int maxTimeTicks, int maxValueTicks);
+                     const std::optional<TimeSpan>& span, int maxTimeTicks, int maxValueTicks);
 inline ChartScales ScalesOf(std::span<const ChartTrace> traces, int maxTimeTicks, int maxValueTicks) {
     return ScalesOf(traces, {}, std::nullopt, maxTimeTicks, maxValueTicks);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace diag {
 
@@ -146,23 +147,18 @@ ColumnRun Moved(ColumnRun run, std::size_t dropped, std::int64_t shift) {
     return run;
 }
 
+// The points on the axis: first to limit - 1.
+std::pair<std::size_t, std::size_t> PointsOnAxis(const ChartTrace& trace, const Axis& time) {
+    const std::size_t first = trace.FirstAtOrAfter(time.low, 0);
+    return {first, trace.FirstAtOrAfter(std::nextafter(time.high, std::numeric_limits<double>::infinity()), first)};
+}
+
 }  // namespace
 
 std::vector<ColumnRun> ColumnRuns(const ChartTrace& trace, const Axis& time, std::int32_t left, std::int32_t width) {
     std::vector<ColumnRun> runs;
     if (width > 0) {
-        AddRuns(trace, TimeColumns(time, left, width), 0, trace.size(), runs, trace.size());
-    }
-    return runs;
-}
-
-std::vector<ColumnRun> ColumnRunsOnAxis(const ChartTrace& trace, const Axis& time, std::int32_t left,
-                                        std::int32_t width) {
-    std::vector<ColumnRun> runs;
-    if (width > 0) {
-        const std::size_t first = trace.FirstAtOrAfter(time.low, 0);
-        const std::size_t limit =
-            trace.FirstAtOrAfter(std::nextafter(time.high, std::numeric_limits<double>::infinity()), first);
+        const auto [first, limit] = PointsOnAxis(trace, time);
         AddRuns(trace, TimeColumns(time, left, width), first, limit, runs, limit);
     }
     return runs;
@@ -173,10 +169,18 @@ const std::vector<ColumnRun>& ColumnRunCache::Runs(const ChartTrace& trace, cons
     const TimeColumns columns(time, left, width);
     const bool same = columns_ && width == width_ && trace.Generation() == generation_;
     const std::optional<std::int64_t> shift = same ? columns.ShiftFrom(*columns_) : std::nullopt;
-    if (!shift || !Update(trace, columns, left, *shift)) {
-        runs_ = ColumnRuns(trace, time, left, width);
+    const bool unchanged = same && time == axis_ && trace.Appended() == appended_;
+    if (!unchanged && width > 0) {
+        const auto [first, limit] = PointsOnAxis(trace, time);
+        if (!shift || !Update(trace, columns, first, limit, left, *shift)) {
+            runs_.clear();
+            AddRuns(trace, columns, first, limit, runs_, limit);
+        }
+    } else if (width <= 0) {
+        runs_.clear();
     }
     columns_ = columns;
+    axis_ = time;
     width_ = width;
     generation_ = trace.Generation();
     appended_ = trace.Appended();
@@ -186,36 +190,33 @@ const std::vector<ColumnRun>& ColumnRunCache::Runs(const ChartTrace& trace, cons
 
 // The columns of the dropped and the added points found anew, and of those that the
 // shift takes to the axis's ends or beyond; the others kept, shift columns further left.
-bool ColumnRunCache::Update(const ChartTrace& trace, const TimeColumns& columns, std::int32_t left,
-                            std::int64_t shift) {
+bool ColumnRunCache::Update(const ChartTrace& trace, const TimeColumns& columns, std::size_t first, std::size_t limit,
+                            std::int32_t left, std::int64_t shift) {
     const std::uint64_t added = trace.Appended() - appended_;
-    if (added == 0 && shift == 0) {
-        return true;
-    }
     if (added >= trace.size() || runs_.size() < 2) {
         return false;
     }
     const std::size_t dropped = static_cast<std::size_t>(size_ + added - trace.size());
-    // An end column also holds the points off the axis: a run there, before or after, is not whole.
+    // An end column may gain or lose points as the axis moves: a run there, before or after, is not whole.
     const auto inside = [&](std::int64_t x) { return x > left && x < columns.Last(); };
     const auto kept = [&](const ColumnRun& run) {
         return run.begin >= dropped && inside(run.x) && inside(run.x - shift);
     };
     // Kept: one stretch of runs, but never the last, which the added points may join.
-    const auto first = std::find_if(runs_.begin(), runs_.end() - 1, kept);
-    const auto end = std::find_if_not(first, runs_.end() - 1, kept);
-    if (first == end) {
+    const auto keptFirst = std::find_if(runs_.begin(), runs_.end() - 1, kept);
+    const auto keptEnd = std::find_if_not(keptFirst, runs_.end() - 1, kept);
+    if (keptFirst == keptEnd || keptFirst->begin - dropped < first) {
         return false;
     }
     std::vector<ColumnRun> runs;
     runs.reserve(runs_.size() + 8);
-    if (AddRuns(trace, columns, 0, first->begin - dropped, runs, trace.size()) != first->begin - dropped) {
+    if (AddRuns(trace, columns, first, keptFirst->begin - dropped, runs, limit) != keptFirst->begin - dropped) {
         return false;  // times that fell: the columns are not where they were
     }
-    for (auto run = first; run != end; ++run) {
+    for (auto run = keptFirst; run != keptEnd; ++run) {
         runs.push_back(Moved(*run, dropped, shift));
     }
-    AddRuns(trace, columns, end->begin - dropped, trace.size(), runs, trace.size());
+    AddRuns(trace, columns, keptEnd->begin - dropped, limit, runs, limit);
     runs_ = std::move(runs);
     return true;
 }

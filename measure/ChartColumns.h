@@ -45,28 +45,27 @@ private:
     std::int32_t last_;
 };
 
-// The runs of points that share a column, oldest first; a run without a finite
-// value is left out. Times are taken as not falling: a point whose time falls
-// stays in the run before it.
+// The runs of the points whose times lie on the axis that share a column, oldest
+// first; a run without a finite value is left out. Times are taken as not falling:
+// a point whose time falls stays in the run before it.
 std::vector<ColumnRun> ColumnRuns(const ChartTrace& trace, const Axis& time, std::int32_t left, std::int32_t width);
-// The same for only the points whose times lie on the axis (a part of the trace's span).
-std::vector<ColumnRun> ColumnRunsOnAxis(const ChartTrace& trace, const Axis& time, std::int32_t left,
-                                        std::int32_t width);
 
 // The runs of a trace kept from one repaint to the next: while the columns keep their
 // seconds per column and the trace its window, only the columns of the dropped and the
-// added points, and of those the axis's move takes to its ends, are found anew; the
-// others move by whole columns. So a poll's repaint does not walk the window, even
-// when the live axis moves on.
+// added points, and of those the axis's move takes to its ends or off it, are found
+// anew; the others move by whole columns. So a poll's repaint does not walk the
+// window, even when the live axis moves on.
 class ColumnRunCache {
 public:
     const std::vector<ColumnRun>& Runs(const ChartTrace& trace, const Axis& time, std::int32_t left,
                                        std::int32_t width);
 
 private:
-    bool Update(const ChartTrace& trace, const TimeColumns& columns, std::int32_t left, std::int64_t shift);
+    bool Update(const ChartTrace& trace, const TimeColumns& columns, std::size_t first, std::size_t limit,
+                std::int32_t left, std::int64_t shift);
 
     std::optional<TimeColumns> columns_;
+    Axis axis_;
     std::int32_t width_ = 0;
     std::uint64_t generation_ = 0;
     std::uint64_t appended_ = 0;

@@ -77,15 +77,17 @@ void ChartModel::Resume() {
     }
 }
 
-std::optional<TimeSpan> ChartModel::ShownSpan() const {
-    std::optional<TimeSpan> span;
-    for (const ChartTrace& trace : Shown().Traces()) {
-        if (!trace.empty()) {
-            const TimeSpan own{trace.front().time, trace.back().time};
-            span = span ? TimeSpan{std::min(span->first, own.first), std::max(span->last, own.last)} : own;
-        }
+const char* ChartModel::EmptyPlotText() const {
+    return timeWindow_ && !(*timeWindow_ > 0) ? kNoTimeWindowText : kChartHintText;
+}
+
+std::optional<TimeSpan> ChartModel::LiveSpan() const { return LiveTimeSpan(Shown().Traces(), timeWindow_.value_or(0)); }
+
+std::optional<TimeSpan> ChartModel::TimeAxisSpan() const {
+    if (timeView_) {
+        return timeView_;
     }
-    return span;
+    return timeWindow_ && *timeWindow_ > 0 ? LiveSpan() : std::nullopt;
 }
 
 void ChartModel::ShowView(std::optional<TimeSpan> view) {
@@ -96,7 +98,7 @@ void ChartModel::ShowView(std::optional<TimeSpan> view) {
 }
 
 void ChartModel::ZoomTime(double around, double factor) {
-    const std::optional<TimeSpan> whole = ShownSpan();
+    const std::optional<TimeSpan> whole = LiveSpan();
     if (!Paused() || !whole || !(factor > 0) || !std::isfinite(around)) {
         return;
     }
@@ -114,7 +116,7 @@ void ChartModel::ZoomTime(double around, double factor) {
 }
 
 void ChartModel::PanTime(double seconds) {
-    const std::optional<TimeSpan> whole = ShownSpan();
+    const std::optional<TimeSpan> whole = LiveSpan();
     if (!timeView_ || !whole || !std::isfinite(seconds)) {
         return;
     }

@@ -17,6 +17,7 @@
 namespace diag {
 
 inline constexpr char kChartHintText[] = "Click to MEASURE ON,  then doubleclick channel in system view to display";
+inline constexpr char kNoTimeWindowText[] = "Time window: a number of seconds above 0";
 
 // A plotted channel's curve: its legend text, and its unit, which picks its value
 // axis (the curves of one unit share one).
@@ -42,6 +43,14 @@ public:
     void SetMaxPoints(double points);
     std::int32_t MaxPoints() const { return maxPoints_; }
     static constexpr std::int32_t kMaxPointLimit = 10'000'000;
+
+    // The seconds the live time axis spans: from time 0 while the window fills, then
+    // up to the newest point. Without one set, the axis spans the points; one not above
+    // 0 (a time window text that gives none) the plot names in place of the hint.
+    void SetTimeWindow(double seconds) { timeWindow_ = seconds; }
+    const std::optional<double>& TimeWindow() const { return timeWindow_; }
+    // What the plot shows while it has no points.
+    const char* EmptyPlotText() const;
 
     // Appends count points to a curve (the first by default), keeping the newest MaxPoints().
     void Append(const float* times, const float* values, std::size_t count) { Append(0, times, values, count); }
@@ -75,6 +84,9 @@ public:
     void ZoomTime(double around, double factor);
     void PanTime(double seconds);
     const std::optional<TimeSpan>& TimeView() const { return timeView_; }
+    // The time axis shown: the view, or the live window of the shown points; none
+    // without a time window above 0 or without points (the axis then rounds the points' span out).
+    std::optional<TimeSpan> TimeAxisSpan() const;
     static constexpr double kShortestTimeView = 0.01;
 
     // The read-out cursor, on a point of the first shown curve: put at the point
@@ -99,7 +111,7 @@ public:
     void RequestRefresh();
 
 private:
-    std::optional<TimeSpan> ShownSpan() const;
+    std::optional<TimeSpan> LiveSpan() const;
     void ShowView(std::optional<TimeSpan> view);
 
     ChartPointStore traces_;
@@ -108,6 +120,7 @@ private:
     std::optional<TimeSpan> timeView_;
     std::optional<double> cursor_;
     std::int32_t maxPoints_ = 0;
+    std::optional<double> timeWindow_;
     std::string caption_;
     std::string unit_;
     std::string fontFace_;

@@ -24,11 +24,16 @@ struct PlotArea {
     std::int32_t height = 0;
 };
 
-// The polyline through the points (non-finite values left out), inside the area:
-// per pixel column the first, lowest, highest and last point, in time order.
-std::vector<PixelPoint> ChartPolyline(const ChartTrace& trace, const ChartScales& scales, const PlotArea& area);
+// The curve as polylines: it breaks at every point without a finite value (values
+// the library dropped, the pause between two measurement runs).
+using CurvePieces = std::vector<std::vector<PixelPoint>>;
+
+// The polylines through the points on the time axis, inside the area: per pixel column
+// the first, lowest, highest and last point, in time order; a piece that goes on beyond
+// an end of the axis reaches that end where it crosses it.
+CurvePieces ChartPolyline(const ChartTrace& trace, const ChartScales& scales, const PlotArea& area);
 // The same from the trace's runs on the area's columns of scales.time.
-std::vector<PixelPoint> ChartPolyline(const ChartTrace& trace, const std::vector<ColumnRun>& runs,
-                                      const ChartScales& scales, const PlotArea& area);
+CurvePieces ChartPolyline(const ChartTrace& trace, const std::vector<ColumnRun>& runs, const ChartScales& scales,
+                          const PlotArea& area);
 
 }  // namespace diag

@@ -154,6 +154,7 @@ int wmain() {
     diag::TheChart.SetUnit(" mV/V");
     diag::TheChart.SetFontFace("Verdana");
     diag::TheChart.SetMaxPoints(kPoints);
+    diag::TheChart.SetTimeWindow(static_cast<double>(kPoints) / kRateHz);
     AppendPoints(kPoints);
     RepaintToScreen(chart);
     RunPendingMessages();
@@ -219,6 +220,7 @@ int wmain() {
 
     // The longest window.
     diag::TheChart.SetMaxPoints(kLongPoints);
+    diag::TheChart.SetTimeWindow(static_cast<double>(kLongPoints) / kRateHz);
     while (diag::TheChart.Traces().AddTrace()) {
     }
     while (polled < kLongPoints) {

@@ -6,13 +6,16 @@ namespace diag {
 
 bool ChartBackground::Shown::operator==(const Shown& other) const {
     return size.cx == other.size.cx && size.cy == other.size.cy && caption == other.caption && unit == other.unit &&
-           curves == other.curves && empty == other.empty && paused == other.paused && scales == other.scales;
+           curves == other.curves && empty == other.empty && emptyText == other.emptyText && paused == other.paused &&
+           scales == other.scales;
 }
 
 const PixelBitmap* ChartBackground::Keep(HDC screen, const ChartLayout& layout, const ChartModel& chart,
                                          const ChartScales& scales, const ChartFonts& fonts) {
     const SIZE size{layout.bounds.right - layout.bounds.left, layout.bounds.bottom - layout.bounds.top};
-    Shown wanted{size, chart.Caption(), chart.Unit(), chart.Curves(), chart.Shown().Empty(), chart.Paused(), scales};
+    Shown wanted{
+        size,           chart.Caption(), chart.Unit(), chart.Curves(), chart.Shown().Empty(), chart.EmptyPlotText(),
+        chart.Paused(), scales};
     if (drawn_ && wanted == shown_) {
         return &bitmap_;
     }

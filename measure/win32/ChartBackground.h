@@ -31,6 +31,7 @@ private:
         std::string unit;
         std::vector<ChartCurve> curves;
         bool empty = true;
+        std::string emptyText;
         bool paused = false;
         ChartScales scales;
         bool operator==(const Shown& other) const;

@@ -219,7 +219,7 @@ ChartScales ChartScalesOf(const ChartModel& chart, const ChartLayout& layout) {
     for (std::size_t curve = 0; curve < chart.Shown().TraceCount(); ++curve) {
         units.push_back(chart.UnitOf(curve));
     }
-    return ScalesOf(chart.Shown().Traces(), units, chart.TimeView(),
+    return ScalesOf(chart.Shown().Traces(), units, chart.TimeAxisSpan(),
                     std::max<int>((plot.right - plot.left) / std::max(layout.pixelsPerTimeTick, 1), 2),
                     std::max<int>((plot.bottom - plot.top) / std::max(layout.pixelsPerValueTick, 1), 2));
 }

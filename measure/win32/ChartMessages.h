@@ -16,6 +16,13 @@ inline constexpr wchar_t kChartPointCountMessage[] = L"TarvexDiag.Chart.PointCou
 inline constexpr wchar_t kChartLastValueMessage[] = L"TarvexDiag.Chart.LastValue";
 // Answers the chart's maximum number of points.
 inline constexpr wchar_t kChartMaxPointsMessage[] = L"TarvexDiag.Chart.MaxPoints";
+// Answer the time and the value of point lParam (0: the oldest) of the curve of index
+// wParam as the bits of 32-bit reals; a point without a value (where the curve breaks)
+// has a NaN value, and beyond the points both are NaN.
+inline constexpr wchar_t kChartPointTimeMessage[] = L"TarvexDiag.Chart.PointTime";
+inline constexpr wchar_t kChartPointValueMessage[] = L"TarvexDiag.Chart.PointValue";
+// Answers character wParam of the text the plot shows while it has no points (0 past its end).
+inline constexpr wchar_t kChartEmptyTextMessage[] = L"TarvexDiag.Chart.EmptyText";
 // Answers 1 while the chart's picture is paused, else 0.
 inline constexpr wchar_t kChartPausedMessage[] = L"TarvexDiag.Chart.Paused";
 // Answer the read-out cursor's time and the first curve's value there as the bits

@@ -160,9 +160,10 @@ void DrawFrame(HDC dc, const RECT& plot, int width) {
     DeleteObject(pen);
 }
 
-// The hint in the middle of the plot, broken into lines where the plot is narrow.
-void DrawHint(HDC dc, const RECT& plot) {
-    const std::wstring hint = WideFromAnsi(kChartHintText);
+// The hint (or why there are no points) in the middle of the plot, broken into lines
+// where the plot is narrow.
+void DrawHint(HDC dc, const RECT& plot, const ChartModel& chart) {
+    const std::wstring hint = WideFromAnsi(chart.EmptyPlotText());
     RECT measured = plot;
     ::DrawTextW(dc, hint.c_str(), static_cast<int>(hint.size()), &measured, DT_CENTER | DT_WORDBREAK | DT_CALCRECT);
     const LONG height = measured.bottom - measured.top;
@@ -192,7 +193,7 @@ void PaintChartBackground(HDC dc, const ChartLayout& layout, const ChartModel& c
     DrawLegend(dc, layout, chart);
     if (layout.hasPlot) {
         if (chart.Shown().Empty()) {
-            DrawHint(dc, plot);
+            DrawHint(dc, plot, chart);
         } else {
             DrawGridAndLabels(dc, layout, scales);
             DrawMoreValueAxes(dc, layout, chart, scales);
@@ -216,12 +217,13 @@ void PaintChartCurve(const PixelImage& image, const ChartLayout& layout, const C
     const std::vector<ChartTrace>& traces = chart.Shown().Traces();
     for (std::size_t i = 0; i < traces.size(); ++i) {
         const ChartScales own{scales.time, scales.ValueAxisOf(i), {}, {}};
-        if (chart.TimeView()) {  // a part of the picture: the points beside it stay off the plot
-            const std::vector<ColumnRun> runs = ColumnRunsOnAxis(traces[i], scales.time, area.left, area.width);
-            DrawThick(image, ChartPolyline(traces[i], runs, own, area), kCurves[i], layout.lineWidth, false);
-        } else {
-            const std::vector<ColumnRun>& runs = caches[i].Runs(traces[i], scales.time, area.left, area.width);
-            DrawThick(image, ChartPolyline(traces[i], runs, own, area), kCurves[i], layout.lineWidth, false);
+        // A zoomed part of the picture is found anew; the live window moves on from the last repaint.
+        const std::vector<ColumnRun> zoomed =
+            chart.TimeView() ? ColumnRuns(traces[i], scales.time, area.left, area.width) : std::vector<ColumnRun>{};
+        const std::vector<ColumnRun>& runs =
+            chart.TimeView() ? zoomed : caches[i].Runs(traces[i], scales.time, area.left, area.width);
+        for (const std::vector<PixelPoint>& piece : ChartPolyline(traces[i], runs, own, area)) {
+            DrawThick(image, piece, kCurves[i], layout.lineWidth, false);
         }
     }
 }

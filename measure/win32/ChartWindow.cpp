@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace diag {
 
@@ -24,6 +25,9 @@ struct ReaderMessages {
     UINT pointCount = RegisterWindowMessageW(kChartPointCountMessage);
     UINT lastValue = RegisterWindowMessageW(kChartLastValueMessage);
     UINT maxPoints = RegisterWindowMessageW(kChartMaxPointsMessage);
+    UINT pointTime = RegisterWindowMessageW(kChartPointTimeMessage);
+    UINT pointValue = RegisterWindowMessageW(kChartPointValueMessage);
+    UINT emptyText = RegisterWindowMessageW(kChartEmptyTextMessage);
     UINT paused = RegisterWindowMessageW(kChartPausedMessage);
     UINT cursorTime = RegisterWindowMessageW(kChartCursorTimeMessage);
     UINT cursorValue = RegisterWindowMessageW(kChartCursorValueMessage);
@@ -242,6 +246,15 @@ LRESULT ChartWindow::WriteShownText(WPARAM which, LPARAM buffer) {
     return static_cast<LRESULT>(text.size());
 }
 
+LRESULT ChartWindow::PointPart(bool time, WPARAM curve, LPARAM index) {
+    const ChartPointStore& curves = TheChart.Traces();
+    if (curve >= curves.TraceCount() || index < 0 || static_cast<std::size_t>(index) >= curves.Trace(curve).size()) {
+        return AsAnswer(std::numeric_limits<float>::quiet_NaN());
+    }
+    const ChartPoint point = curves.Trace(curve)[static_cast<std::size_t>(index)];
+    return AsAnswer(time ? point.time : point.value);
+}
+
 bool ChartWindow::AnswerReader(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& answer) {
     const ReaderMessages& readers = Readers();
     const ChartPointStore& curves = TheChart.Traces();
@@ -256,6 +269,11 @@ bool ChartWindow::AnswerReader(UINT message, WPARAM wParam, LPARAM lParam, LRESU
         answer = TimeAxisEnd(wParam);
     } else if (message == readers.maxPoints) {
         answer = TheChart.MaxPoints();
+    } else if (message == readers.pointTime || message == readers.pointValue) {
+        answer = PointPart(message == readers.pointTime, wParam, lParam);
+    } else if (message == readers.emptyText) {
+        const std::string text = TheChart.EmptyPlotText();
+        answer = wParam < text.size() ? static_cast<unsigned char>(text[wParam]) : 0;
     } else if (message == readers.paused) {
         answer = TheChart.Paused() ? 1 : 0;
     } else if (message == readers.plotHeight) {

@@ -39,6 +39,7 @@ private:
     void Form_Unload();
     bool AnswerReader(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& answer);
     LRESULT WriteShownText(WPARAM which, LPARAM buffer);
+    static LRESULT PointPart(bool time, WPARAM curve, LPARAM index);
     ChartLayout CurrentLayout();
     LRESULT PlotHeight();
     LRESULT TimeAxisEnd(WPARAM end);

@@ -121,7 +121,7 @@ void FrmGraph::Form_Unload() {
 
 LRESULT CALLBACK FrmGraph::TimeWindowProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
     if (message == WM_CHAR && wParam == kEnter) {
-        Main_SetupChart();
+        Main_ApplyTimeWindow();
         return 0;  // the field keeps its text and does not beep
     }
     return DefSubclassProc(field, message, wParam, lParam);

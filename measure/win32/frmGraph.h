@@ -1,5 +1,5 @@
 // frmGraph, the chart window: the chart Pesgo1 above the group box "x-Axis"
-// with the time window field txtTimeWindow; Enter there sets the chart up anew.
+// with the time window field txtTimeWindow; Enter there applies its time window.
 #pragma once
 
 #include "base/win32/WindowBase.h"

@@ -100,9 +100,9 @@ unsigned MeasureProbe::PollIntervalMs() const {
 
 HWND MeasureProbe::Chart() const { return program_.Control(diag::kPesgo1Id); }
 
-LRESULT MeasureProbe::AskChart(const wchar_t* message, WPARAM wParam) const {
+LRESULT MeasureProbe::AskChart(const wchar_t* message, WPARAM wParam, LPARAM lParam) const {
     DWORD_PTR answer = 0;
-    SendMessageTimeoutW(Chart(), RegisterWindowMessageW(message), wParam, 0, SMTO_BLOCK, 5000, &answer);
+    SendMessageTimeoutW(Chart(), RegisterWindowMessageW(message), wParam, lParam, SMTO_BLOCK, 5000, &answer);
     return static_cast<LRESULT>(answer);
 }
 
@@ -111,8 +111,31 @@ int MeasureProbe::ChartPointCount(int curve) const {
     return static_cast<int>(AskChart(diag::kChartPointCountMessage, static_cast<WPARAM>(curve)));
 }
 int MeasureProbe::ChartMaxPoints() const { return static_cast<int>(AskChart(diag::kChartMaxPointsMessage)); }
-float MeasureProbe::AskChartReal(const wchar_t* message, WPARAM wParam) const {
-    return std::bit_cast<float>(static_cast<std::uint32_t>(AskChart(message, wParam)));
+float MeasureProbe::AskChartReal(const wchar_t* message, WPARAM wParam, LPARAM lParam) const {
+    return std::bit_cast<float>(static_cast<std::uint32_t>(AskChart(message, wParam, lParam)));
+}
+ChartPoint MeasureProbe::ChartPointAt(int curve, int index) const {
+    return {AskChartReal(diag::kChartPointTimeMessage, static_cast<WPARAM>(curve), index),
+            AskChartReal(diag::kChartPointValueMessage, static_cast<WPARAM>(curve), index)};
+}
+std::vector<ChartPoint> MeasureProbe::ChartPoints(int curve) const {
+    std::vector<ChartPoint> points;
+    const int count = ChartPointCount(curve);
+    points.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    for (int i = 0; i < count; ++i) {
+        points.push_back(ChartPointAt(curve, i));
+    }
+    return points;
+}
+std::string MeasureProbe::ChartEmptyText() const {
+    std::string text;
+    for (WPARAM i = 0;; ++i) {
+        const LRESULT c = AskChart(diag::kChartEmptyTextMessage, i);
+        if (c == 0) {
+            return text;
+        }
+        text += static_cast<char>(c);
+    }
 }
 float MeasureProbe::ChartLastValue(int curve) const {
     return AskChartReal(diag::kChartLastValueMessage, static_cast<WPARAM>(curve));

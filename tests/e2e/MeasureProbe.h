@@ -19,6 +19,11 @@ struct ValueLine {
     std::string lastValue;  // as shown
 };
 
+struct ChartPoint {
+    float time = 0;
+    float value = 0;  // NaN where the curve breaks
+};
+
 struct Poll {
     std::string text;  // of the value list after it
     std::chrono::steady_clock::time_point seen;
@@ -45,6 +50,12 @@ public:
     int ChartPointCount(int curve = 0) const;
     int ChartMaxPoints() const;
     float ChartLastValue(int curve = 0) const;
+    // Point index of the curve (0: the oldest); NaN time and value beyond its points.
+    ChartPoint ChartPointAt(int curve, int index) const;
+    // Every point of the curve, oldest first (read one by one: the chart may move on meanwhile).
+    std::vector<ChartPoint> ChartPoints(int curve = 0) const;
+    // What the plot shows while it has no points.
+    std::string ChartEmptyText() const;
     // The screen point in the middle of the plot's height at a share of the chart's width.
     POINT OnPlot(double shareOfWidth) const;
     // The plot's area and the legend's box (empty without one), in the chart's client pixels.
@@ -78,8 +89,8 @@ public:
 
 private:
     HWND Chart() const;
-    LRESULT AskChart(const wchar_t* message, WPARAM wParam = 0) const;
-    float AskChartReal(const wchar_t* message, WPARAM wParam = 0) const;
+    LRESULT AskChart(const wchar_t* message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+    float AskChartReal(const wchar_t* message, WPARAM wParam = 0, LPARAM lParam = 0) const;
     RECT AskChartRect(const wchar_t* message) const;
 
     const DiagDriver& program_;

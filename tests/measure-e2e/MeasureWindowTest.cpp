@@ -65,6 +65,13 @@ protected:
 
     std::vector<e2e::Poll> NextPolls(int count) { return probe.NextPolls(count, 20s); }
 
+    // Ctrl+double-click on a channel node, as the user does it, until the chart has that many curves.
+    void CtrlDoubleClick(const wchar_t* node, int curvesAfter) {
+        program.SelectNode(node);
+        probe.DoubleClickSelectedNode(true);
+        program.WaitUntil([&] { return probe.ChartCurveCount() == curvesAfter; }, 5s, "the chart's channels");
+    }
+
     // The program in front, where real input reaches it, measuring, channel 2 on the chart.
     void MeasureChannelTwoInFront() {
         e2e::BringToFront(program.MainWindow());
@@ -281,12 +288,14 @@ TEST_F(MeasureWindow, TheLiveCurveIsOnTheScreenAndMoves) {
     RECT chart{};
     GetWindowRect(program.Control(diag::kPesgo1Id), &chart);
     const std::size_t width = static_cast<std::size_t>(chart.right - chart.left);
+    probe.EnterTimeWindow(L"1");  // a window that the next polls fill
+    program.WaitUntil([&] { return probe.ChartMaxPoints() == kRateHz; }, 5s, "the new time window");
 
-    NextPolls(1);
+    NextPolls(3);
     const std::set<std::pair<int, int>> before = CurveOnTheScreen(program);
     NextPolls(1);
     const std::set<std::pair<int, int>> after = CurveOnTheScreen(program);
-    // The held points run from the plot's left to its right edge: a line across most of the chart.
+    // The window's points run from the plot's left to its right edge: a line across most of the chart.
     EXPECT_GT(ColumnsOf(before), width / 2) << "of " << width;
     EXPECT_GT(ColumnsOf(after), width / 2) << "of " << width;
     EXPECT_NE(before, after);  // the newest half second came in, the oldest moved on
@@ -346,9 +355,11 @@ CursorReading SettledCursor(DiagDriver& program, const MeasureProbe& probe) {
 // the mouse off the plot takes the cursor away.
 TEST_F(MeasureWindow, ReadOutShowsTheSampleAtTheCursor) {
     e2e::BringToFront(program.MainWindow());
+    probe.EnterTimeWindow(L"2");  // which the polls below about fill
     program.SelectNode(L"Channel: 2");
     probe.DoubleClickSelectedNode();  // before measuring: the chart's samples are the run's
     program.WaitUntil([&] { return probe.ChartCaption() == L"Channel: 2"; }, 5s, "the chart set-up");
+    ASSERT_EQ(probe.ChartMaxPoints(), 2 * kRateHz);
     program.Click(diag::CMD_MEASURE_ON);
     program.WaitForStateText(L" State: Bus Measurement Running");
     NextPolls(3);
@@ -380,11 +391,6 @@ TEST_F(MeasureWindow, ReadOutShowsTheSampleAtTheCursor) {
 // channel it leaves the chart.
 TEST_F(MeasureWindow, CtrlDoubleClickAddsAndRemovesChannels) {
     MeasureChannelTwoInFront();
-    const auto ctrlDoubleClick = [&](const wchar_t* node, int curvesAfter) {
-        program.SelectNode(node);
-        probe.DoubleClickSelectedNode(true);
-        program.WaitUntil([&] { return probe.ChartCurveCount() == curvesAfter; }, 5s, "the chart's channels");
-    };
     // The newest values of the chart's curves against the value list, read right after a poll.
     const auto expectNewestValues = [&](const std::vector<std::size_t>& lines) {
         const std::string text = NextPolls(1).back().text;
@@ -400,14 +406,14 @@ TEST_F(MeasureWindow, CtrlDoubleClickAddsAndRemovesChannels) {
         }
     };
 
-    ctrlDoubleClick(L"Channel: 5", 2);
+    CtrlDoubleClick(L"Channel: 5", 2);
     NextPolls(2);
     EXPECT_GE(probe.ChartPointCount(1), kValuesPerPoll - 3);
     expectNewestValues({2, 5});
     EXPECT_EQ(probe.ChartCaption(), L"Channel: 2");  // the first channel's caption stays
     program.SaveScreenshot(e2e::ArtifactFolder() + L"\\measure-chart-channels.bmp");
 
-    ctrlDoubleClick(L"Channel: 2", 1);  // the first leaves: channel 5 goes on alone
+    CtrlDoubleClick(L"Channel: 2", 1);  // the first leaves: channel 5 goes on alone
     expectNewestValues({5});
     EXPECT_TRUE(program.TakeMessages().empty());
 }
@@ -479,6 +485,95 @@ TEST_F(MeasureWindowUnderComma, TheChartsNumbersTakeTheUsersDecimalSeparator) {
         SCOPED_TRACE(e2e::Narrow(text));
         EXPECT_NE(text.find(L','), std::wstring::npos);  // a sine of 1 and a zoomed axis step by fractions
         EXPECT_EQ(text.find(L'.'), std::wstring::npos);
+    }
+    EXPECT_TRUE(program.TakeMessages().empty());
+}
+
+// Enter in "Time window (s)" keeps the chart's channels, whatever was Ctrl+double-clicked
+// last, and gives every one of them the new window.
+TEST_F(MeasureWindow, EnterKeepsTheChannelsAndAppliesTheTimeWindowToAll) {
+    MeasureChannelTwoInFront();
+    CtrlDoubleClick(L"Channel: 5", 2);
+    CtrlDoubleClick(L"Channel: 5", 1);  // taken off again
+    probe.EnterTimeWindow(L"2");
+    program.WaitUntil([&] { return probe.ChartMaxPoints() == 2 * kRateHz; }, 5s, "the new time window");
+    EXPECT_EQ(probe.ChartCaption(), L"Channel: 2");
+    EXPECT_EQ(probe.ChartCurveCount(), 1);
+
+    CtrlDoubleClick(L"Channel: 5", 2);
+    probe.EnterTimeWindow(L"1");
+    program.WaitUntil([&] { return probe.ChartMaxPoints() == kRateHz; }, 5s, "the new time window");
+    EXPECT_EQ(probe.ChartCurveCount(), 2);
+    EXPECT_EQ(probe.ChartCaption(), L"Channel: 2");
+    NextPolls(4);
+    for (int curve = 0; curve < 2; ++curve) {
+        EXPECT_EQ(probe.ChartPointCount(curve), kRateHz) << curve;  // the window of 1 s, full
+    }
+    EXPECT_TRUE(program.TakeMessages().empty());
+}
+
+// The time axis is the window typed: from 0 while it fills, never longer; once full,
+// exactly its seconds, the newest point at its right edge, the axis moving on with it.
+TEST_F(MeasureWindow, TheTimeAxisIsTheTypedTimeWindow) {
+    MeasureChannelTwoInFront();
+    probe.EnterTimeWindow(L"2");
+    program.WaitUntil([&] { return probe.ChartMaxPoints() == 2 * kRateHz; }, 5s, "the new time window");
+    NextPolls(1);
+    EXPECT_EQ(probe.ChartTimeAxis(), std::make_pair(0.0f, 2.0f));
+    NextPolls(1);
+    EXPECT_EQ(probe.ChartTimeAxis(), std::make_pair(0.0f, 2.0f));  // it does not grow while it fills
+
+    NextPolls(4);
+    std::vector<float> firsts;
+    for (int poll = 0; poll < 3; ++poll) {
+        const int count = probe.ChartPointCount();
+        const float newest = probe.ChartPointAt(0, count - 1).time;
+        const auto [first, last] = probe.ChartTimeAxis();
+        ASSERT_EQ(probe.ChartPointAt(0, count - 1).time, newest) << "a poll came in between";
+        EXPECT_NEAR(last - first, 2.0f, 1e-4f);
+        EXPECT_GE(last, newest - 1e-4f);
+        EXPECT_LE(last - newest, 1.5f / kRateHz) << "at most a sample short";
+        firsts.push_back(first);
+        NextPolls(1);
+    }
+    EXPECT_LT(firsts[0], firsts[1]);  // the axis moves on with the data, poll by poll
+    EXPECT_LT(firsts[1], firsts[2]);
+    EXPECT_TRUE(program.TakeMessages().empty());
+}
+
+// "Measure Off", then "Measure On": the curve breaks between the two runs, and the new
+// run's samples start after the pause, its first value the signal's at its start.
+TEST_F(MeasureWindow, TheCurveBreaksBetweenTwoMeasurementRuns) {
+    e2e::BringToFront(program.MainWindow());
+    program.SelectNode(L"Channel: 2");
+    probe.DoubleClickSelectedNode();
+    program.WaitUntil([&] { return probe.ChartCaption() == L"Channel: 2"; }, 5s, "the chart set-up");
+    program.Click(diag::CMD_MEASURE_ON);
+    program.WaitForStateText(L" State: Bus Measurement Running");
+    NextPolls(2);
+    program.Click(diag::CMD_MEASURE_OFF);
+    program.WaitForStateText(L" State: Bus Ready For Measurement");
+    const std::vector<e2e::ChartPoint> firstRun = probe.ChartPoints();
+    ASSERT_FALSE(firstRun.empty());
+    const auto pause = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(1500ms);
+    program.Click(diag::CMD_MEASURE_ON);
+    program.WaitForStateText(L" State: Bus Measurement Running");
+    const double paused = std::chrono::duration<double>(std::chrono::steady_clock::now() - pause).count();
+    NextPolls(2);
+    program.Click(diag::CMD_MEASURE_OFF);
+    program.WaitForStateText(L" State: Bus Ready For Measurement");
+
+    const std::vector<e2e::ChartPoint> points = probe.ChartPoints();
+    ASSERT_GT(points.size(), firstRun.size() + 1);
+    const e2e::ChartPoint& gap = points[firstRun.size()];
+    EXPECT_TRUE(std::isnan(gap.value)) << "no break after the first run's " << firstRun.size() << " points";
+    const e2e::ChartPoint& start = points[firstRun.size() + 1];
+    EXPECT_GT(start.time - firstRun.back().time, paused - 0.5) << "the pause left out";
+    EXPECT_NEAR(start.value, DocumentedChannelTwoValue(0), kNoise);  // sample 0 of the new run
+    for (std::size_t i = firstRun.size() + 1; i < points.size(); ++i) {
+        ASSERT_FALSE(std::isnan(points[i].value)) << i;
+        EXPECT_NEAR(points[i].value, DocumentedChannelTwoValue(points[i].time - start.time), kNoise) << i;
     }
     EXPECT_TRUE(program.TakeMessages().empty());
 }

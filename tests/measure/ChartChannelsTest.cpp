@@ -35,9 +35,10 @@ protected:
         return legends;
     }
 
-    // count values first, first + 1 ... into ValueBuffer.
-    static std::int32_t Values(float first, std::int32_t count) {
+    // count values first, first + 1 ... into ValueBuffer, of samples from firstSample on.
+    static std::int32_t Values(float first, std::int32_t count, std::int64_t firstSample = 0) {
         std::iota(diag::ValueBuffer.begin(), diag::ValueBuffer.begin() + count, first);
+        StampSamples(firstSample, count);
         return count;
     }
 
@@ -96,22 +97,61 @@ TEST_F(ChartChannels, PlainDoubleClickReplacesThemAllByOne) {
     EXPECT_TRUE(diag::TheChart.Traces().Empty());
 }
 
-// An added channel's values start on the time axis where the first channel's
-// next values go, so that the curves of one moment stand one above the other.
+// An added channel's values go on the time axis at their samples, as the first channel's,
+// so that the curves of one moment stand one above the other: its first values, fetched
+// beside the first channel's, at the samples their status bytes name.
 TEST_F(ChartChannels, AddedChannelsShareTheFirstChannelsTimeAxis) {
     diag::Main_UpdateChart(Values(0, 10));
     AddOrRemove(0, 5);
-    diag::Main_UpdateChart(Values(10, 4));
-    diag::Main_UpdateAddedChartChannel(0, 5, Values(100, 4));
-    diag::Main_UpdateAddedChartChannel(0, 5, Values(104, 2));
-    EXPECT_EQ(Times(1), (std::vector<float>{10 / 50.0f, 11 / 50.0f, 12 / 50.0f, 13 / 50.0f, 14 / 50.0f, 15 / 50.0f}));
-    EXPECT_EQ(diag::TheChart.Traces().Trace(1).back().value, 105.0f);
+    wallSeconds += 0.1;
+    diag::Main_UpdateChart(Values(10, 4, 10));
+    diag::Main_UpdateAddedChartChannel(0, 5, Values(100, 6, 8));    // two older than the first channel's newest
+    diag::Main_UpdateAddedChartChannel(0, 5, Values(106, 2, 999));  // goes on, whatever its status bytes say
+    EXPECT_EQ(Times(1), (std::vector<float>{8 / 50.0f, 9 / 50.0f, 10 / 50.0f, 11 / 50.0f, 12 / 50.0f, 13 / 50.0f,
+                                            14 / 50.0f, 15 / 50.0f}));
+    EXPECT_EQ(diag::TheChart.Traces().Trace(1).back().value, 107.0f);
     EXPECT_EQ(diag::TheChart.Points().size(), 14u);
 
     AddOrRemove(0, 0);  // the added one first now: its times go on
-    diag::Main_UpdateChart(Values(106, 1));
+    diag::Main_UpdateChart(Values(108, 1));
     EXPECT_FLOAT_EQ(diag::TheChart.Points().back().time, 16 / 50.0f);
     EXPECT_EQ(diag::PlotSampleCount, 17);
+}
+
+// Enter in the time window field: the channels stay as they are, the new window goes for
+// every one of them (a Ctrl+double-click is no choice for the plain double click's set-up).
+TEST_F(ChartChannels, EnterKeepsTheChannelsAndAppliesTheTimeWindowToAll) {
+    AddOrRemove(0, 1);
+    AddOrRemove(0, 1);  // taken off again
+    timeWindow.text = "2";
+    diag::Main_ApplyTimeWindow();
+    EXPECT_EQ(Legends(), std::vector<std::string>{"Module: 0  Channel: 0| mV/V"});
+    EXPECT_EQ(diag::TheChart.Caption(), "Channel: 0");
+    EXPECT_EQ(diag::PlotChannelIdx, 0);
+    EXPECT_EQ(diag::TheChart.MaxPoints(), 100);
+
+    AddOrRemove(1, 3, " V");
+    diag::Main_UpdateChart(Values(0, 30));
+    diag::Main_UpdateAddedChartChannel(1, 3, Values(50, 30));
+    diag::TheChart.Pause();
+    timeWindow.text = "0.5";
+    diag::Main_ApplyTimeWindow();
+    EXPECT_EQ(Legends(), (std::vector<std::string>{"Module: 0  Channel: 0| mV/V", "Module: 1  Channel: 3| V"}));
+    EXPECT_EQ(diag::TheChart.Caption(), "Channel: 0");
+    EXPECT_EQ(diag::TheChart.Unit(), " mV/V");
+    EXPECT_FALSE(diag::TheChart.Paused());
+    EXPECT_TRUE(diag::TheChart.Traces().Empty());  // the chart starts anew, its time from 0
+    diag::Main_UpdateChart(Values(0, 30, 30));
+    diag::Main_UpdateAddedChartChannel(1, 3, Values(50, 30, 30));
+    for (std::size_t curve = 0; curve < 2; ++curve) {
+        EXPECT_EQ(diag::TheChart.Traces().Trace(curve).size(), 25u) << curve;  // half a second at 50 Hz
+        EXPECT_FLOAT_EQ(Times(curve).back(), 29 / 50.0f) << curve;
+    }
+
+    AddOrRemove(0, 0);  // the first leaves: Enter names the one that took its place
+    diag::Main_ApplyTimeWindow();
+    EXPECT_EQ(diag::TheChart.Caption(), "Channel: 3");
+    EXPECT_EQ(diag::TheChart.Unit(), " V");
 }
 
 TEST_F(ChartChannels, ChangingTheChannelsShowsTheChartLive) {
@@ -131,8 +171,8 @@ TEST_F(ChartChannels, ChangingTheChannelsShowsTheChartLive) {
 TEST_F(ChartChannels, CursorReadsEveryCurve) {
     diag::Main_UpdateChart(Values(0, 10));
     AddOrRemove(0, 1);
-    diag::Main_UpdateChart(Values(10, 5));
-    diag::Main_UpdateAddedChartChannel(0, 1, Values(50, 5));
+    diag::Main_UpdateChart(Values(10, 5, 10));
+    diag::Main_UpdateAddedChartChannel(0, 1, Values(50, 5, 10));
     diag::TheChart.PutCursor(11 / 50.0);
     auto reading = diag::TheChart.ReadCursor();
     ASSERT_TRUE(reading);

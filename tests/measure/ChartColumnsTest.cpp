@@ -15,6 +15,7 @@
 #include <limits>
 #include <map>
 #include <random>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,15 +29,14 @@ struct ScannedColumn {
     std::size_t highest = 0;
 };
 
-// Every finite point by its column, as a scan of all of them sorts them; onAxis:
-// only the points whose times lie on the axis.
+// Every finite point on the axis by its column, as a scan of all of them sorts them.
 std::map<std::int32_t, ScannedColumn> ScannedColumns(const diag::ChartTrace& trace, const diag::Axis& time,
-                                                     std::int32_t left, std::int32_t width, bool onAxis = false) {
+                                                     std::int32_t left, std::int32_t width) {
     std::map<std::int32_t, ScannedColumn> columns;
     const diag::TimeColumns pixels(time, left, width);
     for (std::size_t i = 0; i < trace.size(); ++i) {
         const bool off = trace[i].time < time.low || trace[i].time > time.high;
-        if (!std::isfinite(trace[i].value) || (onAxis && off)) {
+        if (!std::isfinite(trace[i].value) || off) {
             continue;
         }
         ScannedColumn& column = columns[pixels.Of(trace[i].time)];
@@ -90,19 +90,13 @@ void ExpectTheScannedColumns(const std::vector<diag::ColumnRun>& runs,
     }
 }
 
-TEST_P(Columns, KeepTheFirstLastLowestAndHighestPointOfEachColumn) {
+// The points on the axis alone (a zoomed view, the live window after a gap), each column
+// as whole as ever.
+TEST_P(Columns, KeepTheFirstLastLowestAndHighestPointOfEachColumnOnTheAxis) {
     const ColumnCase& c = GetParam();
     const diag::ChartTrace trace = RandomTrace(c.maxPoints, c.appended, static_cast<unsigned>(c.appended));
     ExpectTheScannedColumns(diag::ColumnRuns(trace, c.time, c.left, c.width),
                             ScannedColumns(trace, c.time, c.left, c.width));
-}
-
-// A zoomed view draws the points on its axis alone, each column as whole as ever.
-TEST_P(Columns, OnAZoomedAxisKeepOnlyThePointsOnIt) {
-    const ColumnCase& c = GetParam();
-    const diag::ChartTrace trace = RandomTrace(c.maxPoints, c.appended, static_cast<unsigned>(c.appended));
-    ExpectTheScannedColumns(diag::ColumnRunsOnAxis(trace, c.time, c.left, c.width),
-                            ScannedColumns(trace, c.time, c.left, c.width, true));
 }
 
 INSTANTIATE_TEST_SUITE_P(Zooms, Columns,
@@ -229,7 +223,7 @@ void AppendPoll(diag::ChartTrace& trace, std::mt19937& random, int& sample) {
 
 // While the axis moves and keeps its length, the kept runs are those found anew: moved
 // by parts of a column, by steps, back, by more than the plot, with points before and
-// after the axis that gather in its end columns, while the window fills and after it wrapped.
+// after the axis that it leaves off, while the window fills and after it wrapped.
 TEST(ColumnRunCache, MovesTheRunsWithTheAxis) {
     std::mt19937 random(3);
     diag::ChartTrace trace;
@@ -249,19 +243,24 @@ TEST(ColumnRunCache, MovesTheRunsWithTheAxis) {
     }
 }
 
-// The live axis of a window that fills, wraps and moves on, as the chart window asks for it.
-TEST(ColumnRunCache, FollowsTheLiveAxis) {
+// The live window of a chart that fills, wraps and moves on, as the chart window asks
+// for it, also after a stretch of dropped values that leaves points off its left.
+TEST(ColumnRunCache, FollowsTheLiveWindow) {
     std::mt19937 random(8);
     diag::ChartTrace trace;
     trace.SetMaxPoints(3000);
     diag::ColumnRunCache cache;
     int sample = 0;
     for (int poll = 0; poll < 300; ++poll) {
+        if (poll == 150) {
+            sample += 1234;  // values dropped
+        }
         AppendPoll(trace, random, sample);
-        if (trace.empty()) {
+        const auto span = diag::LiveTimeSpan(std::span(&trace, 1), 10);
+        if (!span) {
             continue;
         }
-        const diag::Axis axis = diag::LiveTimeAxis(trace.front().time, trace.back().time, 9);
+        const diag::Axis axis = diag::SpanAxis(*span, 9);
         ASSERT_EQ(RunsText(cache.Runs(trace, axis, 40, 833)), RunsText(diag::ColumnRuns(trace, axis, 40, 833)))
             << "poll " << poll << ", axis " << axis.low << " to " << axis.high;
     }

@@ -10,6 +10,9 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <optional>
+#include <set>
+#include <span>
 
 namespace {
 
@@ -83,49 +86,69 @@ TEST(SpanAxis, IsTheSpanWithRoundTicksInside) {
 
 struct LiveWindowCase {
     int rateHz;
-    int points;  // the window's
-    int maxTicks;
+    double window;  // seconds, as typed
 };
 
-class LiveTimeAxis : public ::testing::TestWithParam<LiveWindowCase> {};
+class LiveTimeSpan : public ::testing::TestWithParam<LiveWindowCase> {};
 
-// The live axis while the window fills from 0 and moves on, poll by poll: it holds
-// the points and starts at 0 as the nice axis does while filling; once full it keeps
-// its length and moves by whole steps, so that its seconds per pixel stay.
-TEST_P(LiveTimeAxis, KeepsItsLengthAndMovesByStepsOnceTheWindowIsFull) {
+// The live window while it fills from 0 and moves on, poll by poll, as the chart holds
+// window times rate points: always exactly the window's length; from 0 while it fills,
+// then ending at the newest point or about a sample after it; its ticks move with it.
+TEST_P(LiveTimeSpan, IsTheTimeWindowFromZeroThenUpToTheNewestPoint) {
     const LiveWindowCase& c = GetParam();
-    const double span = (c.points - 1) / static_cast<double>(c.rateHz);
-    double fullLength = 0;
-    for (int newest = 1; newest < 20 * c.points; newest += std::max(c.rateHz / 2, 1)) {
-        const auto first = static_cast<float>(std::max(0, newest - c.points + 1)) / static_cast<float>(c.rateHz);
-        const auto last = static_cast<float>(newest) / static_cast<float>(c.rateHz);
-        const diag::Axis axis = diag::LiveTimeAxis(first, last, c.maxTicks);
-        ASSERT_LE(axis.low, first) << last;
-        ASSERT_GE(axis.high, last) << last;
-        ASSERT_GE(axis.low, 0) << last;
-        if (first == 0) {
-            EXPECT_EQ(axis, diag::NiceAxis(first, last, c.maxTicks)) << last;
-            continue;
+    const auto points = static_cast<int>(std::lround(c.window * c.rateHz));
+    diag::ChartTrace trace;
+    trace.SetMaxPoints(static_cast<std::size_t>(points));
+    std::optional<double> length;
+    std::set<double> firstTicks;
+    for (int sample = 0; sample < 4 * points + 20 * c.rateHz; ++sample) {
+        const auto time = static_cast<float>(sample / static_cast<double>(c.rateHz));
+        const float value = 1;
+        trace.Append(&time, &value, 1);
+        if (sample % std::max(c.rateHz / 2, 1) != 0) {
+            continue;  // a poll's batch
         }
-        EXPECT_EQ(axis.step, diag::NiceAxis(0, span, c.maxTicks).step) << last;
-        EXPECT_DOUBLE_EQ(axis.low / axis.step, std::round(axis.low / axis.step)) << last;
-        fullLength = fullLength > 0 ? fullLength : axis.high - axis.low;
-        EXPECT_EQ(axis.high - axis.low, fullLength) << last;
+        const auto span = diag::LiveTimeSpan(std::span(&trace, 1), c.window);
+        ASSERT_TRUE(span);
+        length = length.value_or(span->last - span->first);
+        ASSERT_EQ(span->last - span->first, *length) << time;
+        ASSERT_NEAR(*length, c.window, 1e-6);
+        if (time + 1e-6 < c.window) {
+            ASSERT_EQ(span->first, 0) << time;
+        } else {
+            ASSERT_GE(span->last, time) << time;
+            // The window holds the nearest whole number of samples: up to half a sample more or less.
+            ASSERT_LE(span->last - time, 1.5 / c.rateHz + 4 * std::numeric_limits<float>::epsilon() * time) << time;
+        }
+        ASSERT_LE(span->first, trace.front().time + 1e-6) << time;
+        firstTicks.insert(diag::Ticks(diag::SpanAxis(*span, 8)).front());
     }
-    EXPECT_GT(fullLength, span);
+    EXPECT_GT(firstTicks.size(), 2u);  // the ticks moved on with the points
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, LiveTimeAxis,
-                         ::testing::Values(LiveWindowCase{300, 180'000, 11},  // 600 s
-                                           LiveWindowCase{50, 500, 11},       // "10" at 50 Hz
-                                           LiveWindowCase{300, 750, 8},       // "2.5" at 300 Hz
-                                           LiveWindowCase{2, 41, 4}));        // a span on a tick: 20 s
+INSTANTIATE_TEST_SUITE_P(Windows, LiveTimeSpan,
+                         ::testing::Values(LiveWindowCase{300, 600}, LiveWindowCase{50, 10}, LiveWindowCase{300, 2.5},
+                                           LiveWindowCase{2, 20}, LiveWindowCase{50, 0.1},
+                                           LiveWindowCase{37, 10}));  // not a whole number of samples a second
 
-TEST(LiveTimeAxis, IsTheNiceAxisForALonePointOrNone) {
-    EXPECT_EQ(diag::LiveTimeAxis(5, 5, 8), diag::NiceAxis(5, 5, 8));
-    EXPECT_EQ(diag::LiveTimeAxis(0, 0, 8), diag::NiceAxis(0, 0, 8));
-    const double none = std::numeric_limits<double>::quiet_NaN();
-    EXPECT_EQ(diag::LiveTimeAxis(none, 1, 8), diag::NiceAxis(none, 1, 8));
+// After values the library dropped, or a pause between two runs, the chart holds points
+// older than the window: the window ends at the newest point and leaves them off.
+TEST(LiveTimeSpan, EndsAtTheNewestPointAfterAGap) {
+    const diag::ChartTrace trace = TraceOf({{0, 1}, {1, 2}, {30, 3}, {31.5f, 4}});
+    const auto span = diag::LiveTimeSpan(std::span(&trace, 1), 10);
+    ASSERT_TRUE(span);
+    EXPECT_NEAR(span->last, 31.5, 1e-6);
+    EXPECT_GE(span->last, 31.5);
+    EXPECT_EQ(span->last - span->first, 10);
+}
+
+TEST(LiveTimeSpan, IsThePointsSpanWithoutAWindowAndNoneWithoutPoints) {
+    const diag::ChartTrace trace = TraceOf({{2, 1}, {3.5f, 2}});
+    for (const double none : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN()}) {
+        EXPECT_EQ(diag::LiveTimeSpan(std::span(&trace, 1), none), (diag::TimeSpan{2, 3.5})) << none;
+    }
+    const diag::ChartTrace empty;
+    EXPECT_FALSE(diag::LiveTimeSpan(std::span(&empty, 1), 10));
 }
 
 // Each unit its own value axis, the curves of one unit on the same.
@@ -167,14 +190,26 @@ TEST(ChartPolyline, FewPointsAreDrawnOneByOne) {
     const diag::ChartTrace points = TraceOf({{0, 0}, {1, 1}, {2, 0}});
     const diag::ChartScales scales{{0, 2, 1}, {0, 1, 1}};
     EXPECT_EQ(diag::ChartPolyline(points, scales, {10, 20, 101, 51}),
-              (std::vector<diag::PixelPoint>{{10, 70}, {60, 20}, {110, 70}}));
+              (diag::CurvePieces{{{10, 70}, {60, 20}, {110, 70}}}));
+}
+
+// A curve that goes on beyond the axis reaches its ends where it crosses them, at the
+// value between the points on either side; off the axis it draws nothing.
+TEST(ChartPolyline, ReachesTheAxisEndsWhereItCrossesThem) {
+    const diag::ChartTrace points = TraceOf({{0, 0}, {1, 1}, {2, 0}, {3, 1}, {4, 0}});
+    const diag::ChartScales scales{{1.5, 3.75, 1}, {0, 1, 1}};
+    const diag::CurvePieces pieces = diag::ChartPolyline(points, scales, {10, 20, 91, 101});
+    // 40 columns a second from column 10; rows 120 (value 0) up to 20 (value 1).
+    EXPECT_EQ(pieces, (diag::CurvePieces{{{10, 70}, {30, 120}, {70, 20}, {100, 95}}}));
 }
 
 TEST(ChartPolyline, ManyPointsShrinkToAFewPerColumnAndKeepTheExtremes) {
     const diag::ChartTrace points = Sine(3000);
     const diag::ChartScales scales{{0, 10, 2}, {-2, 2, 1}};
     const diag::PlotArea area{0, 0, 200, 100};
-    const std::vector<diag::PixelPoint> line = diag::ChartPolyline(points, scales, area);
+    const diag::CurvePieces pieces = diag::ChartPolyline(points, scales, area);
+    ASSERT_EQ(pieces.size(), 1u);
+    const std::vector<diag::PixelPoint>& line = pieces.front();
     EXPECT_LE(line.size(), 4u * 200u);
     const auto [lowest, highest] = std::minmax_element(
         line.begin(), line.end(), [](const diag::PixelPoint& a, const diag::PixelPoint& b) { return a.y < b.y; });
@@ -188,12 +223,20 @@ TEST(ChartPolyline, ManyPointsShrinkToAFewPerColumnAndKeepTheExtremes) {
                                [](const diag::PixelPoint& a, const diag::PixelPoint& b) { return a.x < b.x; }));
 }
 
-TEST(ChartPolyline, PointsThatAreNoNumbersAreLeftOut) {
+// Where the data has a break (values dropped, a pause between runs), the curve has one.
+TEST(ChartPolyline, BreaksAtPointsWithoutAValue) {
+    const float none = std::numeric_limits<float>::quiet_NaN();
     const diag::ChartTrace points = TraceOf(
-        {{0, 0}, {1, std::numeric_limits<float>::quiet_NaN()}, {2, std::numeric_limits<float>::infinity()}, {3, 1}});
-    const diag::ChartScales scales{{0, 3, 1}, {0, 1, 1}};
-    EXPECT_EQ(diag::ChartPolyline(points, scales, {0, 0, 4, 2}).size(), 2u);
+        {{0, 0}, {1, 1}, {2, none}, {3, std::numeric_limits<float>::infinity()}, {4, 1}, {5, 0}, {6, none}, {7, 1}});
+    const diag::ChartScales scales{{0, 7, 1}, {0, 1, 1}};
+    EXPECT_EQ(diag::ChartPolyline(points, scales, {0, 0, 8, 2}),
+              (diag::CurvePieces{{{0, 1}, {1, 0}}, {{4, 0}, {5, 1}}, {{7, 0}}}));
+    // Two columns: the break at 6, inside the second, does not show; the column's points go on.
+    EXPECT_EQ(diag::ChartPolyline(points, scales, {0, 0, 2, 2}).size(), 2u);
     EXPECT_TRUE(diag::ChartPolyline(points, scales, {0, 0, 0, 10}).empty());
+    // Off the axis, a point without a value before its first point: the curve does not reach the end.
+    const diag::ChartScales late{{3.5, 7, 1}, {0, 1, 1}};
+    EXPECT_EQ(diag::ChartPolyline(points, late, {0, 0, 8, 2}).front().front().x, 1);
 }
 
 TEST(ChartModel, KeepsTheNewestPointsUpToItsMaximum) {

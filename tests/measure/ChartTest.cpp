@@ -1,11 +1,14 @@
 // The chart set-up and the chart update: number of points, plotted channel, time stamps.
 #include "MeasureFixture.h"
 #include "core/Globals.h"
+#include "core/RealText.h"
 #include "device/ValueBuffer.h"
 #include "measure/Chart.h"
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -106,7 +109,8 @@ TEST_F(Chart, RateChangeKeepsThePointsAndTimesTheNextValuesAtTheNewRate) {
     diag::MeasureRateHz = 100;
     diag::Main_UpdateChart(10);
     EXPECT_EQ(diag::TheChart.MaxPoints(), 500);
-    EXPECT_FLOAT_EQ(ChartTimes()[10], 0.1f);  // sample 10 at 100 Hz
+    EXPECT_FLOAT_EQ(ChartTimes()[10], 0.2f);  // after 10 samples at 50 Hz, then 100 a second
+    EXPECT_FLOAT_EQ(ChartTimes()[11], 0.21f);
 }
 
 TEST_F(Chart, UnknownRateTimesTheValuesBySampleNumber) {
@@ -242,10 +246,11 @@ TEST_F(Chart, CursorReadsThePointNearestItsTime) {
 // Paused, the wheel zooms around the mouse's time and a drag pans, inside the
 // picture's span; zoomed out to the whole span, or resumed, the view goes.
 TEST_F(Chart, PausedPictureZoomsAndPansItsTimeAxis) {
+    timeWindow.text = "2";
     diag::MeasureRateHz = 50;
     ChooseForChart(0, 0);
-    std::copy_n(Ramp(101).begin(), 101, diag::ValueBuffer.begin());
-    diag::Main_UpdateChart(101);  // 0 to 2 s
+    std::copy_n(Ramp(100).begin(), 100, diag::ValueBuffer.begin());
+    diag::Main_UpdateChart(100);  // the window of 0 to 2 s
     diag::TheChart.ZoomTime(1, 0.5);
     EXPECT_FALSE(diag::TheChart.TimeView());  // live: no zoom
     diag::TheChart.Pause();
@@ -281,6 +286,175 @@ TEST_F(Chart, PausedPictureZoomsAndPansItsTimeAxis) {
     diag::TheChart.ZoomTime(1, 0.5);
     diag::TheChart.Resume();
     EXPECT_FALSE(diag::TheChart.TimeView());
+}
+
+// count values of samples first, first + 1 ... into ValueBuffer, each reading its sample
+// number; the first flagged when values were dropped before it.
+std::int32_t SampleValues(std::int64_t first, std::int32_t count, bool dropped = false) {
+    for (std::int32_t i = 0; i < count; ++i) {
+        diag::ValueBuffer[static_cast<std::size_t>(i)] = static_cast<float>(first + i);
+    }
+    StampSamples(first, count, dropped);
+    return count;
+}
+
+// Each point's sample as its time tells, against the sample its value names; the
+// points without a value (the breaks) apart.
+struct SampledPoints {
+    std::vector<double> offsets;  // time * rate - sample, of each point with a value
+    std::vector<float> breaks;    // the times of the points without
+};
+
+SampledPoints Sampled(double rateHz) {
+    SampledPoints sampled;
+    for (const diag::ChartPoint& point : diag::TheChart.Points()) {
+        if (std::isnan(point.value)) {
+            sampled.breaks.push_back(point.time);
+        } else {
+            sampled.offsets.push_back(std::round(point.time * rateHz - point.value));
+        }
+    }
+    return sampled;
+}
+
+struct DropCase {
+    double rateHz;
+    std::int64_t dropped;
+    double clockError;  // seconds the chart's clock is off from the library's
+};
+
+class ChartDrops : public MeasureTest, public ::testing::WithParamInterface<DropCase> {};
+
+// After the library dropped values (a poll later than the channel buffer lasts), every
+// later point stands at its sample, as the recording places them, and the curve breaks
+// where the values are missing: a drop of a few samples or of many buffers, with the
+// clock a poll's time off.
+TEST_P(ChartDrops, LaterPointsStayAtTheirSamplesAndTheCurveBreaks) {
+    const DropCase& c = GetParam();
+    timeWindow.text = "100";
+    diag::MeasureRateHz = static_cast<float>(c.rateHz);
+    ChooseForChart(0, 0);
+    const auto poll = static_cast<std::int32_t>(c.rateHz / 2);
+    diag::Main_UpdateChart(SampleValues(0, poll));
+    const std::int64_t after = poll + c.dropped;
+    const auto buffered = static_cast<std::int32_t>(std::min<std::int64_t>(1000, after + poll));
+    wallSeconds += static_cast<double>(after + buffered - poll) / c.rateHz + c.clockError;  // newest to newest
+    diag::Main_UpdateChart(SampleValues(after, buffered, true));
+    wallSeconds += 0.5;
+    diag::Main_UpdateChart(SampleValues(after + buffered, poll));
+
+    const SampledPoints sampled = Sampled(c.rateHz);
+    ASSERT_EQ(sampled.offsets.size(), static_cast<std::size_t>(2 * poll + buffered));
+    EXPECT_EQ(std::set<double>(sampled.offsets.begin(), sampled.offsets.end()), std::set<double>{0});
+    ASSERT_EQ(sampled.breaks.size(), 1u);
+    EXPECT_FLOAT_EQ(sampled.breaks.front(), static_cast<float>(poll / c.rateHz));  // the first sample missing
+    EXPECT_EQ(diag::PlotSampleCount, after + buffered + poll);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drops, ChartDrops,
+                         ::testing::Values(DropCase{50, 1, 0}, DropCase{300, 500, 0.2}, DropCase{300, 500, -0.2},
+                                           DropCase{50, 4000, 0.9}, DropCase{300, 127, 0}, DropCase{300, 128, 0},
+                                           DropCase{10, 3, -0.5}));
+
+// "Measure Off", then "Measure On": the new run's samples count from 0 again; the curve
+// breaks between the two runs and the new one starts where the clock puts its start,
+// after the pause, not on from the last value.
+TEST_F(Chart, ANewRunBreaksTheCurveAfterThePause) {
+    diag::MeasureRateHz = 50;
+    ChooseForChart(0, 0);
+    diag::Main_ChartRunStarted();
+    wallSeconds += 0.5;
+    diag::Main_UpdateChart(SampleValues(0, 25));
+    wallSeconds += 0.5;
+    diag::Main_UpdateChart(SampleValues(25, 25));  // 0 to 0.98 s
+    wallSeconds += 3;                              // off for 3 s
+    diag::Main_ChartRunStarted();
+    wallSeconds += 0.5;
+    diag::Main_UpdateChart(SampleValues(0, 25));
+
+    const std::vector<float> times = ChartTimes();
+    ASSERT_EQ(times.size(), 76u);
+    EXPECT_FLOAT_EQ(times[49], 0.98f);
+    EXPECT_TRUE(std::isnan(diag::TheChart.Points()[50].value));  // the break
+    EXPECT_FLOAT_EQ(times[51], 3.98f);  // the run's start, 3 s after the last value was fetched
+    EXPECT_FLOAT_EQ(times[75], 4.46f);
+    EXPECT_EQ(diag::TheChart.Points()[51].value, 0.0f);
+    EXPECT_EQ(diag::PlotSampleCount, 25);
+
+    // A clock that says the run began before the last value still puts it after.
+    wallSeconds -= 10;
+    diag::Main_ChartRunStarted();
+    diag::Main_UpdateChart(SampleValues(0, 5));
+    EXPECT_GT(ChartTimes()[77], times.back());
+}
+
+// The time axis is the time window typed: from 0 while the window fills, then always
+// the window's seconds, ending at the newest point (at most a sample short of it).
+TEST_F(Chart, TimeAxisIsTheTimeWindow) {
+    diag::MeasureRateHz = 50;
+    ChooseForChart(0, 0);
+    EXPECT_FALSE(diag::TheChart.TimeAxisSpan());  // no points yet
+    std::int64_t sample = 0;
+    for (int poll = 0; poll < 60; ++poll, sample += 25) {
+        diag::Main_UpdateChart(SampleValues(sample, 25));
+        const auto span = diag::TheChart.TimeAxisSpan();
+        ASSERT_TRUE(span);
+        EXPECT_NEAR(span->last - span->first, 10, 1e-6) << poll;
+        const double newest = diag::TheChart.Points().back().time;
+        if (newest < 10) {
+            EXPECT_EQ(span->first, 0) << poll;
+        } else {
+            EXPECT_GE(span->last, newest) << poll;
+            EXPECT_LE(span->last - newest, 1 / 50.0 + 1e-5) << poll;
+        }
+    }
+    timeWindow.text = "abc";
+    diag::Main_ApplyTimeWindow();
+    diag::Main_UpdateChart(SampleValues(sample, 25));
+    EXPECT_FALSE(diag::TheChart.TimeAxisSpan());
+}
+
+struct SeparatorCase {
+    const char* separator;
+    const char* text;
+    double seconds;
+};
+
+class TimeWindowText : public MeasureTest, public ::testing::WithParamInterface<SeparatorCase> {};
+
+// The field takes the user's decimal separator too; what "." gave it gives as before.
+TEST_P(TimeWindowText, TakesTheUsersDecimalSeparator) {
+    diag::SetDecimalSeparator(GetParam().separator);
+    EXPECT_DOUBLE_EQ(diag::TimeWindowSeconds(GetParam().text), GetParam().seconds) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Separators, TimeWindowText,
+                         ::testing::Values(SeparatorCase{",", "2,5", 2.5}, SeparatorCase{",", "0,5", 0.5},
+                                           SeparatorCase{",", "2.5", 2.5}, SeparatorCase{",", "10", 10},
+                                           SeparatorCase{",", " 2 , 5 s", 2.5}, SeparatorCase{",", "1.234,5", 1.234},
+                                           SeparatorCase{",", ",5", 0.5}, SeparatorCase{",", "2,5,7", 2.5},
+                                           SeparatorCase{",", "-2,5", -2.5}, SeparatorCase{",", "abc", 0},
+                                           SeparatorCase{",", "a,5", 0}, SeparatorCase{".", "2,5", 2},
+                                           SeparatorCase{".", "2.5", 2.5}, SeparatorCase{"::", "2::25", 2.25},
+                                           SeparatorCase{",", "1e1", 10}));
+
+// A text that gives no time window: the plot says why, in place of the hint.
+TEST_F(Chart, NoTimeWindowNamesWhyThePlotIsEmpty) {
+    diag::MeasureRateHz = 50;
+    ChooseForChart(0, 0);
+    EXPECT_STREQ(diag::TheChart.EmptyPlotText(), diag::kChartHintText);
+    for (const char* text : {"0", "-1", "abc", "", "0,0"}) {
+        timeWindow.text = text;
+        diag::Main_ApplyTimeWindow();
+        EXPECT_STREQ(diag::TheChart.EmptyPlotText(), "Time window: a number of seconds above 0") << text;
+        EXPECT_EQ(diag::TheChart.MaxPoints(), 0) << text;
+    }
+    timeWindow.text = "2";
+    diag::Main_ApplyTimeWindow();
+    EXPECT_STREQ(diag::TheChart.EmptyPlotText(), diag::kChartHintText);
+    diag::MeasureRateHz = 0;  // a rate not known gives no points, but the window is fine
+    ChooseForChart(0, 0);
+    EXPECT_STREQ(diag::TheChart.EmptyPlotText(), diag::kChartHintText);
 }
 
 TEST_F(Chart, CountsOutsideValueBufferAreCut) {

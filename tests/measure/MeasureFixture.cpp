@@ -7,6 +7,7 @@
 #include "core/RealText.h"
 #include "device/ActiveBus.h"
 #include "device/EntryPoints.h"
+#include "device/ValueBuffer.h"
 #include "device/modTarvex.h"
 #include "measure/Chart.h"
 #include "ui/CommandDispatch.h"
@@ -24,12 +25,15 @@ MeasureTest::MeasureTest() {
     diag::PlotChannelIdx = 0;
     diag::PlotSampleCount = 0;
     diag::SetDecimalSeparator(".");
+    diag::ValueStatusBuffer.fill(0);
+    diag::Main_SetChartClock([this] { return wallSeconds; });
 }
 
 MeasureTest::~MeasureTest() {
     diag::Main_InstallMeasureViews({});
     diag::TheChart = {};
     diag::SetDecimalSeparator(".");
+    diag::Main_SetChartClock(nullptr);
 }
 
 diag::MeasureViews MeasureTest::Views() { return {&valueList, &timer, &chartWindow, &timeWindow}; }
@@ -83,6 +87,15 @@ void MeasureTest::ChooseForChart(int module, int channel, const std::string& uni
     diag::ChartChannelIdx = static_cast<std::int16_t>(channel);
     diag::ChartUnit = unit;
     diag::Main_SetupChart();
+}
+
+void StampSamples(std::int64_t first, std::int32_t count, bool dropped) {
+    for (std::int32_t i = 0; i < count; ++i) {
+        diag::ValueStatusBuffer[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((first + i) % 128);
+    }
+    if (dropped && count > 0) {
+        diag::ValueStatusBuffer[0] |= 0x80;
+    }
 }
 
 std::vector<float> MeasureTest::ChartTimes() const {

@@ -89,6 +89,10 @@ protected:
     fake::ValueList valueList;
     fake::TimeWindow timeWindow;
     fake::Chart chartWindow;
+    double wallSeconds = 1000;  // the chart's clock
 };
 
 std::vector<float> Ramp(int count, float first = 0, float step = 1);
+// The status bytes of count fetched values in ValueStatusBuffer: samples first, first + 1 ...,
+// the first flagged when values were dropped just before it.
+void StampSamples(std::int64_t first, std::int32_t count, bool dropped = false);

@@ -10,6 +10,7 @@
 #include "ui/StartUp.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <utility>
 
@@ -31,6 +32,23 @@ TEST_F(Measure, OnSwitchesMeasurementOnAndThenStartsTheTimer) {
     EXPECT_NE(std::find(calls.begin(), calls.end(), "Measure(0,1)"), calls.end());
     EXPECT_TRUE(diag::Timer1_Enabled());
     EXPECT_TRUE(messages.shown.empty());
+}
+
+// Measurement switched on anew: the chart's curve breaks before the new run's values,
+// which count their samples from 0 again.
+TEST_F(Measure, OnStartsANewRunOnTheChart) {
+    AddBus();
+    diag::MeasureRateHz = 50;
+    ChooseForChart(0, 0);
+    std::copy_n(Ramp(25).begin(), 25, diag::ValueBuffer.begin());
+    StampSamples(0, 25);
+    diag::Main_UpdateChart(25);
+    library.buses[0].states = {BS_ReadyForMeasurement, BS_ReadyForMeasurement, BS_MeasurementRunning};
+    diag::Main_MeasureOn();
+    diag::Main_UpdateChart(25);  // samples 0 to 24 again
+    ASSERT_EQ(diag::TheChart.Points().size(), 51u);
+    EXPECT_TRUE(std::isnan(diag::TheChart.Points()[25].value));
+    EXPECT_GT(diag::TheChart.Points()[26].time, diag::TheChart.Points()[24].time);
 }
 
 TEST_F(Measure, OnABusThatIsNotReadyDoesNothing) {
