@@ -122,8 +122,12 @@ std::optional<FaultTimeline::Window> FaultTimeline::windowOf(const TimedFaultSet
     if (!origin)
         return std::nullopt;
     Window window{*origin + fault.at, fault.duration ? *origin + fault.at + *fault.duration : kNever};
-    if (fault.origin == FaultOrigin::MeasurementStart)
+    if (fault.origin == FaultOrigin::MeasurementStart) {
+        // A bus-off stops the run itself, at its own moment; it lasts until Init.
+        if (fault.kind == TimedFaultKind::BusOff)
+            return window.begin <= runStop_ ? std::optional(window) : std::nullopt;
         window.end = std::min(window.end, runStop_);
+    }
     if (window.end <= window.begin)
         return std::nullopt;
     return window;
