@@ -9,7 +9,7 @@ namespace e2e {
 namespace {
 
 constexpr int kIndexModulo = 64;  // status bits 0-5: the sample index modulo 64
-constexpr int kGapFlag = 128;      // status bit 7: values were dropped before this one
+constexpr int kGapFlag = 128;     // status bit 7: values were dropped before this one
 
 std::vector<int> Statuses(const std::string& list) {
     std::vector<int> statuses;

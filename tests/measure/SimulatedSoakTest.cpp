@@ -25,7 +25,7 @@ using namespace std::chrono_literals;
 // the Wine soak's (tests/measure-e2e).
 constexpr auto kTwiceASecond = 500ms;
 constexpr int kIndexModulo = 64;  // status bits 0-5: sample index modulo 64
-constexpr int kGapFlag = 128;      // status bit 7: the library dropped values before this one
+constexpr int kGapFlag = 128;     // status bit 7: the library dropped values before this one
 
 // Per channel: the sample index expected next and what went wrong first.
 struct SampleSequence {
