@@ -7,8 +7,9 @@
 namespace tarvex::sim {
 namespace {
 
-// Microseconds a second times millihertz a hertz: offset * rate / this counts samples.
-constexpr std::int64_t kMicroMilliHertzPerSample = 1000000000;
+// Microseconds in a second times millihertz in a hertz: an offset in µs times a rate in
+// mHz, divided by this, is a number of samples.
+constexpr std::int64_t kMicrosTimesMilliHertzPerSample = 1000000000;
 
 const char* kindName(TimedFaultKind kind) {
     switch (kind) {
@@ -53,7 +54,7 @@ std::uint64_t firstSampleFrom(Micros offset, std::int64_t rateMilliHertz) {
     if (offset <= 0)
         return 0;
     const std::int64_t scaled = offset * rateMilliHertz;
-    return static_cast<std::uint64_t>((scaled + kMicroMilliHertzPerSample - 1) / kMicroMilliHertzPerSample);
+    return static_cast<std::uint64_t>((scaled + kMicrosTimesMilliHertzPerSample - 1) / kMicrosTimesMilliHertzPerSample);
 }
 
 std::string secondsText(Micros time) {
