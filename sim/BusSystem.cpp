@@ -26,7 +26,8 @@ BusSystem::BusSystem(const BusSetup& setup, u32 busIndex, const std::vector<Time
 // The state changes and bus-offs that fell due up to now, in the order of their moments.
 void BusSystem::update(Micros now) {
     for (;;) {
-        const Micros busOff = state_ == BS_Error ? kNever : faults_.busOffMoment().value_or(kNever);
+        const bool mayGoBusOff = state_ != BS_Error && !faults_.empty();
+        const Micros busOff = mayGoBusOff ? faults_.busOffMoment().value_or(kNever) : kNever;
         const Micros due = pending_ ? pending_->due : kNever;
         if (std::min(busOff, due) > now)
             break;
@@ -38,7 +39,8 @@ void BusSystem::update(Micros now) {
         }
     }
     now_ = now;
-    faults_.announce(now_, faultMessages_);
+    if (!faults_.empty())
+        faults_.announce(now_, faultMessages_);
 }
 
 // Measurement stops at once; what was buffered is gone with the bus, and only
@@ -52,7 +54,7 @@ void BusSystem::goBusOff(Micros at) {
 }
 
 Module* BusSystem::module(u32 index) {
-    if (index >= modules_.size() || !faults_.moduleAnswers(index, now_))
+    if (index >= modules_.size() || (!faults_.empty() && !faults_.moduleAnswers(index, now_)))
         return nullptr;
     return &modules_[index];
 }

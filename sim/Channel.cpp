@@ -58,8 +58,10 @@ u32 Channel::takeValues(std::uint64_t produced, double rateHz, float* values, u8
     if (count == 0)
         return ER_Ok;
     u32 i = 0;
+    const bool measuredOnly = run_->readingFaults.empty();
     run_->buffer.take(produced, count, [&](std::uint64_t n, bool lostBefore) {
-        const Reading reading = readingOf(run_->source, n, rateHz, run_->readingFaults);
+        const Reading reading = measuredOnly ? Reading{sampleValue(run_->source, n, rateHz), false}
+                                             : readingOf(run_->source, n, rateHz, run_->readingFaults);
         values[i] = reading.value;
         statuses[i] = statusByte(n, lostBefore, reading.rangeMark);
         ++i;

@@ -25,6 +25,8 @@ public:
     void runStarts(Micros start);  // kNever: the run never starts
     void runStops(Micros stop);
 
+    bool empty() const { return faults_.empty(); }
+
     // When the bus goes bus-off, if a bus-off fault falls into the present origins.
     std::optional<Micros> busOffMoment() const;
     bool moduleAnswers(u32 module, Micros now) const;

@@ -45,7 +45,7 @@ template <typename Take>
 void SampleBuffer::take(std::uint64_t produced, std::uint64_t count, Take&& take) {
     dropOverflow(produced);
     for (std::uint64_t i = 0; i < count; ++i) {
-        const std::uint64_t n = delivered(next_);
+        const std::uint64_t n = lost_.empty() ? next_ : delivered(next_);
         take(n, n != expected_);
         expected_ = n + 1;
         next_ = n + 1;
