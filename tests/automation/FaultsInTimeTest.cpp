@@ -101,6 +101,19 @@ TEST_F(FaultsInTime, ADroppedOutModuleAnswersInvalidModuleIndexAndComesBackAfter
     EXPECT_GT(other.stati.size(), taken.stati.size());
 }
 
+// The fault a client makes itself: a buffer of 50 values, read after 0.7 s at 300 Hz.
+TEST_F(FaultsInTime, AClientThatPollsTooSlowlyGetsTheNewestValuesAfterAGap) {
+    bringUpBus0(50);
+    measureOnBus0(700);
+    const Values taken = TakeAll(tarvex.Get(), 0, 0, 3);
+    ASSERT_EQ(taken.stati.size(), 50u);
+    EXPECT_EQ(taken.stati[0] & tarvex::kStatusGap, tarvex::kStatusGap);
+    for (std::size_t i = 1; i < taken.stati.size(); ++i)
+        EXPECT_EQ(taken.stati[i],
+                  ((taken.stati[i - 1] & tarvex::kStatusSampleIndex) + 1) % tarvex::kStatusSampleIndexSpan)
+            << i;
+}
+
 TEST_F(FaultsInTime, ABusOffEndsTheMeasurementUntilExitAndInit) {
     eErrors code = ER_Can;
     ASSERT_EQ(tarvex->Init(1, nullptr, &code), S_OK);
