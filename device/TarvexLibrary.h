@@ -119,6 +119,16 @@ static_assert(offsetof(ChannelInf, SetZeroLocked) == 52);
 using u32 = std::uint32_t;
 using u8 = unsigned char;
 
+// The status byte that GetValues hands out with each value (docs/simulator.md):
+// bits 0-5 the sample index modulo 64, so that consecutive values differ by 1;
+// bit 6 the range mark (the value stands at the end scale: over or under range;
+// or beyond it: the break value of a broken sensor); bit 7 values were lost just
+// before this one (a full buffer, a module that did not answer).
+inline constexpr u8 kStatusSampleIndex = 0x3f;
+inline constexpr std::uint32_t kStatusSampleIndexSpan = 64;
+inline constexpr u8 kStatusRangeMark = 0x40;
+inline constexpr u8 kStatusGap = 0x80;
+
 // The 28 entry points: name, bytes of arguments on the stack (the number in the
 // decorated export name), parameter list. Flags are 8-bit in a 32-bit slot.
 #define TARVEX_ENTRY_POINTS(X)                                                          \

@@ -9,8 +9,9 @@ namespace diag {
 
 inline constexpr std::size_t kValueBufferSize = 10001;  // indices 0 to 10000
 extern std::array<float, kValueBufferSize> ValueBuffer;
-// The status byte the library gave with each of them: bits 0-6 the sample
-// index modulo 128, bit 7 values dropped just before this one.
+// The status byte the library gave with each of them (its layout:
+// device/TarvexLibrary.h): the sample index modulo 64, the range mark, the
+// mark of values lost just before this one.
 extern std::array<std::uint8_t, kValueBufferSize> ValueStatusBuffer;
 // How many values the last fetch wrote into ValueBuffer; 0 after a failed fetch,
 // whatever a failing library left in it.

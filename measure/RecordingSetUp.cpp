@@ -1,6 +1,7 @@
 #include "measure/RecordingSetUp.h"
 
 #include "core/CsvText.h"
+#include "device/TarvexLibrary.h"
 
 namespace diag {
 
@@ -45,8 +46,9 @@ std::string RecordingInfoText(const RecordingSetUp& setUp, const std::filesystem
 
 std::string RecordingGapRecord(std::int16_t module, std::int16_t channel, std::int64_t dropped, bool countKnown,
                                const std::string& timeText) {
-    const std::string count =
-        countKnown ? std::to_string(dropped) : std::to_string(dropped) + " (or that plus a multiple of 128)";
+    const std::string count = countKnown ? std::to_string(dropped)
+                                         : std::to_string(dropped) + " (or that plus a multiple of " +
+                                               std::to_string(tarvex::kStatusSampleIndexSpan) + ")";
     std::string text;
     AppendCsvRecord(text,
                     {"Gap", ChannelName(module, channel) + ": " + count + " values dropped before " + timeText + " s"});

@@ -38,7 +38,7 @@ std::string RecordingFileName(const std::filesystem::path& path);
 std::string RecordingInfoText(const RecordingSetUp& setUp, const std::filesystem::path& valuesPath);
 
 // One "Gap" row: values a channel dropped before the value at the time given.
-// Where the status bytes only tell the count modulo 128, it says so.
+// Where the status bytes only tell the count modulo their span, it says so.
 std::string RecordingGapRecord(std::int16_t module, std::int16_t channel, std::int64_t dropped, bool countKnown,
                                const std::string& timeText);
 

@@ -3,6 +3,7 @@
 #include "core/BusInitialisation.h"
 #include "core/CsvText.h"
 #include "core/ShortestFloatText.h"
+#include "device/TarvexLibrary.h"
 
 #include <algorithm>
 #include <charconv>
@@ -11,12 +12,15 @@ namespace diag {
 
 namespace {
 
-constexpr std::uint8_t kGapFlag = 0x80;
-constexpr std::int64_t kIndexSpan = 128;  // the status byte counts the sample index modulo this
+constexpr std::uint8_t kGapFlag = tarvex::kStatusGap;
+constexpr std::int64_t kIndexSpan =
+    tarvex::kStatusSampleIndexSpan;  // the status byte counts the sample index modulo this
 // The longest shortest text of a double or a 64-bit count.
 constexpr std::size_t kLongestTime = 32;
 
-std::uint8_t SampleResidue(std::uint8_t status) { return static_cast<std::uint8_t>(status & ~kGapFlag); }
+std::uint8_t SampleResidue(std::uint8_t status) {
+    return static_cast<std::uint8_t>(status & tarvex::kStatusSampleIndex);
+}
 
 std::int64_t Modulo(std::int64_t value) { return ((value % kIndexSpan) + kIndexSpan) % kIndexSpan; }
 

@@ -4,8 +4,8 @@
 // one column per channel, "Module m Channel c (unit)", the values in their
 // shortest exact text. A cell stays empty where its channel delivered no value
 // for that time, dropped values included: the status bytes place every value
-// at its sample (bits 0-6 the sample index modulo 128, bit 7 values dropped just
-// before it), and each gap is also named in the information file beside it.
+// at its sample (the sample index modulo 64 and the mark of values dropped just
+// before it, device/TarvexLibrary.h), and each gap is also named in the information file beside it.
 //
 // The columns are the channels that the first poll of the recording asks (the
 // channels that take part in the measurement run); a channel that joins later
@@ -122,7 +122,7 @@ private:
     std::vector<std::uint8_t> present_;
     std::int64_t rowsWritten_ = 0;
     std::int64_t rowsHeld_ = 0;
-    std::uint8_t residueOfRow0_ = 0;  // the sample index modulo 128 of row 0
+    std::uint8_t residueOfRow0_ = 0;  // the sample index modulo 64 of row 0
     std::vector<char> rowText_;
 };
 

@@ -11,7 +11,10 @@
 //   cl /EHsc /I..\include Measure.cpp ..\include\TarvexAuto_i.c ole32.lib oleaut32.lib
 //
 // Every method returns an HRESULT (a failure of COM or of the way between the processes) and
-// hands the device's answer out as an eErrors code (0 = ER_Ok).
+// hands the device's answer out as an eErrors code (0 = ER_Ok). Each value comes with a status
+// byte: bits 0-5 count the samples (modulo 64), bit 6 (0x40) marks a reading over or under range
+// or of a broken sensor, bit 7 (0x80) a value before which values were lost (the buffer was full,
+// or the module did not answer).
 #include "TarvexAuto.h"
 
 #include <windows.h>
@@ -23,9 +26,13 @@
 namespace {
 
 const ULONG kBus = 0;
+const unsigned char kStatusRangeMark = 0x40;
+const unsigned char kStatusGap = 0x80;
 
 // Says what failed and by which code; true when the call and the device both succeeded.
-bool Succeeded(const char* what, HRESULT result, eErrors code) {
+// The code comes by reference: it is read after the call that writes it, in whatever order
+// the compiler evaluates the arguments.
+bool Succeeded(const char* what, HRESULT result, const eErrors& code) {
     if (FAILED(result)) {
         std::printf("Error: %s failed with HRESULT 0x%08lx\n", what, static_cast<unsigned long>(result));
         return false;
@@ -105,6 +112,23 @@ float LastValue(const VARIANT& values, ULONG count) {
     return last;
 }
 
+// What the status bytes (a SAFEARRAY of VARIANT holding VT_UI1) say, for the channel's line.
+void PrintStatusNotes(const VARIANT& stati, ULONG count) {
+    VARIANT* items = nullptr;
+    if (FAILED(SafeArrayAccessData(stati.parray, reinterpret_cast<void**>(&items))))
+        return;
+    ULONG lost = 0, marked = 0;
+    for (ULONG i = 0; i < count; ++i) {
+        lost += (items[i].bVal & kStatusGap) != 0;
+        marked += (items[i].bVal & kStatusRangeMark) != 0;
+    }
+    SafeArrayUnaccessData(stati.parray);
+    if (lost > 0)
+        std::printf("; values were dropped before %lu of them", lost);
+    if (marked > 0)
+        std::printf("; %lu over range or from a broken sensor", marked);
+}
+
 bool PrintChannel(ITarvex* tarvex, ULONG module, ULONG channel, ULONG count) {
     if (count == 0) {
         std::printf("Module %lu channel %lu: no values\n", module, channel);
@@ -116,7 +140,9 @@ bool PrintChannel(ITarvex* tarvex, ULONG module, ULONG channel, ULONG count) {
     eErrors code = ER_Ok;
     if (!Succeeded("GetValues", tarvex->GetValues(kBus, module, channel, count, &values, &stati, &code), code))
         return false;
-    std::printf("Module %lu channel %lu: %lu values, last %.7g\n", module, channel, count, LastValue(values, count));
+    std::printf("Module %lu channel %lu: %lu values, last %.7g", module, channel, count, LastValue(values, count));
+    PrintStatusNotes(stati, count);
+    std::printf("\n");
     VariantClear(&values);
     VariantClear(&stati);
     return true;
@@ -133,6 +159,10 @@ bool PrintValues(ITarvex* tarvex) {
             const HRESULT result = tarvex->GetValueCount(kBus, module, channel, &count, &code);
             if (SUCCEEDED(result) && code == ER_InvalidChannelIndex)
                 break;
+            if (SUCCEEDED(result) && code == ER_InvalidModuleIndex) {
+                std::printf("Module %lu: not answering (code %d)\n", module, static_cast<int>(code));
+                break;
+            }
             if (!Succeeded("GetValueCount", result, code) || !PrintChannel(tarvex, module, channel, count))
                 return false;
         }

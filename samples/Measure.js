@@ -11,7 +11,11 @@
 //
 // Every method answers an eErrors code (0 = ER_Ok). JScript has no by-reference
 // arguments: pass an object for each output, and read the output from its "value".
-var ER_Ok = 0, ER_InvalidChannelIndex = 5;
+// Each value comes with a status byte: bits 0-5 count the samples (modulo 64), bit 6 (64)
+// marks a reading over or under range or of a broken sensor, bit 7 (128) a value before
+// which values were lost (the buffer was full, or the module did not answer).
+var ER_Ok = 0, ER_InvalidModuleIndex = 4, ER_InvalidChannelIndex = 5;
+var STATUS_RANGE = 64, STATUS_GAP = 128;
 var BS_Initializing = 1, BS_Initialized = 2, BS_ReadyForMeasurement = 3, BS_MeasurementRunning = 4;
 var MR_HERTZ_50 = 5;
 var BUS = 0;
@@ -41,6 +45,19 @@ function waitWhile(tarvex, oldState) {
     return state.value;
 }
 
+// What the status bytes of a channel's values say, for its line.
+function statusNotes(stati) {
+    var lost = 0, marked = 0;
+    for (var i = 0; i < stati.length; i++) {
+        if (stati[i] & STATUS_GAP) lost++;
+        if (stati[i] & STATUS_RANGE) marked++;
+    }
+    var notes = "";
+    if (lost > 0) notes += "; values were dropped before " + lost + " of them";
+    if (marked > 0) notes += "; " + marked + " over range or from a broken sensor";
+    return notes;
+}
+
 function measure() {
     var tarvex = new ActiveXObject("TarvexAuto.Tarvex");
     var buses = {}, power = {}, modules = {}, count = {}, values = {}, stati = {};
@@ -68,12 +85,17 @@ function measure() {
         for (var channelIdx = 0; channelIdx <= 9; channelIdx++) {
             var result = tarvex.GetValueCount(BUS, moduleIdx, channelIdx, count);
             if (result === ER_InvalidChannelIndex) break;
+            if (result === ER_InvalidModuleIndex) {
+                WScript.Echo("Module " + moduleIdx + ": not answering (code " + result + ")");
+                break;
+            }
             check("GetValueCount", result);
             var line = "Module " + moduleIdx + " channel " + channelIdx + ": ";
             if (count.value > 0) {
                 check("GetValues", tarvex.GetValues(BUS, moduleIdx, channelIdx, count.value, values, stati));
                 var list = new VBArray(values.value).toArray();
-                WScript.Echo(line + count.value + " values, last " + list[list.length - 1]);
+                var notes = statusNotes(new VBArray(stati.value).toArray());
+                WScript.Echo(line + count.value + " values, last " + list[list.length - 1] + notes);
             } else {
                 WScript.Echo(line + "no values");
             }

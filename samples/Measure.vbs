@@ -10,11 +10,14 @@
 ' entries for a registration by hand). The first creation then takes about a second.
 '
 ' Every method answers an eErrors code (0 = ER_Ok); outputs come back in the variables
-' passed for them.
+' passed for them. Each value comes with a status byte: bits 0-5 count the samples (modulo 64),
+' bit 6 (64) marks a reading over or under range or of a broken sensor, bit 7 (128) a value
+' before which values were lost (the buffer was full, or the module did not answer).
 Option Explicit
 On Error Resume Next
 
-Const ER_Ok = 0, ER_InvalidChannelIndex = 5
+Const ER_Ok = 0, ER_InvalidModuleIndex = 4, ER_InvalidChannelIndex = 5
+Const STATUS_RANGE = 64, STATUS_GAP = 128
 Const BS_Initializing = 1, BS_Initialized = 2, BS_ReadyForMeasurement = 3, BS_MeasurementRunning = 4
 Const MR_HERTZ_50 = 5
 Const BUS = 0
@@ -58,6 +61,20 @@ Function WaitWhile(oldState)
     WaitWhile = state
 End Function
 
+' What the status bytes of a channel's values say, for its line.
+Function StatusNotes(stati, count)
+    Dim i, lost, marked
+    lost = 0
+    marked = 0
+    For i = 0 To count - 1
+        If (stati(i) And STATUS_GAP) <> 0 Then lost = lost + 1
+        If (stati(i) And STATUS_RANGE) <> 0 Then marked = marked + 1
+    Next
+    StatusNotes = ""
+    If lost > 0 Then StatusNotes = "; values were dropped before " & lost & " of them"
+    If marked > 0 Then StatusNotes = StatusNotes & "; " & marked & " over range or from a broken sensor"
+End Function
+
 Dim buses, power, modules, moduleIdx, channelIdx, result, count, values, stati
 Check "FindBusSystems", tarvex.FindBusSystems(buses)
 WScript.Echo "Bus systems: " & buses
@@ -82,10 +99,15 @@ For moduleIdx = 0 To modules - 1
     For channelIdx = 0 To 9
         result = tarvex.GetValueCount(BUS, moduleIdx, channelIdx, count)
         If result = ER_InvalidChannelIndex Then Exit For
+        If result = ER_InvalidModuleIndex Then
+            WScript.Echo "Module " & moduleIdx & ": not answering (code " & result & ")"
+            Exit For
+        End If
         Check "GetValueCount", result
         If count > 0 Then
             Check "GetValues", tarvex.GetValues(BUS, moduleIdx, channelIdx, count, values, stati)
-            WScript.Echo "Module " & moduleIdx & " channel " & channelIdx & ": " & count & " values, last " & values(count - 1)
+            WScript.Echo "Module " & moduleIdx & " channel " & channelIdx & ": " & count & " values, last " & _
+                values(count - 1) & StatusNotes(stati, count)
         Else
             WScript.Echo "Module " & moduleIdx & " channel " & channelIdx & ": no values"
         End If

@@ -4,10 +4,11 @@
 #include "sim/SettingRanges.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tarvex::sim {
 
-BusSystem::BusSystem(const BusSetup& setup, u32 busIndex)
+BusSystem::BusSystem(const BusSetup& setup, u32 busIndex, const std::vector<TimedFaultSetup>& faults)
     : index_(busIndex),
       nets_(setup.nets),
       powered_(setup.powered),
@@ -15,19 +16,50 @@ BusSystem::BusSystem(const BusSetup& setup, u32 busIndex)
       measureSwitchTime_(setup.measureSwitchTime),
       initOutcome_(setup.init),
       measureStartHangs_(setup.measureStartHangs),
-      measureStopHangs_(setup.measureStopHangs) {
+      measureStopHangs_(setup.measureStopHangs),
+      faults_(faults, busIndex) {
     modules_.reserve(setup.modules.size());
     for (u32 m = 0; m < setup.modules.size(); ++m)
         modules_.emplace_back(setup.modules[m], m);
 }
 
+// The state changes and bus-offs that fell due up to now, in the order of their moments.
 void BusSystem::update(Micros now) {
+    for (;;) {
+        const bool mayGoBusOff = state_ != BS_Error && !faults_.empty();
+        const Micros busOff = mayGoBusOff ? faults_.busOffMoment().value_or(kNever) : kNever;
+        const Micros due = pending_ ? pending_->due : kNever;
+        if (std::min(busOff, due) > now)
+            break;
+        if (busOff <= due) {
+            goBusOff(busOff);
+        } else {
+            state_ = pending_->target;
+            pending_.reset();
+        }
+    }
     now_ = now;
-    if (!pending_ || now < pending_->due)
-        return;
-    state_ = pending_->target;
-    pending_.reset();
+    if (!faults_.empty())
+        faults_.announce(now_, faultMessages_);
 }
+
+// Measurement stops at once; what was buffered is gone with the bus, and only
+// Init (after Exit, or straight away) brings the bus back.
+void BusSystem::goBusOff(Micros at) {
+    state_ = BS_Error;
+    pending_.reset();
+    if (run_)
+        run_->stop = std::min(run_->stop, at);
+    faults_.runStops(at);
+}
+
+Module* BusSystem::module(u32 index) {
+    if (index >= modules_.size() || (!faults_.empty() && !faults_.moduleAnswers(index, now_)))
+        return nullptr;
+    return &modules_[index];
+}
+
+std::vector<std::string> BusSystem::takeFaultMessages() { return std::exchange(faultMessages_, {}); }
 
 bool BusSystem::allows(Activity activity) const {
     const bool settled = !pending_;
@@ -81,6 +113,7 @@ u32 BusSystem::init(const char* netName) {
     if (!powered_)
         return ER_Can;
     forgetMeasurement();
+    faults_.initCalled(now_);
     state_ = BS_Initializing;
     const eBusState outcome = initOutcome_ == InitOutcome::Error ? BS_Error : BS_Initialized;
     switchTo(outcome, initTime_, initOutcome_ == InitOutcome::Hang);
@@ -90,6 +123,7 @@ u32 BusSystem::init(const char* netName) {
 
 void BusSystem::exit() {
     forgetMeasurement();
+    faults_.exited();
     pending_.reset();
     state_ = BS_Started;
 }
@@ -118,13 +152,16 @@ u32 BusSystem::setMeasureRate(u32 code) {
 void BusSystem::measure(bool on) {
     if (on) {
         const Micros start = measureStartHangs_ ? kNever : now_ + measureSwitchTime_;
-        run_ = Run{start, kNever, *measureRateMilliHertz(*rateCode_)};
-        for (Module& module : modules_)
-            for (Channel& channel : module.channels())
-                channel.beginRun(index_, *bufferSize_);
+        const std::int64_t rate = *measureRateMilliHertz(*rateCode_);
+        run_ = Run{start, kNever, rate};
+        faults_.runStarts(start);
+        for (u32 m = 0; m < modules_.size(); ++m)
+            for (u32 c = 0; c < modules_[m].channels().size(); ++c)
+                modules_[m].channels()[c].beginRun(index_, *bufferSize_, faults_.sampleFaults(m, c, rate));
         switchTo(BS_MeasurementRunning, measureSwitchTime_, measureStartHangs_);
     } else {
         run_->stop = now_;
+        faults_.runStops(now_);
         switchTo(BS_ReadyForMeasurement, measureSwitchTime_, measureStopHangs_);
     }
     update(now_);

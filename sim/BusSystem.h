@@ -1,9 +1,10 @@
-// One CAN bus system: its nets, its power, its modules and its state. States
-// change with time: every caller first brings the bus up to the present with
-// update(now), so nothing has to run in the background.
+// One CAN bus system: its nets, its power, its modules, its state and its
+// faults in time. States change with time: every caller first brings the bus up
+// to the present with update(now), so nothing has to run in the background.
 #pragma once
 
 #include "sim/Clock.h"
+#include "sim/FaultTimeline.h"
 #include "sim/Module.h"
 #include "sim/Scenario.h"
 
@@ -27,7 +28,7 @@ enum class Activity {
 
 class BusSystem {
 public:
-    BusSystem(const BusSetup& setup, u32 busIndex);
+    BusSystem(const BusSetup& setup, u32 busIndex, const std::vector<TimedFaultSetup>& faults);
 
     void update(Micros now);
     bool allows(Activity activity) const;
@@ -37,7 +38,8 @@ public:
     bool powered() const { return powered_; }
     void setPowered(bool on) { powered_ = on; }
     std::size_t moduleCount() const { return modules_.size(); }
-    Module* module(u32 index) { return index < modules_.size() ? &modules_[index] : nullptr; }
+    // Null for an index the bus does not have, and for a module that has dropped out.
+    Module* module(u32 index);
 
     // A null or empty net name means the first net.
     u32 init(const char* netName);
@@ -49,6 +51,9 @@ public:
     // Samples each taking channel has produced since measurement started.
     std::uint64_t producedSamples() const;
     double runRateHz() const;
+
+    // The trace messages of the faults in time that began or ended since the last call.
+    std::vector<std::string> takeFaultMessages();
 
 private:
     struct Transition {
@@ -65,6 +70,7 @@ private:
     void becomeReadyWhenConfigured();
     void forgetMeasurement();
     void switchTo(eBusState target, Micros delay, bool hangs);
+    void goBusOff(Micros at);
 
     u32 index_;
     std::vector<std::string> nets_;
@@ -75,6 +81,8 @@ private:
     bool measureStartHangs_;
     bool measureStopHangs_;
     std::vector<Module> modules_;
+    FaultTimeline faults_;
+    std::vector<std::string> faultMessages_;
 
     Micros now_ = 0;
     eBusState state_ = BS_Started;

@@ -32,13 +32,22 @@ u32 Channel::setZero() {
     return ER_Ok;
 }
 
-void Channel::beginRun(u32 busIndex, u32 capacity) {
+void Channel::beginRun(u32 busIndex, u32 capacity, const std::vector<SampleFault>& faults) {
     run_.reset();
     if (!info_.ActiveForMeasurement)
         return;
+    std::vector<SampleRange> lost;
+    std::vector<SampleFault> readingFaults;
+    for (const SampleFault& fault : faults) {
+        if (fault.effect == SampleEffect::Lost)
+            lost.push_back(fault.samples);
+        else
+            readingFaults.push_back(fault);
+    }
     const auto module = static_cast<u32>(info_.ModuleIdx);
     const auto channel = static_cast<u32>(info_.ChannelIdx);
-    run_.emplace(Run{makeSampleSource(info_, signal_, busIndex, module, channel), SampleBuffer(capacity)});
+    run_.emplace(Run{makeSampleSource(info_, signal_, busIndex, module, channel),
+                     SampleBuffer(capacity, std::move(lost)), std::move(readingFaults)});
 }
 
 std::uint64_t Channel::valueCount(std::uint64_t produced) { return run_ ? run_->buffer.count(produced) : 0; }
@@ -48,12 +57,15 @@ u32 Channel::takeValues(std::uint64_t produced, double rateHz, float* values, u8
         return ER_ValueOutOfRange;
     if (count == 0)
         return ER_Ok;
-    const SampleBuffer::Taken taken = run_->buffer.take(produced, count);
-    for (u32 i = 0; i < count; ++i) {
-        const std::uint64_t n = taken.first + i;
-        values[i] = sampleValue(run_->source, n, rateHz);
-        statuses[i] = statusByte(n, i == 0 && taken.gapBefore);
-    }
+    u32 i = 0;
+    const bool measuredOnly = run_->readingFaults.empty();
+    run_->buffer.take(produced, count, [&](std::uint64_t n, bool lostBefore) {
+        const Reading reading = measuredOnly ? Reading{sampleValue(run_->source, n, rateHz), false}
+                                             : readingOf(run_->source, n, rateHz, run_->readingFaults);
+        values[i] = reading.value;
+        statuses[i] = statusByte(n, lostBefore, reading.rangeMark);
+        ++i;
+    });
     return ER_Ok;
 }
 

@@ -7,6 +7,7 @@
 #include "sim/ValueGenerator.h"
 
 #include <optional>
+#include <vector>
 
 namespace tarvex::sim {
 
@@ -26,8 +27,8 @@ public:
     u32 setZero();
 
     // A channel that takes part gets an empty buffer and keeps the settings it
-    // has now for the whole run.
-    void beginRun(u32 busIndex, u32 capacity);
+    // has now for the whole run; `faults` are what the faults in time do to its samples.
+    void beginRun(u32 busIndex, u32 capacity, const std::vector<SampleFault>& faults);
     void endRun() { run_.reset(); }
 
     std::uint64_t valueCount(std::uint64_t produced);
@@ -37,6 +38,7 @@ private:
     struct Run {
         SampleSource source;
         SampleBuffer buffer;
+        std::vector<SampleFault> readingFaults;  // the faults that change readings, in scenario order
     };
 
     ChannelInf info_;

@@ -1,7 +1,9 @@
 // The 28 entry points of Tarvex.dll: each forwards to the process's simulator
-// and, when tracing is on, writes its trace line.
+// and, when tracing is on, writes the faults in time it met and its trace line.
 #include "device/TarvexLibrary.h"
 #include "sim/Environment.h"
+
+#include <string>
 
 namespace tarvex {
 namespace {
@@ -11,6 +13,9 @@ using sim::processSimulator;
 template <typename... Args>
 u32 traced(u32 result, const char* call, const Args&... args) {
     if (sim::CallTrace* trace = sim::processTrace()) {
+        // A fault that the call met is told before the call's line.
+        for (const std::string& message : processSimulator().takeFaultMessages())
+            trace->message(message);
         sim::TraceLine line(call, result == ER_Ok);
         (line.add(args), ...);
         trace->write(line.finish(result));

@@ -1,5 +1,5 @@
 // What a simulated PC holds: its bus systems with their modules and channels,
-// the bus timings and the faults to inject. Built in (DefaultScenario) or read
+// the bus timings, the faults to inject into calls and the faults in time. Built in (DefaultScenario) or read
 // from a file (ScenarioReader).
 #pragma once
 
@@ -57,9 +57,30 @@ struct FaultSetup {
     std::optional<std::uint64_t> times;  // only the first N matching calls
 };
 
+// What fails at a time: a module stops answering; a channel's input goes over or
+// under its range, or its sensor breaks; the bus goes bus-off.
+enum class TimedFaultKind { DropOut, OverRange, UnderRange, SensorBreak, BusOff };
+
+// The moment a fault's time counts from: the bus entering BS_MeasurementRunning
+// (anew in every run), or the call of Init.
+enum class FaultOrigin { MeasurementStart, Init };
+
+// A fault in time on a bus, a module of it or a channel of that module.
+struct TimedFaultSetup {
+    TimedFaultKind kind = TimedFaultKind::DropOut;
+    FaultOrigin origin = FaultOrigin::MeasurementStart;
+    Micros at = 0;
+    std::optional<Micros> duration;  // none: until the run ends (or, counted from Init, until Exit or Init)
+    u32 bus = 0;
+    std::optional<u32> module;   // none: every module of the bus
+    std::optional<u32> channel;  // none: every channel of the module
+    int line = 0;                // of its section in the scenario file, for the trace
+};
+
 struct Scenario {
     std::vector<BusSetup> buses;
     std::vector<FaultSetup> faults;
+    std::vector<TimedFaultSetup> timedFaults;
 };
 
 inline constexpr std::size_t kMaxBuses = 16;

@@ -36,6 +36,7 @@ constexpr std::array<std::string_view, 11> kResultNames = {"ER_Ok",
                                                            "ER_Can"};
 
 constexpr std::int64_t kMaxTimeMs = 600000;
+constexpr std::int64_t kMaxFaultTimeMs = 86400000;  // a day
 
 bool isRepeatable(std::string_view key) { return key == "net"; }
 
@@ -53,13 +54,22 @@ private:
     void addModule(ScenarioSection& s);
     void addChannel(ScenarioSection& s);
     void addFault(ScenarioSection& s);
+    void addTimedFault(ScenarioSection& s);
     void checkShuntChannel();
+    void checkTimedFaultTargets() const;
 
     Scenario scenario_;
     const AmplifierType* moduleType_ = nullptr;
     bool moduleHasChannelSections_ = false;
     int channelsLine_ = 0;
     int shuntChannelLine_ = 0;
+    // The lines of each fault in time's indices, checked once every bus is read.
+    struct TargetLines {
+        int bus;
+        int module;
+        int channel;
+    };
+    std::vector<TargetLines> timedFaultLines_;
 };
 
 void ScenarioBuilder::add(ScenarioSection& section) {
@@ -247,6 +257,10 @@ u32 resultCodeOf(const ScenarioEntry& entry) {
 }
 
 void ScenarioBuilder::addFault(ScenarioSection& s) {
+    if (s.find("kind")) {
+        addTimedFault(s);
+        return;
+    }
     FaultSetup fault;
     const ScenarioEntry* call = s.find("call");
     const ScenarioEntry* result = s.find("result");
@@ -269,6 +283,75 @@ void ScenarioBuilder::addFault(ScenarioSection& s) {
     scenario_.faults.push_back(std::move(fault));
 }
 
+void ScenarioBuilder::addTimedFault(ScenarioSection& s) {
+    for (const char* key : {"call", "result", "times"})
+        if (const ScenarioEntry* entry = s.find(key))
+            throw ScenarioFault(
+                entry->line,
+                std::string("\"") + key + "\" belongs to a fault of a call; a fault in time (\"kind\") has none");
+    TimedFaultSetup fault;
+    fault.line = s.line();
+    fault.kind = static_cast<TimedFaultKind>(
+        *s.choice("kind", {"drop-out", "over-range", "under-range", "sensor-break", "bus-off"}));
+    if (const auto origin = s.choice("after", {"measure", "init"}))
+        fault.origin = static_cast<FaultOrigin>(*origin);
+    if (const auto at = s.integer("at-ms", 0, kMaxFaultTimeMs))
+        fault.at = millis(*at);
+    const ScenarioEntry* duration = s.find("duration-ms");
+    if (duration && fault.kind == TimedFaultKind::BusOff)
+        throw ScenarioFault(duration->line, "a bus-off lasts until Exit and Init: no \"duration-ms\"");
+    if (const auto ms = s.integer("duration-ms", 1, kMaxFaultTimeMs))
+        fault.duration = millis(*ms);
+
+    const ScenarioEntry* bus = s.find("bus");
+    const ScenarioEntry* module = s.find("module");
+    const ScenarioEntry* channel = s.find("channel");
+    if (!bus)
+        throw ScenarioFault(s.line(), "a fault in time needs \"bus\"");
+    if (module && fault.kind == TimedFaultKind::BusOff)
+        throw ScenarioFault(module->line, "a bus-off takes the whole bus: no \"module\"");
+    if (channel && (fault.kind == TimedFaultKind::BusOff || fault.kind == TimedFaultKind::DropOut))
+        throw ScenarioFault(channel->line,
+                            std::string("a ") +
+                                (fault.kind == TimedFaultKind::BusOff ? "bus-off takes the whole bus"
+                                                                      : "drop-out takes the whole module") +
+                                ": no \"channel\"");
+    if (channel && !module)
+        throw ScenarioFault(channel->line, "\"channel\" needs \"module\"");
+    const auto index = [&s](std::string_view key) -> std::optional<u32> {
+        if (const auto v = s.integer(key, 0, UINT32_MAX))
+            return static_cast<u32>(*v);
+        return std::nullopt;
+    };
+    fault.bus = *index("bus");
+    fault.module = index("module");
+    fault.channel = index("channel");
+    timedFaultLines_.push_back({bus->line, module ? module->line : 0, channel ? channel->line : 0});
+    scenario_.timedFaults.push_back(fault);
+}
+
+// A fault in time on a bus, module or channel that the scenario does not have
+// would never happen: a mistake in the file, told where it stands.
+void ScenarioBuilder::checkTimedFaultTargets() const {
+    for (std::size_t i = 0; i < scenario_.timedFaults.size(); ++i) {
+        const TimedFaultSetup& fault = scenario_.timedFaults[i];
+        const TargetLines& lines = timedFaultLines_[i];
+        if (fault.bus >= scenario_.buses.size())
+            throw ScenarioFault(lines.bus, "bus " + std::to_string(fault.bus) + " is no bus of the scenario (it has " +
+                                               std::to_string(scenario_.buses.size()) + ")");
+        const BusSetup& bus = scenario_.buses[fault.bus];
+        if (fault.module && *fault.module >= bus.modules.size())
+            throw ScenarioFault(lines.module, "module " + std::to_string(*fault.module) + " is no module of bus " +
+                                                  std::to_string(fault.bus) + " (it has " +
+                                                  std::to_string(bus.modules.size()) + ")");
+        if (fault.channel && *fault.channel >= bus.modules[*fault.module].channels.size())
+            throw ScenarioFault(lines.channel, "channel " + std::to_string(*fault.channel) +
+                                                   " is no channel of module " + std::to_string(*fault.module) +
+                                                   " of bus " + std::to_string(fault.bus) + " (it has " +
+                                                   std::to_string(bus.modules[*fault.module].channels.size()) + ")");
+    }
+}
+
 // The shunt channel must be a channel of its module, known once the module's
 // channel sections have been read.
 void ScenarioBuilder::checkShuntChannel() {
@@ -284,6 +367,7 @@ void ScenarioBuilder::checkShuntChannel() {
 
 Scenario ScenarioBuilder::finish() {
     checkShuntChannel();
+    checkTimedFaultTargets();
     return std::move(scenario_);
 }
 

@@ -13,10 +13,19 @@ CallTarget onlyBus(u32 bus) { return {bus, std::nullopt, std::nullopt}; }
 Simulator::Simulator(const Scenario& scenario, const Clock& clock) : clock_(clock), faults_(scenario.faults) {
     buses_.reserve(scenario.buses.size());
     for (u32 b = 0; b < scenario.buses.size(); ++b)
-        buses_.emplace_back(scenario.buses[b], b);
+        buses_.emplace_back(scenario.buses[b], b, scenario.timedFaults);
 }
 
 Simulator::Simulator(UnreadableScenario, const Clock& clock) : clock_(clock), faults_({}), scenarioRead_(false) {}
+
+std::vector<std::string> Simulator::takeFaultMessages() {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> messages;
+    for (BusSystem& bus : buses_)
+        for (std::string& message : bus.takeFaultMessages())
+            messages.push_back(std::move(message));
+    return messages;
+}
 
 template <typename Body>
 u32 Simulator::onBus(std::string_view call, const CallTarget& target, Activity activity, bool pointersValid,

@@ -9,6 +9,7 @@
 #include "sim/Scenario.h"
 
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,6 +29,9 @@ public:
 #define TARVEX_SIM_METHOD(name, bytes, params) u32 name params;
     TARVEX_ENTRY_POINTS(TARVEX_SIM_METHOD)
 #undef TARVEX_SIM_METHOD
+
+    // The trace messages of the faults in time that the calls so far have met.
+    std::vector<std::string> takeFaultMessages();
 
 private:
     // Checks in their fixed order (fault, bus, pointers, state), then runs body.

@@ -53,6 +53,7 @@ SampleSource makeSampleSource(const ChannelInf& info, const SignalSetup& signal,
     source.signal = signal;
     source.gain = gainOf(info);
     source.zeroValue = info.ZeroValue;
+    source.endScale = std::fabs(info.EndScale);
     source.seed = mix((std::uint64_t{bus} << 40) ^ (std::uint64_t{module} << 20) ^ channel);
     return source;
 }
@@ -65,8 +66,31 @@ float sampleValue(const SampleSource& source, std::uint64_t n, double rateHz) {
 
 double zeroReading(const SampleSource& source) { return source.gain * shapeAt(source.signal, 0.0); }
 
-u8 statusByte(std::uint64_t n, bool gapBefore) {
-    return static_cast<u8>((n & kStatusCounterMask) | (gapBefore ? kStatusGap : 0));
+Reading readingOf(const SampleSource& source, std::uint64_t n, double rateHz, const std::vector<SampleFault>& faults) {
+    const SampleFault* first = nullptr;
+    for (const SampleFault& fault : faults) {
+        if (!fault.samples.contains(n))
+            continue;
+        if (fault.effect == SampleEffect::SensorBreak || !first)
+            first = &fault;
+        if (fault.effect == SampleEffect::SensorBreak)
+            break;
+    }
+    if (!first)
+        return {sampleValue(source, n, rateHz), false};
+    switch (first->effect) {
+    case SampleEffect::SensorBreak:
+        return {static_cast<float>(kSensorBreakScale * source.endScale), true};
+    case SampleEffect::UnderRange:
+        return {static_cast<float>(-source.endScale), true};
+    default:
+        return {static_cast<float>(source.endScale), true};
+    }
+}
+
+u8 statusByte(std::uint64_t n, bool lostBefore, bool rangeMark) {
+    return static_cast<u8>((n & kStatusSampleIndex) | (rangeMark ? kStatusRangeMark : 0) |
+                           (lostBefore ? kStatusGap : 0));
 }
 
 }  // namespace tarvex::sim

@@ -4,15 +4,18 @@
 #pragma once
 
 #include "device/TarvexLibrary.h"
+#include "sim/SampleFaults.h"
 #include "sim/Scenario.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace tarvex::sim {
 
 // Everything a channel's values depend on, taken when measurement starts.
 struct SampleSource {
     SignalSetup signal;
+    double endScale = 0.0;
     double gain = 1.0;
     double zeroValue = 0.0;
     std::uint64_t seed = 0;
@@ -27,10 +30,19 @@ float sampleValue(const SampleSource& source, std::uint64_t n, double rateHz);
 // SetZero takes as the channel's new zero value.
 double zeroReading(const SampleSource& source);
 
-// Status byte: bits 0-6 the sample index modulo 128, bit 7 set when values were
-// dropped just before this one.
-inline constexpr u8 kStatusCounterMask = 0x7f;
-inline constexpr u8 kStatusGap = 0x80;
-u8 statusByte(std::uint64_t n, bool gapBefore);
+// What a channel reads at sample n: the measured value, or what a fault in time
+// makes of it (the first that holds the sample, a sensor break before all).
+struct Reading {
+    float value;
+    bool rangeMark;
+};
+Reading readingOf(const SampleSource& source, std::uint64_t n, double rateHz, const std::vector<SampleFault>& faults);
+
+// A broken sensor drives the input beyond the range: the channel reads this many
+// times its end scale, which no reading within the range can be mistaken for.
+inline constexpr double kSensorBreakScale = 2.0;
+
+// The status byte (the layout: device/TarvexLibrary.h).
+u8 statusByte(std::uint64_t n, bool lostBefore, bool rangeMark);
 
 }  // namespace tarvex::sim

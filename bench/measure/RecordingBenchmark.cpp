@@ -2,6 +2,7 @@
 // 150 values each at 300 Hz) on top of the poll itself, into a sink that only
 // counts and into a real file; and the bytes that a minute of it takes.
 #include "LargePoll.h"
+#include "device/TarvexLibrary.h"
 #include "measure/Measurement.h"
 #include "measure/Recording.h"
 #include "measure/RecordingFile.h"
@@ -60,7 +61,7 @@ struct PollValues {
 
     void Next() {
         for (int i = 0; i < bench::kValuesPerPoll; ++i) {
-            statuses[i] = static_cast<std::uint8_t>((sample + i) % 128);
+            statuses[i] = static_cast<std::uint8_t>((sample + i) % tarvex::kStatusSampleIndexSpan);
         }
         sample += bench::kValuesPerPoll;
     }

@@ -332,7 +332,7 @@ public:
 std::vector<unsigned char> StatusRun(ULONG count) {
     std::vector<unsigned char> stati;
     for (ULONG i = 0; i < count; ++i)
-        stati.push_back(static_cast<unsigned char>(i % 128));
+        stati.push_back(static_cast<unsigned char>(i % 64));  // the sample index modulo 64
     return stati;
 }
 

@@ -8,8 +8,8 @@ namespace e2e {
 
 namespace {
 
-constexpr int kIndexModulo = 128;  // status bits 0-6: the sample index modulo 128
-constexpr int kGapFlag = 128;      // status bit 7: values were dropped before this one
+constexpr int kIndexModulo = 64;  // status bits 0-5: the sample index modulo 64
+constexpr int kGapFlag = 128;     // status bit 7: values were dropped before this one
 
 std::vector<int> Statuses(const std::string& list) {
     std::vector<int> statuses;
@@ -43,7 +43,7 @@ std::map<ChannelKey, std::vector<Fetch>> FetchesOf(const std::string& tracePath)
 }
 
 std::string SampleSequenceFault(const std::vector<Fetch>& fetches) {
-    int next = 0;  // sample index of the next value, modulo 128; a run starts at sample 0
+    int next = 0;  // sample index of the next value, modulo 64; a run starts at sample 0
     for (std::size_t i = 0; i < fetches.size(); ++i) {
         const Fetch& fetch = fetches[i];
         const std::string where = "fetch " + std::to_string(i) + ": ";

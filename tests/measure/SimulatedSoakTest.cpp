@@ -24,8 +24,8 @@ using namespace std::chrono_literals;
 // The polls' pace as the user sees it, not the program's own constant: the real timer is
 // the Wine soak's (tests/measure-e2e).
 constexpr auto kTwiceASecond = 500ms;
-constexpr int kIndexModulo = 128;  // status bits 0-6: sample index modulo 128
-constexpr int kGapFlag = 128;      // status bit 7: the library dropped values before this one
+constexpr int kIndexModulo = 64;  // status bits 0-5: sample index modulo 64
+constexpr int kGapFlag = 128;     // status bit 7: the library dropped values before this one
 
 // Per channel: the sample index expected next and what went wrong first.
 struct SampleSequence {

@@ -56,7 +56,7 @@ protected:
                 if (fetch.values.empty()) {
                     values.push_back(UsualValue(fetch.module, fetch.channel, sample));
                 }
-                statuses.push_back(static_cast<std::uint8_t>(sample % 128 | (i == 0 && fetch.gap ? kGap : 0)));
+                statuses.push_back(static_cast<std::uint8_t>(sample % 64 | (i == 0 && fetch.gap ? kGap : 0)));
             }
             const ChannelKey key{fetch.module, fetch.channel};
             const diag::RecordedChannel channel{static_cast<std::int16_t>(fetch.module),
@@ -172,8 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
                       {{{0, 0, 0, 1}, {0, 1, 0, 1}}, {{0, 0, 3, 1, true}, {0, 1, 2, 2, true}}},
                       {1, 4},
                       kHeader01 + "0,0,1\r\n0.25,,\r\n0.5,,1.5\r\n0.75,0.75,1.75\r\n",
-                      "Gap,Module 0 Channel 0: 2 (or that plus a multiple of 128) values dropped before 0.75 s\r\n"
-                      "Gap,Module 0 Channel 1: 1 (or that plus a multiple of 128) values dropped before 0.5 s\r\n" +
+                      "Gap,Module 0 Channel 0: 2 (or that plus a multiple of 64) values dropped before 0.75 s\r\n"
+                      "Gap,Module 0 Channel 1: 1 (or that plus a multiple of 64) values dropped before 0.5 s\r\n" +
                           Stopped(4, "0.75 s")},
         // Its rows wait while it may still deliver, up to what the library's buffer keeps.
         RecordingCase{"AChannelPolledWithoutValues",

@@ -40,7 +40,7 @@ TEST_F(ConcurrencyTest, ParallelReadersLoseAndDoubleNothing) {
                 count = std::min<u32>(count, 1000);
                 ASSERT_EQ(sim().GetValues(0, 3, r, values.data(), statuses.data(), count), ER_Ok);
                 for (u32 i = 0; i < count; ++i, ++next)
-                    ASSERT_EQ(statuses[i], statusByte(next, false));
+                    ASSERT_EQ(statuses[i], statusByte(next, false, false));
             };
             while (!stop)
                 drain();

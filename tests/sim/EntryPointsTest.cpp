@@ -65,7 +65,7 @@ TEST(EntryPoints, ScenarioFromTheEnvironmentMeasuresAndIsTraced) {
     ASSERT_EQ(GetValues(0, 0, 1, values.data(), statuses.data(), count), ER_Ok);
     for (u32 i = 0; i < count; ++i) {
         EXPECT_EQ(values[i], 3.25f);
-        EXPECT_EQ(statuses[i], statusByte(i, false));
+        EXPECT_EQ(statuses[i], statusByte(i, false, false));
     }
     EXPECT_EQ(Exit(0), ER_Ok);
 

@@ -62,6 +62,15 @@ private:
                                                  "channels = 10",
                                                  "shunt-channel = 9",
                                                  "call = Init",
+                                                 "kind = drop-out",
+                                                 "kind = bus-off",
+                                                 "kind = sensor-break",
+                                                 "after = init",
+                                                 "at-ms = 86400000",
+                                                 "duration-ms = 1",
+                                                 "module = 127",
+                                                 "channel = 9",
+                                                 "bus = 4294967295",
                                                  "result = -1",
                                                  "result = 4294967296",
                                                  "0x10",
@@ -158,6 +167,20 @@ void ExpectWithinLimits(const Scenario& s) {
     }
     for (const FaultSetup& fault : s.faults)
         EXPECT_NE(fault.result, 0u);
+    // A fault in time addresses what the scenario has.
+    for (const TimedFaultSetup& fault : s.timedFaults) {
+        ASSERT_LT(fault.bus, s.buses.size());
+        const BusSetup& bus = s.buses[fault.bus];
+        if (fault.module) {
+            ASSERT_LT(*fault.module, bus.modules.size());
+            if (fault.channel) {
+                EXPECT_LT(*fault.channel, bus.modules[*fault.module].channels.size());
+            }
+        }
+        EXPECT_FALSE(fault.channel && !fault.module);
+        EXPECT_GE(fault.at, 0);
+        EXPECT_TRUE(!fault.duration || *fault.duration > 0);
+    }
 }
 
 TEST(ScenarioReaderFuzz, EveryInputEndsInALimitedScenarioOrANamedFault) {

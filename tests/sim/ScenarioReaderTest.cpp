@@ -169,6 +169,67 @@ INSTANTIATE_TEST_SUITE_P(
                 "(a net name of 1 to 63 characters)"}),
     test_names::NamedBy([](const BadCase& c) { return c.fault; }));
 
+// Faults in time: their keys, and targets the scenario does not have, found at read time.
+INSTANTIATE_TEST_SUITE_P(
+    TimedFaults, BadScenarioTest,
+    ::testing::Values(
+        BadCase{"[bus]\n[module]\n[fault]\nkind = drop-out\nbus = 0\nmodule = 1\n", 6,
+                "module 1 is no module of bus 0 (it has 1)"},
+        BadCase{"[fault]\nkind = bus-off\nbus = 1\n[bus]\n", 3, "bus 1 is no bus of the scenario (it has 1)"},
+        BadCase{"[bus]\n[module]\nchannels = 2\n[fault]\nkind = over-range\nbus = 0\nmodule = 0\nchannel = 2\n", 8,
+                "channel 2 is no channel of module 0 of bus 0 (it has 2)"},
+        BadCase{"[bus]\n[module]\n[fault]\nkind = flood\nbus = 0\n", 4,
+                "bad value \"flood\" for \"kind\" (one of drop-out, over-range, under-range, sensor-break, bus-off)"},
+        BadCase{"[bus]\n[fault]\nkind = drop-out\n", 2, "a fault in time needs \"bus\""},
+        BadCase{"[bus]\n[module]\n[fault]\nkind = drop-out\nbus = 0\nmodule = 0\nchannel = 1\n", 7,
+                "a drop-out takes the whole module: no \"channel\""},
+        BadCase{"[bus]\n[fault]\nkind = bus-off\nbus = 0\nduration-ms = 10\n", 5,
+                "a bus-off lasts until Exit and Init: no \"duration-ms\""},
+        BadCase{"[bus]\n[module]\n[fault]\nkind = bus-off\nbus = 0\nmodule = 0\n", 6,
+                "a bus-off takes the whole bus: no \"module\""},
+        BadCase{"[bus]\n[module]\n[fault]\nkind = sensor-break\nbus = 0\nchannel = 0\n", 6,
+                "\"channel\" needs \"module\""},
+        BadCase{"[bus]\n[fault]\nkind = bus-off\nbus = 0\ncall = Init\n", 5,
+                "\"call\" belongs to a fault of a call; a fault in time (\"kind\") has none"},
+        BadCase{"[bus]\n[fault]\nkind = bus-off\nbus = 0\nafter = start\n", 5,
+                "bad value \"start\" for \"after\" (one of measure, init)"},
+        BadCase{"[bus]\n[fault]\nkind = bus-off\nbus = 0\nat-ms = 86400001\n", 5,
+                "bad value \"86400001\" for \"at-ms\" (an integer from 0 to 86400000)"},
+        BadCase{"[bus]\n[module]\n[fault]\nkind = drop-out\nbus = 0\nmodule = 0\nduration-ms = 0\n", 7,
+                "bad value \"0\" for \"duration-ms\" (an integer from 1 to 86400000)"}));
+
+TEST(ScenarioReader, TheFixtureOfFaultsInTimeIsRead) {
+    ScenarioResult result = readScenarioFile(kFixtures + "/faults-in-time.txt");
+    ASSERT_TRUE(std::holds_alternative<Scenario>(result)) << std::get<ScenarioError>(result).message();
+    EXPECT_EQ(std::get<Scenario>(result).timedFaults.size(), 5u);
+}
+
+TEST(ScenarioReader, FaultsInTimeTakeTheirKindTimesAndTargets) {
+    const Scenario s = parsed(
+        "[bus]\n[module]\n[module]\n"
+        "[fault]\nkind = drop-out\nbus = 0\nmodule = 1\nat-ms = 3000\nduration-ms = 4000\n"
+        "[fault]   # counted from Init, for ever, every channel of module 0\n"
+        "kind = under-range\nafter = init\nbus = 0\nmodule = 0\n"
+        "[fault]\nkind = bus-off\nbus = 0\n");
+    ASSERT_EQ(s.timedFaults.size(), 3u);
+    const TimedFaultSetup& dropOut = s.timedFaults[0];
+    EXPECT_EQ(dropOut.kind, TimedFaultKind::DropOut);
+    EXPECT_EQ(dropOut.origin, FaultOrigin::MeasurementStart);
+    EXPECT_EQ(dropOut.at, millis(3000));
+    EXPECT_EQ(dropOut.duration, millis(4000));
+    EXPECT_EQ(dropOut.module, 1u);
+    EXPECT_EQ(dropOut.line, 4);
+    const TimedFaultSetup& underRange = s.timedFaults[1];
+    EXPECT_EQ(underRange.kind, TimedFaultKind::UnderRange);
+    EXPECT_EQ(underRange.origin, FaultOrigin::Init);
+    EXPECT_EQ(underRange.at, 0);
+    EXPECT_FALSE(underRange.duration);
+    EXPECT_FALSE(underRange.channel);
+    EXPECT_EQ(s.timedFaults[2].kind, TimedFaultKind::BusOff);
+    EXPECT_FALSE(s.timedFaults[2].module);
+    EXPECT_TRUE(s.faults.empty());
+}
+
 TEST(ScenarioReader, FaultCodesOutsideTheTableAreKeptAsThirtyTwoBits) {
     const Scenario s = parsed(
         "[fault]\ncall = Init\nresult = 11\n"

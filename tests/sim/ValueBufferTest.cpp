@@ -33,7 +33,7 @@ protected:
         for (std::size_t i = 0; i < f.values.size(); ++i) {
             SCOPED_TRACE("value " + std::to_string(i));
             ASSERT_EQ(f.values[i], sampleValue(source, first + i, rateHz));
-            ASSERT_EQ(f.statuses[i] & kStatusCounterMask, (first + i) % 128);
+            ASSERT_EQ(f.statuses[i] & kStatusSampleIndex, (first + i) % kStatusSampleIndexSpan);
         }
     }
 };
@@ -80,7 +80,7 @@ TEST_F(ValueBufferTest, FullBufferDropsTheOldestAndMarksTheGap) {
     waitMs(100);
     const Fetched after = fetchAll(0, 0);
     ASSERT_EQ(after.values.size(), 5u);
-    EXPECT_EQ(after.statuses[0], statusByte(251, false));
+    EXPECT_EQ(after.statuses[0], statusByte(251, false, false));
 }
 
 TEST_F(ValueBufferTest, ReadingPartOfTheBufferLeavesTheRestInOrder) {

@@ -1,22 +1,25 @@
 #!/usr/bin/env python3
 """Writes the example programs of a Markdown page into files, so that they are run as they stand.
 
-usage: extract_examples.py PAGE OUTPUT_DIR
+usage: extract_examples.py PAGE OUTPUT_DIR [LANGUAGE...]
 
 The first fenced block of each language becomes OUTPUT_DIR/example.<ext>:
-vbscript .vbs, javascript .js, cpp .cpp. A language without a block is an error.
+vbscript .vbs, javascript .js, cpp .cpp, ini (a scenario file of the simulated library) .txt.
+Without languages: vbscript, javascript and cpp. A language without a block is an error.
 """
 import pathlib
 import re
 import sys
 
-EXTENSIONS = {"vbscript": "vbs", "javascript": "js", "cpp": "cpp"}
+EXTENSIONS = {"vbscript": "vbs", "javascript": "js", "cpp": "cpp", "ini": "txt"}
+PROGRAMS = ("vbscript", "javascript", "cpp")
 
 
-def main(page, output):
+def main(page, output, languages):
     text = page.read_text(encoding="utf-8")
     output.mkdir(parents=True, exist_ok=True)
-    for language, extension in EXTENSIONS.items():
+    for language in languages:
+        extension = EXTENSIONS[language]
         block = re.search(r"^```%s\n(.*?)^```" % language, text, re.M | re.S)
         if block is None:
             sys.exit("%s: no ```%s block" % (page, language))
@@ -27,6 +30,6 @@ def main(page, output):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
+    if len(sys.argv) < 3 or any(language not in EXTENSIONS for language in sys.argv[3:]):
         sys.exit(__doc__)
-    main(pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2]))
+    main(pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2]), sys.argv[3:] or PROGRAMS)

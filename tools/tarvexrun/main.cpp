@@ -1,9 +1,14 @@
 // tarvexrun: lists the bus systems, brings bus 0 up, measures for two seconds
-// and prints what every channel delivered. Exit code 0 on success, 1 on failure.
+// and prints what every channel delivered. A fault while measuring (a module that
+// stops answering, values lost, a channel over or under range or its sensor
+// broken) is reported on standard error with its time, and the other channels go
+// on. Exit code 0 when the measurement ran its time, 1 on a failure or a bus-off.
 #include "device/TarvexLibrary.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -129,12 +134,16 @@ void listBusSystems() {
         throw Failure{"no bus system found"};
 }
 
+// What a channel's values say of its input, from the status byte's range mark.
+enum class InputState { InRange, OverRange, UnderRange, SensorBroken };
+
 struct ChannelTally {
     u32 module;
     u32 channel;
     ChannelInf info;
     std::uint64_t values = 0;
     float last = 0;
+    InputState input = InputState::InRange;
 };
 
 std::vector<ChannelTally> bringUp() {
@@ -177,34 +186,139 @@ std::vector<ChannelTally> bringUp() {
     return channels;
 }
 
-void poll(std::vector<ChannelTally>& channels) {
+// The bus went bus-off: measurement ended without a Measure(0).
+struct BusOff {};
+
+// The faults met while measuring, each told once on standard error with the time
+// since the measurement started.
+class FaultReport {
+public:
+    explicit FaultReport(std::chrono::steady_clock::time_point start) : start_(start) {}
+
+    void moduleFailed(u32 module, const std::string& call, u32 result) {
+        if (failing_.count(module))
+            return;
+        failing_[module] = result;
+        say("module " + std::to_string(module) + " does not answer: " + call + " answered " + codeText(result) +
+            "; going on with the other channels");
+    }
+    void moduleAnswered(u32 module) {
+        if (failing_.erase(module))
+            say("module " + std::to_string(module) + " answers again");
+    }
+    void valuesLost(const ChannelTally& t) { say(channelName(t) + ": values lost (a gap in its samples)"); }
+    void inputChanged(const ChannelTally& t, float value) {
+        const std::string unit = std::string(" ").append(recordText(t.info.MeasureUnit));
+        char reading[32];
+        std::snprintf(reading, sizeof reading, "%g", static_cast<double>(value));
+        switch (t.input) {
+        case InputState::InRange:
+            say(channelName(t) + ": back in range");
+            break;
+        case InputState::OverRange:
+            say(channelName(t) + ": over range (" + reading + unit + ")");
+            break;
+        case InputState::UnderRange:
+            say(channelName(t) + ": under range (" + reading + unit + ")");
+            break;
+        case InputState::SensorBroken:
+            say(channelName(t) + ": sensor break (" + reading + unit + ")");
+            break;
+        }
+    }
+    void busOff() { say("bus " + std::to_string(kBus) + " went bus-off (state \"Bus Error\"): measurement stopped"); }
+
+private:
+    static std::string codeText(u32 result) { return std::to_string(result) + " " + errorName(result); }
+    static std::string channelName(const ChannelTally& t) {
+        return "module " + std::to_string(t.module) + " channel " + std::to_string(t.channel);
+    }
+    void say(const std::string& text) const {
+        const std::chrono::duration<double> since = std::chrono::steady_clock::now() - start_;
+        std::fflush(stdout);
+        std::fprintf(stderr, "tarvexrun: %.2f s: %s\n", since.count(), text.c_str());
+    }
+
+    std::chrono::steady_clock::time_point start_;
+    std::map<u32, u32> failing_;  // module, the code it answered
+};
+
+// The range mark at the end scale is over or under range; beyond it, the break value.
+InputState inputOf(const ChannelTally& t, float value, u8 status) {
+    if (!(status & kStatusRangeMark))
+        return InputState::InRange;
+    if (std::fabs(value) > std::fabs(t.info.EndScale))
+        return InputState::SensorBroken;
+    return value < 0 ? InputState::UnderRange : InputState::OverRange;
+}
+
+void takeValues(ChannelTally& t, const std::vector<float>& values, const std::vector<u8>& statuses,
+                FaultReport& report) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (statuses[i] & kStatusGap)
+            report.valuesLost(t);
+        const InputState input = inputOf(t, values[i], statuses[i]);
+        if (input != t.input) {
+            t.input = input;
+            report.inputChanged(t, values[i]);
+        }
+    }
+    t.values += values.size();
+    t.last = values.back();
+}
+
+// A call that failed while measuring: a bus-off ends the measurement, any other
+// code is the module's, and the other channels go on.
+void pollFailed(const ChannelTally& t, const std::string& call, u32 result, FaultReport& report) {
+    if (result == ER_WrongState && busState() == BS_Error) {
+        report.busOff();
+        throw BusOff{};
+    }
+    report.moduleFailed(t.module, call, result);
+}
+
+void poll(std::vector<ChannelTally>& channels, FaultReport& report) {
     std::vector<float> values;
     std::vector<u8> statuses;
     for (ChannelTally& t : channels) {
         u32 count = 0;
-        check(GetValueCount(kBus, t.module, t.channel, &count), "GetValueCount");
+        if (const u32 result = GetValueCount(kBus, t.module, t.channel, &count); result != ER_Ok) {
+            pollFailed(t, "GetValueCount", result, report);
+            continue;
+        }
+        report.moduleAnswered(t.module);
         if (count == 0)
             continue;
         values.resize(count);
         statuses.resize(count);
-        check(GetValues(kBus, t.module, t.channel, values.data(), statuses.data(), count), "GetValues");
-        t.values += count;
-        t.last = values.back();
+        if (const u32 result = GetValues(kBus, t.module, t.channel, values.data(), statuses.data(), count);
+            result != ER_Ok) {
+            pollFailed(t, "GetValues", result, report);
+            continue;
+        }
+        takeValues(t, values, statuses, report);
     }
 }
 
-void measure(std::vector<ChannelTally>& channels) {
+// False when the bus went bus-off.
+bool measure(std::vector<ChannelTally>& channels) {
     std::printf("\nMeasuring for %lld s\n", static_cast<long long>(kMeasureTime.count()));
     check(Measure(kBus, 1), "Measure(1)");
     expectState(waitWhile(BS_ReadyForMeasurement, std::chrono::seconds(5)), BS_MeasurementRunning);
-    const auto end = std::chrono::steady_clock::now() + kMeasureTime;
-    while (std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(kPollInterval);
-        poll(channels);
+    FaultReport report(std::chrono::steady_clock::now());
+    try {
+        const auto end = std::chrono::steady_clock::now() + kMeasureTime;
+        while (std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(kPollInterval);
+            poll(channels, report);
+        }
+        check(Measure(kBus, 0), "Measure(0)");
+        expectState(waitWhile(BS_MeasurementRunning, std::chrono::seconds(5)), BS_ReadyForMeasurement);
+        poll(channels, report);  // what came in before the stop
+        return true;
+    } catch (const BusOff&) {
+        return false;
     }
-    check(Measure(kBus, 0), "Measure(0)");
-    expectState(waitWhile(BS_MeasurementRunning, std::chrono::seconds(5)), BS_ReadyForMeasurement);
-    poll(channels);  // what came in before the stop
 }
 
 void printTally(const std::vector<ChannelTally>& channels) {
@@ -227,11 +341,11 @@ int main() {
     try {
         listBusSystems();
         std::vector<ChannelTally> channels = bringUp();
-        measure(channels);
+        const bool measuredThrough = measure(channels);
         printTally(channels);
         check(Exit(kBus), "Exit");
         std::printf("\nBus %u exited.\n", kBus);
-        return 0;
+        return measuredThrough ? 0 : 1;
     } catch (const Failure& failure) {
         std::fflush(stdout);
         std::fprintf(stderr, "tarvexrun: %s\n", failure.what.c_str());

@@ -54,7 +54,7 @@ TEST(LoadTimeClient, BringsBusZeroUpAndReadsValues) {
     for (u32 n = 0; n < count; ++n) {
         const double ramp = 8 * std::fmod(n / 50.0 / 5.0, 1.0);
         EXPECT_NEAR(values[n], channel.KFactor * ramp - channel.ZeroValue, noise + 1e-5) << "sample " << n;
-        EXPECT_EQ(statuses[n], n % 128) << "sample " << n;
+        EXPECT_EQ(statuses[n], n % kStatusSampleIndexSpan) << "sample " << n;
     }
     ASSERT_EQ(Measure(0, 0), ER_Ok);
     EXPECT_EQ(waitWhileState(BS_MeasurementRunning), BS_ReadyForMeasurement);

@@ -204,7 +204,7 @@ TEST_F(CrossingTest, SettersPassTheirArgumentsAcross) {
 std::vector<unsigned char> StatusRun(ULONG count) {
     std::vector<unsigned char> stati;
     for (ULONG i = 0; i < count; ++i)
-        stati.push_back(static_cast<unsigned char>(i % 128));
+        stati.push_back(static_cast<unsigned char>(i % 64));  // the sample index modulo 64
     return stati;
 }
 
@@ -229,7 +229,7 @@ TEST_F(CrossingTest, ValueArraysCross) {
     const std::vector<unsigned char> statusRun = Elements(stati, VT_UI1, &VARIANT::bVal);
     ASSERT_EQ(statusRun.size(), 1000u);
     for (std::size_t i = 1; i < statusRun.size(); ++i)
-        EXPECT_EQ(statusRun[i], (statusRun[i - 1] + 1) % 128) << i;
+        EXPECT_EQ(statusRun[i], (statusRun[i - 1] + 1) % 64) << i;
 
     ASSERT_EQ(tarvex->GetValues(1, 0, 0, 3, &values, &stati, &code), S_FALSE);
     EXPECT_EQ(code, ER_Can);
