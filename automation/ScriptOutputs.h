@@ -50,14 +50,19 @@ public:
     HRESULT WriteBack();
 
 private:
+    // What the variable holds as a flag: the stand-in starts with it, as the library may
+    // leave the caller's storage alone.
+    BYTE CurrentFlag() const;
+
     OutputKind kind_ = OutputKind::None;
     VARIANT* variable_ = nullptr;  // a by-reference script variable
     IDispatch* holder_ = nullptr;  // a JScript object
     VARIANT value_;                // the stand-in, of the declared type
 };
 
-// Writes back what the method wrote, given the eErrors it returned: a lone count or state,
-// which the method presets, also after a failure; arrays when it handed them out; every
-// other output only on ER_Ok, as the method writes them. A variable that receives nothing
-// keeps its type and value.
+// Writes back what the method wrote, given the eErrors it returned, as the vtable leaves it
+// in a caller's storage: a lone count or state (which the method presets) and a lone flag
+// (which the library writes straight, or leaves as the variable held it) also after a
+// failure; arrays when it handed them out; every other output only on ER_Ok, as the method
+// writes them. A variable that receives nothing keeps its type and value.
 HRESULT WriteBackScriptOutputs(ScriptOutput* outputs, UINT count, LONG code);
