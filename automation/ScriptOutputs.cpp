@@ -102,9 +102,8 @@ HRESULT PutValueProperty(IDispatch* holder, VARIANT* value)
 
 }  // namespace
 
-HRESULT ScriptOutput::Prepare(OutputKind kind, VARTYPE declared, const VARIANTARG& arg, VARIANTARG* passed)
+HRESULT ScriptOutput::PrepareStandIn(OutputKind kind, const VARIANTARG& arg, VARIANTARG* passed)
 {
-    kind_ = kind;
     if (!IsVariantType(arg.vt))
         return DISP_E_BADVARTYPE;
     if (IsMissing(arg))
@@ -115,9 +114,6 @@ HRESULT ScriptOutput::Prepare(OutputKind kind, VARTYPE declared, const VARIANTAR
     } else if (arg.vt == VT_DISPATCH && arg.pdispVal && kind != OutputKind::Record &&
                SUCCEEDED(ValueProperty(arg.pdispVal, Lookup::Accept, &unused))) {
         holder_ = arg.pdispVal;
-    } else if (arg.vt == declared && arg.byref) {
-        *passed = arg;  // a compiled client's own storage
-        return S_OK;
     } else {
         return DISP_E_TYPEMISMATCH;
     }
