@@ -5,6 +5,8 @@
 
 #include <dispex.h>
 
+#include <cmath>
+
 namespace {
 
 // Not in mingw's uuid library.
@@ -64,11 +66,20 @@ HRESULT GetValueProperty(IDispatch* holder, VARIANT* value)
                             nullptr);
 }
 
+BYTE WholeFlag(double number)
+{
+    return number >= 0 && number <= 255 && number == std::floor(number) ? static_cast<BYTE>(number) : 0;
+}
+
 // The flag a variable holds, as the library finds it in a caller's storage: a whole number
 // from 0 to 255 (converted without calling into any object), else 0.
 BYTE OwnFlag(const VARIANT& content)
 {
     switch (content.vt) {
+    case VT_R4:
+        return WholeFlag(content.fltVal);
+    case VT_R8:
+        return WholeFlag(content.dblVal);
     case VT_I1:
     case VT_UI1:
     case VT_I2:
