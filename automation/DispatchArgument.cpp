@@ -1,5 +1,7 @@
 #include "DispatchArgument.h"
 
+#include "TextConversion.h"
+
 namespace {
 
 // The VARIANT that arg stands for: the content of a script variable (VT_BYREF|VT_VARIANT).
@@ -38,8 +40,19 @@ HRESULT CheckScalar(const VARIANTARG& value, VARTYPE type)
     case VT_DISPATCH:
     case VT_UNKNOWN:
         return (byRef ? *value.ppunkVal : value.punkVal) ? S_OK : DISP_E_TYPEMISMATCH;
-    case VT_BSTR:
-        return type == VT_BSTR || (byRef ? *value.pbstrVal : value.bstrVal) ? S_OK : DISP_E_TYPEMISMATCH;
+    case VT_DECIMAL: {
+        // No valid DECIMAL has a scale above 28 or other sign bits than DECIMAL_NEG. Wine's
+        // conversions to numbers refuse one; its conversion to a text makes a text of it, or
+        // ends the caller's process.
+        const DECIMAL& number = byRef ? *value.pdecVal : value.decVal;
+        return number.scale <= 28 && (number.sign & ~DECIMAL_NEG) == 0 ? S_OK : DISP_E_TYPEMISMATCH;
+    }
+    case VT_BSTR: {
+        // A number is read from the text up to its first NUL; a text for a text parameter
+        // is the method's to check.
+        const BSTR text = byRef ? *value.pbstrVal : value.bstrVal;
+        return type == VT_BSTR || (text && IsWholeText(text)) ? S_OK : DISP_E_TYPEMISMATCH;
+    }
     default:
         return S_OK;
     }

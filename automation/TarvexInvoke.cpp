@@ -50,6 +50,8 @@ public:
     {
         for (UINT p = 0; p < converted_; ++p)
             VariantClear(&conversions_[p]);
+        for (UINT p = 0; p < setUp_; ++p)
+            outputs_[p].Release();
     }
     CallArguments(const CallArguments&) = delete;
     CallArguments& operator=(const CallArguments&) = delete;
@@ -80,7 +82,7 @@ public:
         const HRESULT returned = kCallers[count_ + 1](instance, signature.vtableOffset, slots);
         if (FAILED(returned))
             return Exception(returned, exception);
-        HRESULT hr = WriteBackScriptOutputs(outputs_, count_, code);
+        HRESULT hr = standIns_ > 0 ? WriteBackScriptOutputs(outputs_, count_, code) : S_OK;
         if (SUCCEEDED(hr) && result) {
             result->vt = VT_I4;
             result->lVal = code;
@@ -93,16 +95,23 @@ private:
     {
         const VARTYPE type = signature.types[p];
         const OutputKind kind = signature.kinds[p];
-        if (kind != OutputKind::None)
-            return outputs_[p].Prepare(kind, type, arg, &passed_[p]);
-        VARIANTARG& conversion = conversions_[converted_];
-        VariantInit(&conversion);
-        const VARIANTARG* value = nullptr;
-        const HRESULT hr = ConvertInput(arg, type, &conversion, &value);
-        if (FAILED(hr))
+        ++setUp_;
+        if (kind != OutputKind::None) {
+            const HRESULT hr = outputs_[p].Prepare(kind, type, arg, &passed_[p]);
+            standIns_ += outputs_[p].standsIn();
             return hr;
-        if (value == &conversion)
-            ++converted_;
+        }
+        outputs_[p].SetUpInput();
+        const VARIANTARG* value = &arg;
+        if (arg.vt != type) {  // else taken as it is, without a call
+            VARIANTARG& conversion = conversions_[converted_];
+            VariantInit(&conversion);
+            const HRESULT hr = ConvertInput(arg, type, &conversion, &value);
+            if (FAILED(hr))
+                return hr;
+            if (value == &conversion)
+                ++converted_;
+        }
         // A whole slot of the stack, without what else the caller's VARIANT held.
         passed_[p].vt = type;
         passed_[p].ulVal = type == VT_UI1 ? value->bVal : value->ulVal;
@@ -122,7 +131,9 @@ private:
     VARIANTARG passed_[kMaxParams];
     UINT converted_ = 0;
     VARIANTARG conversions_[kMaxParams];
-    ScriptOutput outputs_[kMaxParams];
+    UINT setUp_ = 0;
+    UINT standIns_ = 0;                 // outputs to write back after the call
+    ScriptOutput outputs_[kMaxParams];  // only the first setUp_ are set up
 };
 
 // What makes a call impossible before its arguments are looked at.

@@ -35,12 +35,18 @@ BSTR AnsiToBstr(const char* text, std::size_t maxBytes)
     return result;
 }
 
+bool IsWholeText(BSTR text)
+{
+    const UINT chars = SysStringLen(text);
+    return SysStringByteLen(text) % sizeof(OLECHAR) == 0 && (chars == 0 || !std::wmemchr(text, L'\0', chars));
+}
+
 HRESULT BstrToAnsi(BSTR text, std::unique_ptr<char[]>* result)
 {
-    const int chars = static_cast<int>(SysStringLen(text));
-    // The library would read the text only up to its first NUL: another name than the caller's.
-    if (chars > 0 && std::wmemchr(text, L'\0', chars))
+    // Another name than the caller's: a shorter one, or the first net for a lone byte.
+    if (!IsWholeText(text))
         return E_INVALIDARG;
+    const int chars = static_cast<int>(SysStringLen(text));
     // Sized by the code page itself: UTF-8 takes up to 3 bytes for one UTF-16 unit.
     const int bytes = chars == 0 ? 0 : WideCharToMultiByte(CP_THREAD_ACP, 0, text, chars, nullptr, 0, nullptr, nullptr);
     if (chars > 0 && bytes == 0)

@@ -20,14 +20,14 @@ FaultInjector::FaultInjector(std::vector<FaultSetup> faults) {
         rules_.push_back(Rule{std::move(fault)});
 }
 
-std::optional<u32> FaultInjector::match(std::string_view call, const CallTarget& target) {
+std::optional<InjectedFault> FaultInjector::match(std::string_view call, const CallTarget& target) {
     for (Rule& rule : rules_) {
         if (!matches(rule.setup, call, target))
             continue;
         if (rule.setup.times && rule.used >= *rule.setup.times)
             continue;
         ++rule.used;
-        return rule.setup.result;
+        return InjectedFault{rule.setup.result, rule.setup.output};
     }
     return std::nullopt;
 }

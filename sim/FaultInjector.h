@@ -17,13 +17,19 @@ struct CallTarget {
     std::optional<u32> channel;
 };
 
+// What a matching fault makes a call do.
+struct InjectedFault {
+    u32 result;
+    std::optional<u32> output;  // left in the call's number output first
+};
+
 class FaultInjector {
 public:
     explicit FaultInjector(std::vector<FaultSetup> faults);
 
-    // The code the call must answer, when a fault with calls left matches it;
-    // a match uses up one of its calls.
-    std::optional<u32> match(std::string_view call, const CallTarget& target);
+    // What the call must do, when a fault with calls left matches it; a match uses up one
+    // of its calls.
+    std::optional<InjectedFault> match(std::string_view call, const CallTarget& target);
 
 private:
     struct Rule {

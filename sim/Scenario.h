@@ -55,6 +55,9 @@ struct FaultSetup {
     std::optional<u32> module;
     std::optional<u32> channel;
     std::optional<std::uint64_t> times;  // only the first N matching calls
+    // What the failing call leaves in its one number output (a count, state or flag), as a
+    // library may; none: the output is not written.
+    std::optional<u32> output;
 };
 
 // What fails at a time: a module stops answering; a channel's input goes over or

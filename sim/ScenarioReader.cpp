@@ -23,6 +23,9 @@ constexpr std::array<std::string_view, kEntryPointCount> kCallNames = {
 #undef TARVEX_CALL_NAME
 };
 
+constexpr std::array<std::string_view, 6> kCallsWithNumberOutput = {
+    "FindBusSystems", "GetNoNets", "GetNoModules", "GetBusState", "GetCanBusPower", "GetValueCount"};
+
 constexpr std::array<std::string_view, 11> kResultNames = {"ER_Ok",
                                                            "ER_WrongState",
                                                            "ER_InvalidNetIndex",
@@ -256,6 +259,20 @@ u32 resultCodeOf(const ScenarioEntry& entry) {
     return static_cast<u32>(*code);
 }
 
+// The value a failing call leaves in its one number output: a count or state (32-bit) or
+// the flag of GetCanBusPower (8-bit).
+std::optional<u32> faultOutput(ScenarioSection& s, std::string_view call) {
+    const ScenarioEntry* entry = s.find("output");
+    if (!entry)
+        return std::nullopt;
+    if (std::find(kCallsWithNumberOutput.begin(), kCallsWithNumberOutput.end(), call) == kCallsWithNumberOutput.end())
+        throw ScenarioFault(entry->line,
+                            "\"output\" needs a call with one number output (FindBusSystems, GetNoNets, "
+                            "GetNoModules, GetBusState, GetCanBusPower, GetValueCount)");
+    const bool flag = call == "GetCanBusPower";
+    return static_cast<u32>(*s.integer("output", 0, flag ? UINT8_MAX : UINT32_MAX));
+}
+
 void ScenarioBuilder::addFault(ScenarioSection& s) {
     if (s.find("kind")) {
         addTimedFault(s);
@@ -280,6 +297,7 @@ void ScenarioBuilder::addFault(ScenarioSection& s) {
     fault.channel = index("channel");
     if (const auto times = s.integer("times", 1, 1000000))
         fault.times = static_cast<std::uint64_t>(*times);
+    fault.output = faultOutput(s, fault.call);
     scenario_.faults.push_back(std::move(fault));
 }
 

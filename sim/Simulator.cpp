@@ -10,6 +10,15 @@ CallTarget onlyBus(u32 bus) { return {bus, std::nullopt, std::nullopt}; }
 
 }  // namespace
 
+void NumberOutput::leave(const std::optional<u32>& value) const {
+    if (!value)
+        return;
+    if (count_)
+        *count_ = *value;
+    else if (flag_)
+        *flag_ = static_cast<u8>(*value);
+}
+
 Simulator::Simulator(const Scenario& scenario, const Clock& clock) : clock_(clock), faults_(scenario.faults) {
     buses_.reserve(scenario.buses.size());
     for (u32 b = 0; b < scenario.buses.size(); ++b)
@@ -27,11 +36,20 @@ std::vector<std::string> Simulator::takeFaultMessages() {
     return messages;
 }
 
+// The code of a matching fault, after it left its value in the output.
+std::optional<u32> Simulator::injectedFault(std::string_view call, const CallTarget& target, NumberOutput output) {
+    const auto fault = faults_.match(call, target);
+    if (!fault)
+        return std::nullopt;
+    output.leave(fault->output);
+    return fault->result;
+}
+
 template <typename Body>
 u32 Simulator::onBus(std::string_view call, const CallTarget& target, Activity activity, bool pointersValid,
-                     Body&& body) {
+                     Body&& body, NumberOutput output) {
     std::lock_guard lock(mutex_);
-    if (const auto fault = faults_.match(call, target))
+    if (const auto fault = injectedFault(call, target, output))
         return *fault;
     if (*target.bus >= buses_.size())
         return ER_InvalidBusIndex;
@@ -57,21 +75,24 @@ u32 Simulator::onModule(std::string_view call, u32 bus, u32 module, Activity act
 
 template <typename Body>
 u32 Simulator::onChannel(std::string_view call, u32 bus, u32 module, u32 channel, Activity activity, bool pointersValid,
-                         Body&& body) {
-    return onBus(call, {bus, module, channel}, activity, pointersValid, [&](BusSystem& b) -> u32 {
-        Module* m = b.module(module);
-        if (!m)
-            return ER_InvalidModuleIndex;
-        Channel* c = m->channel(channel);
-        if (!c)
-            return ER_InvalidChannelIndex;
-        return body(b, *m, *c);
-    });
+                         Body&& body, NumberOutput output) {
+    return onBus(
+        call, {bus, module, channel}, activity, pointersValid,
+        [&](BusSystem& b) -> u32 {
+            Module* m = b.module(module);
+            if (!m)
+                return ER_InvalidModuleIndex;
+            Channel* c = m->channel(channel);
+            if (!c)
+                return ER_InvalidChannelIndex;
+            return body(b, *m, *c);
+        },
+        output);
 }
 
 u32 Simulator::FindBusSystems(u32* count) {
     std::lock_guard lock(mutex_);
-    if (const auto fault = faults_.match("FindBusSystems", {}))
+    if (const auto fault = injectedFault("FindBusSystems", {}, count))
         return *fault;
     if (!scenarioRead_ || !count)
         return ER_NotPossible;
@@ -80,17 +101,23 @@ u32 Simulator::FindBusSystems(u32* count) {
 }
 
 u32 Simulator::GetNoNets(u32 bus, u32* count) {
-    return onBus("GetNoNets", onlyBus(bus), Activity::Inspect, count != nullptr, [&](BusSystem& b) {
-        *count = static_cast<u32>(b.nets().size());
-        return ER_Ok;
-    });
+    return onBus(
+        "GetNoNets", onlyBus(bus), Activity::Inspect, count != nullptr,
+        [&](BusSystem& b) {
+            *count = static_cast<u32>(b.nets().size());
+            return ER_Ok;
+        },
+        count);
 }
 
 u32 Simulator::GetNoModules(u32 bus, u32* count) {
-    return onBus("GetNoModules", onlyBus(bus), Activity::ReadModules, count != nullptr, [&](BusSystem& b) {
-        *count = static_cast<u32>(b.moduleCount());
-        return ER_Ok;
-    });
+    return onBus(
+        "GetNoModules", onlyBus(bus), Activity::ReadModules, count != nullptr,
+        [&](BusSystem& b) {
+            *count = static_cast<u32>(b.moduleCount());
+            return ER_Ok;
+        },
+        count);
 }
 
 u32 Simulator::GetNetName(u32 bus, u32 net, char* name, u32 length) {
@@ -119,10 +146,13 @@ u32 Simulator::Exit(u32 bus) {
 }
 
 u32 Simulator::GetBusState(u32 bus, u32* state) {
-    return onBus("GetBusState", onlyBus(bus), Activity::Inspect, state != nullptr, [&](BusSystem& b) {
-        *state = b.state();
-        return ER_Ok;
-    });
+    return onBus(
+        "GetBusState", onlyBus(bus), Activity::Inspect, state != nullptr,
+        [&](BusSystem& b) {
+            *state = b.state();
+            return ER_Ok;
+        },
+        state);
 }
 
 u32 Simulator::GetModuleInformation(u32 bus, u32 module, ModuleInf* info) {
@@ -142,10 +172,13 @@ u32 Simulator::GetChannelInformation(u32 bus, u32 module, u32 channel, ChannelIn
 }
 
 u32 Simulator::GetCanBusPower(u32 bus, u8* on) {
-    return onBus("GetCanBusPower", onlyBus(bus), Activity::Inspect, on != nullptr, [&](BusSystem& b) {
-        *on = b.powered() ? 1 : 0;
-        return ER_Ok;
-    });
+    return onBus(
+        "GetCanBusPower", onlyBus(bus), Activity::Inspect, on != nullptr,
+        [&](BusSystem& b) {
+            *on = b.powered() ? 1 : 0;
+            return ER_Ok;
+        },
+        on);
 }
 
 u32 Simulator::SetCanBusPower(u32 bus, u8 on) {
@@ -244,11 +277,13 @@ u32 Simulator::Measure(u32 bus, u8 on) {
 }
 
 u32 Simulator::GetValueCount(u32 bus, u32 module, u32 channel, u32* count) {
-    return onChannel("GetValueCount", bus, module, channel, Activity::ReadModules, count != nullptr,
-                     [&](BusSystem& b, Module&, Channel& c) {
-                         *count = static_cast<u32>(c.valueCount(b.producedSamples()));
-                         return ER_Ok;
-                     });
+    return onChannel(
+        "GetValueCount", bus, module, channel, Activity::ReadModules, count != nullptr,
+        [&](BusSystem& b, Module&, Channel& c) {
+            *count = static_cast<u32>(c.valueCount(b.producedSamples()));
+            return ER_Ok;
+        },
+        count);
 }
 
 u32 Simulator::GetValues(u32 bus, u32 module, u32 channel, float* values, u8* statuses, u32 count) {

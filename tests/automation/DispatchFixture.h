@@ -4,7 +4,6 @@
 #include "ClientFixture.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <vector>
 
 // A VARIANT that frees what it holds.
@@ -38,10 +37,9 @@ protected:
     }
 
     // Arguments in the order of the parameters; the result holds the method's eErrors.
-    HRESULT invoke(DISPID id, std::initializer_list<VARIANTARG> args, VARIANT* result, UINT* argError = nullptr,
+    HRESULT invoke(DISPID id, std::vector<VARIANTARG> args, VARIANT* result, UINT* argError = nullptr,
                    EXCEPINFO* exception = nullptr) {
-        std::vector<VARIANTARG> reversed(args.begin(), args.end());
-        std::reverse(reversed.begin(), reversed.end());
+        std::vector<VARIANTARG> reversed(args.rbegin(), args.rend());
         DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
         return dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, result, exception,
                                 argError);

@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cstring>
 #include <functional>
 
 using ::testing::IsEmpty;
@@ -40,9 +41,22 @@ struct Variables {
     Var a{LONG{5}}, b{L"old"}, c{LONG{7}};
     Var nullReference;            // holds a null VT_BYREF|VT_I4
     IDispatch* object = nullptr;  // an object of the test's own
+    // Texts a number would be read from only in part: "12" and the byte "3", "0" NUL "5".
+    Var oddBytes, withNul;
+    DECIMAL scale200{};  // no DECIMAL has a scale above 28
     Variables() {
         nullReference.vt = VT_BYREF | VT_I4;
         nullReference.plVal = nullptr;
+        oddBytes.vt = VT_BSTR;
+        oddBytes.bstrVal = SysAllocStringByteLen(nullptr, 5);  // zeroed beyond the bytes
+        std::memcpy(oddBytes.bstrVal, "1\0002\0003", 5);
+        scale200.scale = 200;
+        scale200.Lo32 = 7;
+        withNul.vt = VT_BSTR;
+        withNul.bstrVal = SysAllocStringLen(
+            L"0\0"
+            L"5",
+            3);
     }
     void expectUntouched() const {
         EXPECT_EQ(a.vt, VT_I4);
@@ -129,6 +143,17 @@ const RefusalCase kRefusals[] = {
     {"an array for the bus", 7, [](Variables&) { return std::vector{Typed(VT_ARRAY | VT_I4)}; }, DISP_E_TYPEMISMATCH,
      0},
     {"Null for the bus", 7, [](Variables&) { return std::vector{Typed(VT_NULL)}; }, DISP_E_TYPEMISMATCH, 0},
+    {"a number text of an odd number of bytes for the bus", 7,
+     [](Variables& v) { return std::vector<VARIANTARG>{v.oddBytes}; }, DISP_E_TYPEMISMATCH, 0},
+    {"a variable holding a number text of an odd number of bytes", 7,
+     [](Variables& v) { return std::vector{Variable(&v.oddBytes)}; }, DISP_E_TYPEMISMATCH, 0},
+    {"a number text with a NUL for the bus", 7, [](Variables& v) { return std::vector<VARIANTARG>{v.withNul}; },
+     DISP_E_TYPEMISMATCH, 0},
+    {"a DECIMAL of scale 200 for the net name", 6,
+     [](Variables& v) {
+         return std::vector{ByValue(0), ByReference(VT_DECIMAL, &v.scale200)};
+     },
+     DISP_E_TYPEMISMATCH, 0},
     {"a type that is none", 7, [](Variables&) { return std::vector{Typed(0x7777)}; }, DISP_E_BADVARTYPE, 0},
     {"a left-out bus", 7, [](Variables&) { return std::vector{Missing()}; }, DISP_E_PARAMNOTOPTIONAL, 0},
     {"a left-out output", 1, [](Variables&) { return std::vector{Missing()}; }, DISP_E_PARAMNOTOPTIONAL, 0},
@@ -230,21 +255,35 @@ TEST_F(DispatchTest, GetIDsOfNamesRefusesWhatItCannotRead) {
     EXPECT_EQ(ids[0], 7);
 }
 
-// What a method leaves alone keeps its type and value, also where a script variable of
-// another type went in.
-TEST_F(DispatchTest, OutputsTheMethodDoesNotWriteKeepTheirType) {
-    Var power(LONG{5}), result;
-    power.vt = VT_I2;
-    power.iVal = 5;
-    ASSERT_EQ(invoke(4, {ByValue(1), Variable(&power)}, &result), S_OK);
-    EXPECT_EQ(Code(result), ER_Can);
-    EXPECT_EQ(power.vt, VT_I2) << "a script's Integer stays an Integer";
-    EXPECT_EQ(power.iVal, 5);
-
-    Var written(L"text");
+// The flag is always written, as a Byte, whatever the variable held: the library's own
+// after a success, the variable's own number where the library left it alone.
+TEST_F(DispatchTest, AFlagReachesAVariableOfAnyTypeAsAByte) {
+    Var written(L"text"), result;
     ASSERT_EQ(invoke(4, {ByValue(0), Variable(&written)}, &result), S_OK);
     EXPECT_EQ(Code(result), ER_Ok);
     EXPECT_EQ(written.vt, VT_UI1);
+    EXPECT_EQ(written.bVal, 1);
+
+    // Bus 2 leaves the flag alone: the variable's own number stays, anything else reads 0.
+    struct Held {
+        VARTYPE vt;
+        double number;
+        BYTE flag;
+    };
+    const Held cases[] = {{VT_I2, 5, 5},  {VT_I4, 255, 255}, {VT_R8, 3, 3},    {VT_R8, 2.5, 0}, {VT_I4, 256, 0},
+                          {VT_I2, -1, 0}, {VT_EMPTY, 0, 0},  {VT_BOOL, -1, 0}, {VT_BSTR, 7, 0}};
+    for (const Held& c : cases) {
+        Var power;
+        power.vt = c.vt == VT_EMPTY ? VT_EMPTY : VT_R8;
+        power.dblVal = c.number;
+        if (power.vt != c.vt) {
+            ASSERT_EQ(VariantChangeType(&power, &power, 0, c.vt), S_OK) << c.vt << " " << c.number;
+        }
+        ASSERT_EQ(invoke(4, {ByValue(2), Variable(&power)}, &result), S_OK);
+        EXPECT_EQ(Code(result), ER_WrongState);
+        EXPECT_EQ(power.vt, VT_UI1) << c.vt << " " << c.number;
+        EXPECT_EQ(power.bVal, c.flag) << c.vt << " " << c.number;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,10 @@
 
 #include <gmock/gmock.h>
 
+#include <cstring>
+#include <functional>
+#include <vector>
+
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -160,6 +164,123 @@ TEST_F(DispatchTest, OutputsThatTheMethodLeavesAloneKeepTheirContent) {
     EXPECT_EQ(Code(result), ER_Can);
     EXPECT_EQ(nets.vt, VT_I4) << "a preset count is written also after a failure";
     EXPECT_EQ(nets.lVal, 0);
+}
+
+// What a script variable holds of an output, as a 32-bit number (0xDEADBEEF: none).
+ULONG Held(const VARIANT& variable) {
+    switch (variable.vt) {
+    case VT_I4:
+        return static_cast<ULONG>(variable.lVal);
+    case VT_UI1:
+        return variable.bVal;
+    default:
+        return 0xDEADBEEF;
+    }
+}
+
+// A query with one output that fails on bus 1 or 2 of the scenario, where the library
+// leaves a value in the output or leaves it alone.
+struct LeftOutputCase {
+    const char* what;
+    DISPID id;
+    std::vector<ULONG> inputs;
+    VARTYPE declared;
+    std::function<HRESULT(ITarvex*, ULONG*, eErrors*)> vtable;
+    eErrors code;
+};
+
+// Script variables and typed outputs of Invoke get what the vtable hands a compiled client
+// after a failure: what the library left, else the preset or what the storage held.
+TEST_F(DispatchTest, AfterAFailureEveryCallerGetsWhatTheVtableHandsOut) {
+    const auto flag = [](ULONG bus) {
+        return [bus](ITarvex* t, ULONG* out, eErrors* code) {
+            auto on = static_cast<unsigned char>(*out);
+            const HRESULT hr = t->GetCanBusPower(bus, &on, code);
+            *out = on;
+            return hr;
+        };
+    };
+    const LeftOutputCase cases[] = {
+        {"GetCanBusPower, the library left 4", 4, {1}, VT_UI1, flag(1), ER_Can},
+        {"GetCanBusPower, the library left nothing", 4, {2}, VT_UI1, flag(2), ER_WrongState},
+        {"GetNoNets, the library left 5",
+         2,
+         {2},
+         VT_UI4,
+         [](ITarvex* t, ULONG* out, eErrors* code) { return t->GetNoNets(2, out, code); },
+         ER_Can},
+        {"GetNoNets, the library left nothing",
+         2,
+         {1},
+         VT_UI4,
+         [](ITarvex* t, ULONG* out, eErrors* code) { return t->GetNoNets(1, out, code); },
+         ER_Can},
+        {"GetNoModules, the library left 2^32 - 1",
+         9,
+         {2},
+         VT_UI4,
+         [](ITarvex* t, ULONG* out, eErrors* code) { return t->GetNoModules(2, out, code); },
+         ER_WrongState},
+        {"GetBusState, the library left 3",
+         8,
+         {2},
+         VT_I4,
+         [](ITarvex* t, ULONG* out, eErrors* code) {
+             return t->GetBusState(2, reinterpret_cast<eBusState*>(out), code);
+         },
+         ER_Can},
+        {"GetValueCount, the library left 2000",
+         29,
+         {2, 0, 0},
+         VT_UI4,
+         [](ITarvex* t, ULONG* out, eErrors* code) { return t->GetValueCount(2, 0, 0, out, code); },
+         ER_Overflow},
+    };
+    for (const LeftOutputCase& c : cases) {
+        ULONG stored = 9;
+        eErrors code = ER_Ok;
+        ASSERT_EQ(c.vtable(tarvex.Get(), &stored, &code), S_OK) << c.what;
+        EXPECT_EQ(code, c.code) << c.what;
+
+        std::vector<VARIANTARG> args;
+        for (ULONG input : c.inputs)
+            args.push_back(ByValue(input));
+        ULONG typed = 9;  // a flag is its first byte
+        args.push_back(ByReference(c.declared, &typed));
+        Var result;
+        ASSERT_EQ(invoke(c.id, args, &result), S_OK) << c.what;
+        EXPECT_EQ(Code(result), c.code) << c.what;
+        EXPECT_EQ(c.declared == VT_UI1 ? typed & 0xFF : typed, stored) << c.what << ", typed";
+
+        Var variable;
+        variable.vt = VT_I2;  // a script's Integer
+        variable.iVal = 9;
+        args.back() = Variable(&variable);
+        ASSERT_EQ(invoke(c.id, args, &result), S_OK) << c.what;
+        EXPECT_EQ(Code(result), c.code) << c.what;
+        EXPECT_EQ(variable.vt, c.declared == VT_UI1 ? VT_UI1 : VT_I4) << c.what;
+        EXPECT_EQ(Held(variable), stored) << c.what << ", script variable";
+    }
+}
+
+// A BSTR of an odd number of bytes is refused before the library, whichever way it comes.
+TEST_F(DispatchTest, InitRefusesANameOfAnOddNumberOfBytesFromEveryCaller) {
+    for (UINT bytes : {1u, 23u}) {
+        Var name;
+        name.vt = VT_BSTR;
+        name.bstrVal = SysAllocStringByteLen(nullptr, bytes);  // zeroed beyond the bytes
+        std::memcpy(name.bstrVal, "C\0A\0N\0001\0 \0B\0a\0c\0k\0u\0p\0X", bytes);
+        const VARIANTARG callers[] = {name, ByReference(VT_BSTR, &name.bstrVal), Variable(&name)};
+        for (const VARIANTARG& caller : callers) {
+            Var result;
+            EXCEPINFO exception{};
+            EXPECT_EQ(invoke(6, {ByValue(0), caller}, &result, nullptr, &exception), DISP_E_EXCEPTION)
+                << bytes << " bytes, vt " << caller.vt;
+            EXPECT_EQ(exception.scode, E_INVALIDARG);
+            EXPECT_EQ(result.vt, VT_EMPTY);
+            EXPECT_THAT(trace.newCalls(), IsEmpty()) << bytes << " bytes, vt " << caller.vt;
+        }
+    }
 }
 
 TEST_F(DispatchTest, ByNameWithScriptVariablesAsInputs) {

@@ -160,6 +160,37 @@ TEST_F(ClientTest, CanBusPowerIsWrittenStraight) {
     EXPECT_THAT(trace.newCalls(), ElementsAre("SetCanBusPower(0, 1) = 0", "GetCanBusPower(0, &1) = 0"));
 }
 
+// The flag goes straight to the library: after a failure it holds what the library left,
+// or what the caller's storage held when the library wrote nothing.
+TEST_F(ClientTest, CanBusPowerAfterAFailureIsWhatTheLibraryLeft) {
+    unsigned char on = 9;
+    eErrors code = ER_Ok;
+    ASSERT_EQ(tarvex->GetCanBusPower(1, &on, &code), S_OK);
+    EXPECT_EQ(code, ER_Can);
+    EXPECT_EQ(on, 4);
+    on = 9;
+    ASSERT_EQ(tarvex->GetCanBusPower(2, &on, &code), S_OK);
+    EXPECT_EQ(code, ER_WrongState);
+    EXPECT_EQ(on, 9);
+}
+
+// BSTRs made from bytes (VBScript's ChrB, LeftB): an odd byte length is no whole text, and
+// read by characters it would lose its last byte: "CAN1 Backup" and a byte would bring up
+// the net "CAN1 Backup", a lone byte the first net.
+TEST_F(ClientTest, InitRefusesANameOfAnOddNumberOfBytes) {
+    const char* const names[] = {"C", "C\0A\0N\0001\0 \0B\0a\0c\0k\0u\0p\0X", "C\0A"};
+    const UINT lengths[] = {1, 23, 3};
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        BSTR name = SysAllocStringByteLen(nullptr, lengths[i]);  // zeroed beyond the bytes
+        std::memcpy(name, names[i], lengths[i]);
+        eErrors code = ER_Can;
+        EXPECT_EQ(tarvex->Init(0, name, &code), E_INVALIDARG) << lengths[i] << " bytes";
+        EXPECT_EQ(code, ER_Can) << "no code is written";
+        EXPECT_THAT(trace.newCalls(), IsEmpty()) << lengths[i] << " bytes";
+        SysFreeString(name);
+    }
+}
+
 TEST_F(ClientTest, SetMeasureRateRefusesRatesAbove14WithoutALibraryCall) {
     bringUpBus0();
     eErrors code = ER_Ok;

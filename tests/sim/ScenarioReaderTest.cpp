@@ -141,6 +141,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "bad value \"ER_Ok\" for \"result\" (a nonzero 32-bit result code or its name, such as ER_Can)"},
         BadCase{"[fault]\ncall = Init\nresult = 0\n", 3,
                 "bad value \"0\" for \"result\" (a nonzero 32-bit result code or its name, such as ER_Can)"},
+        BadCase{"[fault]\ncall = Init\nresult = 1\noutput = 0\n", 4,
+                "\"output\" needs a call with one number output (FindBusSystems, GetNoNets, GetNoModules, "
+                "GetBusState, GetCanBusPower, GetValueCount)"},
+        BadCase{"[fault]\ncall = GetCanBusPower\nresult = 1\noutput = 256\n", 4,
+                "bad value \"256\" for \"output\" (an integer from 0 to 255)"},
+        BadCase{"[fault]\ncall = GetNoNets\nresult = 1\noutput = -1\n", 4,
+                "bad value \"-1\" for \"output\" (an integer from 0 to 4294967295)"},
         BadCase{"[fault]\ncall = Init\nresult = 4294967296\n", 3,
                 "bad value \"4294967296\" for \"result\" (a nonzero 32-bit result code or its name, such as ER_Can)"},
         BadCase{"[bus]\n[module]\n[channel]\nk-factor = 0x2\n", 4,
@@ -239,6 +246,17 @@ TEST(ScenarioReader, FaultCodesOutsideTheTableAreKeptAsThirtyTwoBits) {
     EXPECT_EQ(s.faults[0].result, 11u);
     EXPECT_EQ(s.faults[1].result, 0xFFFFFFFFu);
     EXPECT_EQ(s.faults[2].result, 0xFFFFFFFFu);
+}
+
+TEST(ScenarioReader, AFaultsOutputIsTheValueItLeaves) {
+    const Scenario s = parsed(
+        "[fault]\ncall = GetCanBusPower\nresult = ER_Can\noutput = 4\n"
+        "[fault]\ncall = GetValueCount\nresult = 1\noutput = 4294967295\n"
+        "[fault]\ncall = GetNoNets\nresult = 1\n");
+    ASSERT_EQ(s.faults.size(), 3u);
+    EXPECT_EQ(s.faults[0].output, 4u);
+    EXPECT_EQ(s.faults[1].output, 0xFFFFFFFFu);
+    EXPECT_FALSE(s.faults[2].output);
 }
 
 TEST(ScenarioReader, TooManyChannelsInAModule) {

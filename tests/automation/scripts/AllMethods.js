@@ -2,7 +2,7 @@
 // JScript has no by-reference arguments: an object stands for each output and receives it
 // in its property "value". Wine's cscript ends an unhandled error silently with exit code
 // 0: the last line says PASS, and the exit code counts the failures.
-var ER_Ok = 0, ER_InvalidNetIndex = 2, ER_ValueOutOfRange = 6, ER_NotPossible = 7, ER_Can = 10;
+var ER_Ok = 0, ER_WrongState = 1, ER_InvalidNetIndex = 2, ER_ValueOutOfRange = 6, ER_NotPossible = 7, ER_Can = 10;
 var BS_Initializing = 1, BS_Initialized = 2, BS_ReadyForMeasurement = 3, BS_MeasurementRunning = 4, BS_Error = 5;
 var MR_HERTZ_300 = 0, MR_HERTZ_COUNT_ENTRIES = 15;
 
@@ -48,6 +48,13 @@ function run() {
     expect("SetCanBusPower", tarvex.SetCanBusPower(0, 1), ER_Ok);
     expect("GetCanBusPower", tarvex.GetCanBusPower(0, power), ER_Ok);
     expect("power", power.value, 1);
+    // After a failure the flag is what the library left (bus 1 leaves 4), or the object's
+    // own where the library leaves it alone (bus 2).
+    var left = out(), own = {value: 5};
+    expect("GetCanBusPower on the failing bus", tarvex.GetCanBusPower(1, left), ER_Can);
+    expect("power the library left", left.value, 4);
+    expect("GetCanBusPower on the bus that leaves it alone", tarvex.GetCanBusPower(2, own), ER_WrongState);
+    expect("power left alone", own.value, 5);
     expect("GetNoNets", tarvex.GetNoNets(0, n), ER_Ok);
     expect("nets", n.value, 2);
     expect("GetNetName", tarvex.GetNetName(0, 0, name), ER_Ok);

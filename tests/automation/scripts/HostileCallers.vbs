@@ -5,7 +5,7 @@
 Option Explicit
 On Error Resume Next
 
-Const ER_Ok = 0, ER_ValueOutOfRange = 6, ER_Can = 10
+Const ER_Ok = 0, ER_WrongState = 1, ER_ValueOutOfRange = 6, ER_Can = 10
 Const BS_Initializing = 1, BS_ReadyForMeasurement = 3, BS_MeasurementRunning = 4
 Const ERR_OVERFLOW = 6, ERR_TYPE_MISMATCH = 13, ERR_WRONG_ARGUMENT_COUNT = 450
 
@@ -101,11 +101,17 @@ ExpectError "GetNoNets with 4 arguments", ERR_WRONG_ARGUMENT_COUNT
 r = tarvex.Exit()
 ExpectError "Exit without its bus", ERR_WRONG_ARGUMENT_COUNT
 
+' The flag is what the library left, also after a failure (bus 1 leaves 4), and the
+' variable's own number where the library leaves it alone (bus 2).
 power = CInt(5)
 r = tarvex.GetCanBusPower(1, power)
 ExpectError "GetCanBusPower on the failing bus", 0
 If r <> ER_Can Then Fail "GetCanBusPower on the failing bus: code " & r
-If TypeName(power) <> "Integer" Or power <> 5 Then Fail "power left alone: " & TypeName(power) & " " & power
+If TypeName(power) <> "Byte" Or power <> 4 Then Fail "power the library left: " & TypeName(power) & " " & power
+power = CInt(5)
+r = tarvex.GetCanBusPower(2, power)
+If r <> ER_WrongState Then Fail "GetCanBusPower on the bus that leaves it alone: code " & r
+If power <> 5 Then Fail "power left alone: " & TypeName(power) & " " & power
 r = tarvex.GetCanBusPower(0, power)
 If TypeName(power) <> "Byte" Or power <> 1 Then Fail "power written: " & TypeName(power) & " " & power
 
