@@ -23,20 +23,13 @@ struct CTarvex {
     ULONG ref;        // objects live in one apartment: a plain counter
 };
 
-CTarvex* impl_from_ITarvex(ITarvex* iface)
-{
-    return CONTAINING_RECORD(iface, CTarvex, ITarvex_iface);
-}
+CTarvex* impl_from_ITarvex(ITarvex* iface) { return CONTAINING_RECORD(iface, CTarvex, ITarvex_iface); }
 
-CTarvex* impl_from_IUnknown(IUnknown* iface)
-{
-    return CONTAINING_RECORD(iface, CTarvex, IUnknown_inner);
-}
+CTarvex* impl_from_IUnknown(IUnknown* iface) { return CONTAINING_RECORD(iface, CTarvex, IUnknown_inner); }
 
 // Most methods: one library call whose code becomes ulErrCode.
 template <typename Call>
-HRESULT CallLibrary(eErrors* errCode, Call call)
-{
+HRESULT CallLibrary(eErrors* errCode, Call call) {
     if (!errCode)
         return E_POINTER;
     *errCode = MapResult(call());
@@ -45,8 +38,7 @@ HRESULT CallLibrary(eErrors* errCode, Call call)
 
 // A count output: preset to 0 and handed out as the library left it, also after a failure.
 template <typename Call>
-HRESULT QueryCount(ULONG* count, eErrors* errCode, Call call)
-{
+HRESULT QueryCount(ULONG* count, eErrors* errCode, Call call) {
     if (!count || !errCode)
         return E_POINTER;
     tarvex::u32 value = 0;
@@ -56,22 +48,17 @@ HRESULT QueryCount(ULONG* count, eErrors* errCode, Call call)
 }
 
 template <typename... Out>
-bool AllPresent(Out*... outputs)
-{
+bool AllPresent(Out*... outputs) {
     return ((outputs != nullptr) && ...);
 }
 
-BSTR RecordText(const char (&field)[tarvex::kRecordTextLength])
-{
-    return AnsiToBstr(field, sizeof field);
-}
+BSTR RecordText(const char (&field)[tarvex::kRecordTextLength]) { return AnsiToBstr(field, sizeof field); }
 
 // The fields of a module record, in the record form and the long form alike; both texts or neither.
 template <typename Integer>
 bool WriteModuleFields(const tarvex::ModuleInf& info, Integer* nodeId, BSTR* serNo, BSTR* revNo, Integer* apType,
                        Integer* deviceErrorStatus, Integer* moduleUpToDate, Integer* supplyVoltage,
-                       Integer* idsFilterFrequency, Integer* shuntChannel, float* shuntValue, float* filterFrequency)
-{
+                       Integer* idsFilterFrequency, Integer* shuntChannel, float* shuntValue, float* filterFrequency) {
     BSTR serNoText = RecordText(info.SerNo);
     BSTR revNoText = RecordText(info.RevNo);
     if (!serNoText || !revNoText) {
@@ -97,8 +84,7 @@ bool WriteModuleFields(const tarvex::ModuleInf& info, Integer* nodeId, BSTR* ser
 template <typename Integer>
 bool WriteChannelFields(const tarvex::ChannelInf& info, Integer* sensorType, float* zeroValue, float* kFactor,
                         float* bridgeFactor, float* endScale, BSTR* measureUnit, Integer* activeForMeasurement,
-                        Integer* setZeroLocked)
-{
+                        Integer* setZeroLocked) {
     BSTR unit = RecordText(info.MeasureUnit);
     if (!unit)
         return false;
@@ -115,8 +101,7 @@ bool WriteChannelFields(const tarvex::ChannelInf& info, Integer* sensorType, flo
 
 // A record fetched from the library: on ER_Ok its fields are written, and only then.
 template <typename Record, typename Fetch, typename Write>
-HRESULT FetchAndWrite(eErrors* code, Fetch fetch, Write write)
-{
+HRESULT FetchAndWrite(eErrors* code, Fetch fetch, Write write) {
     Record info{};
     *code = MapResult(fetch(&info));
     if (*code != ER_Ok)
@@ -125,15 +110,13 @@ HRESULT FetchAndWrite(eErrors* code, Fetch fetch, Write write)
 }
 
 template <typename Write>
-HRESULT FetchModuleFields(ULONG bus, ULONG module, eErrors* code, Write write)
-{
+HRESULT FetchModuleFields(ULONG bus, ULONG module, eErrors* code, Write write) {
     return FetchAndWrite<tarvex::ModuleInf>(
         code, [&](tarvex::ModuleInf* info) { return tarvex::GetModuleInformation(bus, module, info); }, write);
 }
 
 template <typename Write>
-HRESULT FetchChannelFields(ULONG bus, ULONG module, ULONG channel, eErrors* code, Write write)
-{
+HRESULT FetchChannelFields(ULONG bus, ULONG module, ULONG channel, eErrors* code, Write write) {
     return FetchAndWrite<tarvex::ChannelInf>(
         code, [&](tarvex::ChannelInf* info) { return tarvex::GetChannelInformation(bus, module, channel, info); },
         write);
@@ -150,8 +133,7 @@ struct ValueBuffers {
     static constexpr std::uint64_t kBytesPerValue = sizeof(float) + sizeof(tarvex::u8) + 2 * sizeof(VARIANT);
     static constexpr ULONG kMaxCount = static_cast<ULONG>((std::uint64_t{1} << 31) / kBytesPerValue);
 
-    bool Allocate(ULONG count)
-    {
+    bool Allocate(ULONG count) {
         if (count > kMaxCount)
             return false;
         values.reset(new (std::nothrow) float[count]);
@@ -161,8 +143,7 @@ struct ValueBuffers {
 };
 
 template <typename Put>
-HRESULT FillVariantArray(SAFEARRAY* array, ULONG count, Put put)
-{
+HRESULT FillVariantArray(SAFEARRAY* array, ULONG count, Put put) {
     VARIANT* elements = nullptr;
     const HRESULT hr = SafeArrayAccessData(array, reinterpret_cast<void**>(&elements));
     if (FAILED(hr))
@@ -175,8 +156,7 @@ HRESULT FillVariantArray(SAFEARRAY* array, ULONG count, Put put)
 // A one-dimensional array of count VARIANTs from index 0, filled by put; null with the
 // failure in *hr.
 template <typename Put>
-SAFEARRAY* VariantArray(ULONG count, Put put, HRESULT* hr)
-{
+SAFEARRAY* VariantArray(ULONG count, Put put, HRESULT* hr) {
     SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 0, count);
     if (!array) {
         *hr = E_OUTOFMEMORY;
@@ -190,16 +170,14 @@ SAFEARRAY* VariantArray(ULONG count, Put put, HRESULT* hr)
     return array;
 }
 
-void StoreArray(VARIANT* out, SAFEARRAY* array)
-{
+void StoreArray(VARIANT* out, SAFEARRAY* array) {
     out->vt = VT_ARRAY | VT_VARIANT;
     out->parray = array;
 }
 
 // IUnknown, non-delegating
 
-HRESULT STDMETHODCALLTYPE inner_QueryInterface(IUnknown* iface, REFIID riid, void** ppv)
-{
+HRESULT STDMETHODCALLTYPE inner_QueryInterface(IUnknown* iface, REFIID riid, void** ppv) {
     CTarvex* This = impl_from_IUnknown(iface);
     if (!ppv)
         return E_POINTER;
@@ -215,13 +193,9 @@ HRESULT STDMETHODCALLTYPE inner_QueryInterface(IUnknown* iface, REFIID riid, voi
     return S_OK;
 }
 
-ULONG STDMETHODCALLTYPE inner_AddRef(IUnknown* iface)
-{
-    return ++impl_from_IUnknown(iface)->ref;
-}
+ULONG STDMETHODCALLTYPE inner_AddRef(IUnknown* iface) { return ++impl_from_IUnknown(iface)->ref; }
 
-ULONG STDMETHODCALLTYPE inner_Release(IUnknown* iface)
-{
+ULONG STDMETHODCALLTYPE inner_Release(IUnknown* iface) {
     CTarvex* This = impl_from_IUnknown(iface);
     const ULONG ref = --This->ref;
     if (ref == 0) {
@@ -239,33 +213,24 @@ const IUnknownVtbl inner_vtbl = {
 
 // IUnknown of ITarvex, delegating
 
-HRESULT STDMETHODCALLTYPE tarvex_QueryInterface(ITarvex* iface, REFIID riid, void** ppv)
-{
+HRESULT STDMETHODCALLTYPE tarvex_QueryInterface(ITarvex* iface, REFIID riid, void** ppv) {
     return IUnknown_QueryInterface(impl_from_ITarvex(iface)->outer, riid, ppv);
 }
 
-ULONG STDMETHODCALLTYPE tarvex_AddRef(ITarvex* iface)
-{
-    return IUnknown_AddRef(impl_from_ITarvex(iface)->outer);
-}
+ULONG STDMETHODCALLTYPE tarvex_AddRef(ITarvex* iface) { return IUnknown_AddRef(impl_from_ITarvex(iface)->outer); }
 
-ULONG STDMETHODCALLTYPE tarvex_Release(ITarvex* iface)
-{
-    return IUnknown_Release(impl_from_ITarvex(iface)->outer);
-}
+ULONG STDMETHODCALLTYPE tarvex_Release(ITarvex* iface) { return IUnknown_Release(impl_from_ITarvex(iface)->outer); }
 
 // IDispatch, from the type library
 
-HRESULT STDMETHODCALLTYPE tarvex_GetTypeInfoCount(ITarvex*, UINT* pctinfo)
-{
+HRESULT STDMETHODCALLTYPE tarvex_GetTypeInfoCount(ITarvex*, UINT* pctinfo) {
     if (!pctinfo)
         return E_POINTER;
     *pctinfo = 1;
     return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE tarvex_GetTypeInfo(ITarvex*, UINT iTInfo, LCID, ITypeInfo** ppTInfo)
-{
+HRESULT STDMETHODCALLTYPE tarvex_GetTypeInfo(ITarvex*, UINT iTInfo, LCID, ITypeInfo** ppTInfo) {
     if (!ppTInfo)
         return E_POINTER;
     *ppTInfo = nullptr;
@@ -281,8 +246,7 @@ HRESULT STDMETHODCALLTYPE tarvex_GetTypeInfo(ITarvex*, UINT iTInfo, LCID, ITypeI
 }
 
 HRESULT STDMETHODCALLTYPE tarvex_GetIDsOfNames(ITarvex*, REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID,
-                                               DISPID* rgDispId)
-{
+                                               DISPID* rgDispId) {
     if (!IsEqualIID(riid, IID_NULL))
         return DISP_E_UNKNOWNINTERFACE;
     if (!rgszNames || !rgDispId || cNames == 0 ||
@@ -297,8 +261,7 @@ HRESULT STDMETHODCALLTYPE tarvex_GetIDsOfNames(ITarvex*, REFIID riid, LPOLESTR* 
 
 HRESULT STDMETHODCALLTYPE tarvex_Invoke(ITarvex* iface, DISPID dispIdMember, REFIID riid, LCID, WORD wFlags,
                                         DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo,
-                                        UINT* puArgErr)
-{
+                                        UINT* puArgErr) {
     const TarvexTypeInfo* info = nullptr;
     const HRESULT hr = GetTarvexTypeInfo(&info);
     if (FAILED(hr))
@@ -309,19 +272,16 @@ HRESULT STDMETHODCALLTYPE tarvex_Invoke(ITarvex* iface, DISPID dispIdMember, REF
 
 // ITarvex
 
-HRESULT STDMETHODCALLTYPE tarvex_FindBusSystems(ITarvex*, ULONG* ulNoBusses, eErrors* ulErrCode)
-{
+HRESULT STDMETHODCALLTYPE tarvex_FindBusSystems(ITarvex*, ULONG* ulNoBusses, eErrors* ulErrCode) {
     return QueryCount(ulNoBusses, ulErrCode, [](tarvex::u32* count) { return tarvex::FindBusSystems(count); });
 }
 
-HRESULT STDMETHODCALLTYPE tarvex_GetNoNets(ITarvex*, ULONG ulBusIdx, ULONG* ulNoNets, eErrors* ulErrCode)
-{
+HRESULT STDMETHODCALLTYPE tarvex_GetNoNets(ITarvex*, ULONG ulBusIdx, ULONG* ulNoNets, eErrors* ulErrCode) {
     return QueryCount(ulNoNets, ulErrCode, [&](tarvex::u32* count) { return tarvex::GetNoNets(ulBusIdx, count); });
 }
 
 HRESULT STDMETHODCALLTYPE tarvex_GetNetName(ITarvex*, ULONG ulBusIdx, ULONG ulNetIdx, BSTR* strNetName,
-                                            eErrors* ulErrCode)
-{
+                                            eErrors* ulErrCode) {
     if (!AllPresent(strNetName, ulErrCode))
         return E_POINTER;
     // The last byte stays NUL whatever the library writes.
@@ -336,20 +296,17 @@ HRESULT STDMETHODCALLTYPE tarvex_GetNetName(ITarvex*, ULONG ulBusIdx, ULONG ulNe
     return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE tarvex_GetCanBusPower(ITarvex*, ULONG ulBusIdx, unsigned char* bOn, eErrors* ulErrCode)
-{
+HRESULT STDMETHODCALLTYPE tarvex_GetCanBusPower(ITarvex*, ULONG ulBusIdx, unsigned char* bOn, eErrors* ulErrCode) {
     if (!bOn)
         return E_POINTER;
     return CallLibrary(ulErrCode, [&] { return tarvex::GetCanBusPower(ulBusIdx, bOn); });
 }
 
-HRESULT STDMETHODCALLTYPE tarvex_SetCanBusPower(ITarvex*, ULONG ulBusIdx, unsigned char bOn, eErrors* ulErrCode)
-{
+HRESULT STDMETHODCALLTYPE tarvex_SetCanBusPower(ITarvex*, ULONG ulBusIdx, unsigned char bOn, eErrors* ulErrCode) {
     return CallLibrary(ulErrCode, [&] { return tarvex::SetCanBusPower(ulBusIdx, bOn); });
 }
 
-HRESULT STDMETHODCALLTYPE tarvex_Init(ITarvex*, ULONG ulBusIdx, BSTR strNetName, eErrors* ulErrCode)
-{
+HRESULT STDMETHODCALLTYPE tarvex_Init(ITarvex*, ULONG ulBusIdx, BSTR strNetName, eErrors* ulErrCode) {
     if (!ulErrCode)
         return E_POINTER;
     std::unique_ptr<char[]> netName;
@@ -361,13 +318,11 @@ HRESULT STDMETHODCALLTYPE tarvex_Init(ITarvex*, ULONG ulBusIdx, BSTR strNetName,
     return CallLibrary(ulErrCode, [&] { return tarvex::Init(ulBusIdx, netName.get()); });
 }
 
-HRESULT STDMETHODCALLTYPE tarvex_Exit(ITarvex*, ULONG ulBusIdx, eErrors* ulErrCode)
-{
+HRESULT STDMETHODCALLTYPE tarvex_Exit(ITarvex*, ULONG ulBusIdx, eErrors* ulErrCode) {
     return CallLibrary(ulErrCode, [&] { return tarvex::Exit(ulBusIdx); });
 }
 
-HRESULT STDMETHODCALLTYPE tarvex_GetBusState(ITarvex*, ULONG ulBusIdx, eBusState* ulBusState, eErrors* ulErrCode)
-{
+HRESULT STDMETHODCALLTYPE tarvex_GetBusState(ITarvex*, ULONG ulBusIdx, eBusState* ulBusState, eErrors* ulErrCode) {
     if (!AllPresent(ulBusState, ulErrCode))
         return E_POINTER;
     tarvex::u32 state = BS_Error;
@@ -376,15 +331,13 @@ HRESULT STDMETHODCALLTYPE tarvex_GetBusState(ITarvex*, ULONG ulBusIdx, eBusState
     return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE tarvex_GetNoModules(ITarvex*, ULONG ulBusIdx, ULONG* ulNoModules, eErrors* ulErrCode)
-{
+HRESULT STDMETHODCALLTYPE tarvex_GetNoModules(ITarvex*, ULONG ulBusIdx, ULONG* ulNoModules, eErrors* ulErrCode) {
     return QueryCount(ulNoModules, ulErrCode,
                       [&](tarvex::u32* count) { return tarvex::GetNoModules(ulBusIdx, count); });
 }
 
 HRESULT STDMETHODCALLTYPE tarvex_GetModuleInformation(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx,
-                                                      tagModuleInf_atl* moduleInf, eErrors* ulErrCode)
-{
+                                                      tagModuleInf_atl* moduleInf, eErrors* ulErrCode) {
     if (!AllPresent(moduleInf, ulErrCode))
         return E_POINTER;
     return FetchModuleFields(ulBusIdx, ulModuleIdx, ulErrCode, [&](const tarvex::ModuleInf& info) {
@@ -399,8 +352,7 @@ HRESULT STDMETHODCALLTYPE tarvex_GetModuleInformation(ITarvex*, ULONG ulBusIdx, 
 }
 
 HRESULT STDMETHODCALLTYPE tarvex_GetChannelInformation(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx, ULONG ulChannelIdx,
-                                                       tagChannelInf_atl* channelInf, eErrors* ulErrCode)
-{
+                                                       tagChannelInf_atl* channelInf, eErrors* ulErrCode) {
     if (!AllPresent(channelInf, ulErrCode))
         return E_POINTER;
     return FetchChannelFields(ulBusIdx, ulModuleIdx, ulChannelIdx, ulErrCode, [&](const tarvex::ChannelInf& info) {
@@ -419,8 +371,7 @@ HRESULT STDMETHODCALLTYPE tarvex_GetLongModuleInformation(ITarvex*, ULONG ulBusI
                                                           ULONG* ulDeviceErrorStatus, ULONG* ulModuleUpToDate,
                                                           ULONG* ulIDSSuplyVoltage, ULONG* ulIDSFilterFrequency,
                                                           ULONG* ulShuntChannel, float* fShuntValue,
-                                                          float* fFilterFrequency, eErrors* ulErrCode)
-{
+                                                          float* fFilterFrequency, eErrors* ulErrCode) {
     if (!AllPresent(ulNodeId, strSerNo, strRevNo, ulAPType, ulDeviceErrorStatus, ulModuleUpToDate, ulIDSSuplyVoltage,
                     ulIDSFilterFrequency, ulShuntChannel, fShuntValue, fFilterFrequency, ulErrCode))
         return E_POINTER;
@@ -436,8 +387,7 @@ HRESULT STDMETHODCALLTYPE tarvex_GetLongChannelInformation(ITarvex*, ULONG ulBus
                                                            float* fZeroValue, float* fKFactor, float* fBridgeFactor,
                                                            float* fEndScale, BSTR* strMesureUnit,
                                                            ULONG* ulActiveForMeasurement, ULONG* ulSetZeroLocked,
-                                                           eErrors* ulErrCode)
-{
+                                                           eErrors* ulErrCode) {
     if (!AllPresent(ulIDSSensorType, fZeroValue, fKFactor, fBridgeFactor, fEndScale, strMesureUnit,
                     ulActiveForMeasurement, ulSetZeroLocked, ulErrCode))
         return E_POINTER;
@@ -448,93 +398,79 @@ HRESULT STDMETHODCALLTYPE tarvex_GetLongChannelInformation(ITarvex*, ULONG ulBus
 }
 
 HRESULT STDMETHODCALLTYPE tarvex_SetSupplyVoltage(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx, ULONG ulSublyVoltage,
-                                                  eErrors* ulErrCode)
-{
+                                                  eErrors* ulErrCode) {
     return CallLibrary(ulErrCode, [&] { return tarvex::SetSupplyVoltage(ulBusIdx, ulModuleIdx, ulSublyVoltage); });
 }
 
 HRESULT STDMETHODCALLTYPE tarvex_SetIDSFilterFrequency(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx,
-                                                       ULONG ulIDSFilterFrequency, eErrors* ulErrCode)
-{
+                                                       ULONG ulIDSFilterFrequency, eErrors* ulErrCode) {
     return CallLibrary(ulErrCode,
                        [&] { return tarvex::SetIDSFilterFrequency(ulBusIdx, ulModuleIdx, ulIDSFilterFrequency); });
 }
 
 HRESULT STDMETHODCALLTYPE tarvex_SetFilterFrequency(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx, float fFilterFrequency,
-                                                    eErrors* ulErrCode)
-{
+                                                    eErrors* ulErrCode) {
     return CallLibrary(ulErrCode, [&] { return tarvex::SetFilterFrequency(ulBusIdx, ulModuleIdx, fFilterFrequency); });
 }
 
 HRESULT STDMETHODCALLTYPE tarvex_SetShuntValue(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx, float fShuntValue,
-                                               eErrors* ulErrCode)
-{
+                                               eErrors* ulErrCode) {
     return CallLibrary(ulErrCode, [&] { return tarvex::SetShuntValue(ulBusIdx, ulModuleIdx, fShuntValue); });
 }
 
 HRESULT STDMETHODCALLTYPE tarvex_SetDoShunt(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx, ULONG ulShuntChannel,
-                                            eErrors* ulErrCode)
-{
+                                            eErrors* ulErrCode) {
     return CallLibrary(ulErrCode, [&] { return tarvex::SetDoShunt(ulBusIdx, ulModuleIdx, ulShuntChannel); });
 }
 
 HRESULT STDMETHODCALLTYPE tarvex_SetZero(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx, ULONG ulZeroChannel,
-                                         eErrors* ulErrCode)
-{
+                                         eErrors* ulErrCode) {
     return CallLibrary(ulErrCode, [&] { return tarvex::SetZero(ulBusIdx, ulModuleIdx, ulZeroChannel); });
 }
 
 HRESULT STDMETHODCALLTYPE tarvex_SetKFactorResistor(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx, ULONG ulChannelIdx,
-                                                    float fKFactor, eErrors* ulErrCode)
-{
+                                                    float fKFactor, eErrors* ulErrCode) {
     return CallLibrary(ulErrCode,
                        [&] { return tarvex::SetKFactorResistor(ulBusIdx, ulModuleIdx, ulChannelIdx, fKFactor); });
 }
 
 HRESULT STDMETHODCALLTYPE tarvex_SetBridgeFactorResistor(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx,
-                                                         ULONG ulChannelIdx, float fBridgeFactor, eErrors* ulErrCode)
-{
+                                                         ULONG ulChannelIdx, float fBridgeFactor, eErrors* ulErrCode) {
     return CallLibrary(
         ulErrCode, [&] { return tarvex::SetBridgeFactorResistor(ulBusIdx, ulModuleIdx, ulChannelIdx, fBridgeFactor); });
 }
 
 HRESULT STDMETHODCALLTYPE tarvex_SetSensorType(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx, ULONG ulChannelIdx,
-                                               ULONG ulIDSSensorType, eErrors* ulErrCode)
-{
+                                               ULONG ulIDSSensorType, eErrors* ulErrCode) {
     return CallLibrary(ulErrCode,
                        [&] { return tarvex::SetSensorType(ulBusIdx, ulModuleIdx, ulChannelIdx, ulIDSSensorType); });
 }
 
 HRESULT STDMETHODCALLTYPE tarvex_SetActiveForMeasurement(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx,
                                                          ULONG ulChannelIdx, unsigned char bActivate,
-                                                         eErrors* ulErrCode)
-{
+                                                         eErrors* ulErrCode) {
     return CallLibrary(ulErrCode,
                        [&] { return tarvex::SetActiveForMeasurement(ulBusIdx, ulModuleIdx, ulChannelIdx, bActivate); });
 }
 
 HRESULT STDMETHODCALLTYPE tarvex_SetZeroValue(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx, ULONG ulChannelIdx,
-                                              float fZeroValue, eErrors* ulErrCode)
-{
+                                              float fZeroValue, eErrors* ulErrCode) {
     return CallLibrary(ulErrCode,
                        [&] { return tarvex::SetZeroValue(ulBusIdx, ulModuleIdx, ulChannelIdx, fZeroValue); });
 }
 
 HRESULT STDMETHODCALLTYPE tarvex_SetZeroSetLocked(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx, ULONG ulChannelIdx,
-                                                  unsigned char bLocked, eErrors* ulErrCode)
-{
+                                                  unsigned char bLocked, eErrors* ulErrCode) {
     return CallLibrary(ulErrCode,
                        [&] { return tarvex::SetZeroSetLocked(ulBusIdx, ulModuleIdx, ulChannelIdx, bLocked); });
 }
 
-HRESULT STDMETHODCALLTYPE tarvex_SetMaxValsInBuffer(ITarvex*, ULONG ulBusIdx, ULONG ulVals, eErrors* ulErrCode)
-{
+HRESULT STDMETHODCALLTYPE tarvex_SetMaxValsInBuffer(ITarvex*, ULONG ulBusIdx, ULONG ulVals, eErrors* ulErrCode) {
     return CallLibrary(ulErrCode, [&] { return tarvex::SetMaxValsInBuffer(ulBusIdx, ulVals); });
 }
 
 HRESULT STDMETHODCALLTYPE tarvex_SetMeasureRate(ITarvex*, ULONG ulBusIdx, eMeasureRates ulMeasureRate,
-                                                eErrors* ulErrCode)
-{
+                                                eErrors* ulErrCode) {
     if (!ulErrCode)
         return E_POINTER;
     const auto rate = static_cast<tarvex::u32>(ulMeasureRate);
@@ -545,22 +481,19 @@ HRESULT STDMETHODCALLTYPE tarvex_SetMeasureRate(ITarvex*, ULONG ulBusIdx, eMeasu
     return CallLibrary(ulErrCode, [&] { return tarvex::SetMeasureRate(ulBusIdx, rate); });
 }
 
-HRESULT STDMETHODCALLTYPE tarvex_Measure(ITarvex*, ULONG ulBusIdx, unsigned char bOn, eErrors* ulErrCode)
-{
+HRESULT STDMETHODCALLTYPE tarvex_Measure(ITarvex*, ULONG ulBusIdx, unsigned char bOn, eErrors* ulErrCode) {
     return CallLibrary(ulErrCode, [&] { return tarvex::Measure(ulBusIdx, bOn); });
 }
 
 HRESULT STDMETHODCALLTYPE tarvex_GetValueCount(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx, ULONG ulChannelIdx,
-                                               ULONG* ulValueCount, eErrors* ulErrCode)
-{
+                                               ULONG* ulValueCount, eErrors* ulErrCode) {
     return QueryCount(ulValueCount, ulErrCode, [&](tarvex::u32* count) {
         return tarvex::GetValueCount(ulBusIdx, ulModuleIdx, ulChannelIdx, count);
     });
 }
 
 HRESULT STDMETHODCALLTYPE tarvex_GetValues(ITarvex*, ULONG ulBusIdx, ULONG ulModuleIdx, ULONG ulChannelIdx,
-                                           ULONG ulCount, VARIANT* farValues, VARIANT* byarStati, eErrors* ulErrCode)
-{
+                                           ULONG ulCount, VARIANT* farValues, VARIANT* byarStati, eErrors* ulErrCode) {
     if (!AllPresent(farValues, byarStati, ulErrCode))
         return E_POINTER;
     ValueBuffers buffers;
@@ -643,8 +576,7 @@ const ITarvexVtbl tarvex_vtbl = {
 
 }  // namespace
 
-HRESULT CTarvex_Create(IUnknown* outer, IUnknown** inner)
-{
+HRESULT CTarvex_Create(IUnknown* outer, IUnknown** inner) {
     auto* object = new (std::nothrow) CTarvex;
     if (!object)
         return E_OUTOFMEMORY;

@@ -5,8 +5,7 @@
 namespace {
 
 // The VARIANT that arg stands for: the content of a script variable (VT_BYREF|VT_VARIANT).
-HRESULT Resolve(const VARIANTARG& arg, const VARIANTARG** value)
-{
+HRESULT Resolve(const VARIANTARG& arg, const VARIANTARG** value) {
     if (!IsVariantType(arg.vt))
         return DISP_E_BADVARTYPE;
     const VARIANTARG* resolved = &arg;
@@ -27,8 +26,7 @@ HRESULT Resolve(const VARIANTARG& arg, const VARIANTARG** value)
 
 // What no input of ITarvex takes, and what a conversion must not be handed (null objects,
 // a null text for a number).
-HRESULT CheckScalar(const VARIANTARG& value, VARTYPE type)
-{
+HRESULT CheckScalar(const VARIANTARG& value, VARTYPE type) {
     if (IsMissing(value))
         return DISP_E_PARAMNOTOPTIONAL;
     if (value.vt & VT_ARRAY)
@@ -60,8 +58,7 @@ HRESULT CheckScalar(const VARIANTARG& value, VARTYPE type)
 
 // Automation turns -1 of a VT_I4 into 4294967295 but refuses -1 of a VT_I2: for an unsigned
 // parameter every negative number is an overflow. A flag keeps the usual conversion of True.
-HRESULT CheckSign(const VARIANTARG& value, VARTYPE type)
-{
+HRESULT CheckSign(const VARIANTARG& value, VARTYPE type) {
     if (type != VT_UI4 && type != VT_UI1)
         return S_OK;
     switch (value.vt) {
@@ -93,8 +90,7 @@ HRESULT CheckSign(const VARIANTARG& value, VARTYPE type)
 }
 
 // Invoke answers only with the failures that IDispatch documents for an argument.
-HRESULT Documented(HRESULT hr)
-{
+HRESULT Documented(HRESULT hr) {
     switch (hr) {
     case DISP_E_BADVARTYPE:
     case DISP_E_OVERFLOW:
@@ -108,8 +104,7 @@ HRESULT Documented(HRESULT hr)
 
 }  // namespace
 
-bool IsVariantType(VARTYPE vt)
-{
+bool IsVariantType(VARTYPE vt) {
     const VARTYPE flags = vt & ~VT_TYPEMASK;
     if (flags & ~(VT_BYREF | VT_ARRAY))
         return false;
@@ -146,13 +141,9 @@ bool IsVariantType(VARTYPE vt)
     }
 }
 
-bool IsMissing(const VARIANTARG& arg)
-{
-    return arg.vt == VT_ERROR && arg.scode == DISP_E_PARAMNOTFOUND;
-}
+bool IsMissing(const VARIANTARG& arg) { return arg.vt == VT_ERROR && arg.scode == DISP_E_PARAMNOTFOUND; }
 
-HRESULT ConvertInput(const VARIANTARG& arg, VARTYPE type, VARIANTARG* conversion, const VARIANTARG** value)
-{
+HRESULT ConvertInput(const VARIANTARG& arg, VARTYPE type, VARIANTARG* conversion, const VARIANTARG** value) {
     if (arg.vt == type) {
         *value = &arg;
         return S_OK;

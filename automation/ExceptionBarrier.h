@@ -7,8 +7,7 @@
 #include <new>
 
 template <typename Body>
-HRESULT WithoutExceptions(Body body) noexcept
-{
+HRESULT WithoutExceptions(Body body) noexcept {
     try {
         return body();
     } catch (const std::bad_alloc&) {
@@ -24,8 +23,7 @@ struct Barrier;
 
 template <typename... Args, HRESULT(STDMETHODCALLTYPE* Function)(Args...)>
 struct Barrier<Function> {
-    static HRESULT STDMETHODCALLTYPE call(Args... args) noexcept
-    {
+    static HRESULT STDMETHODCALLTYPE call(Args... args) noexcept {
         return WithoutExceptions([&] { return Function(args...); });
     }
 };

@@ -3,8 +3,7 @@
 namespace {
 
 // Enumerations travel as 32-bit integers, records as VT_RECORD; other types are not passed here.
-VARTYPE PlainType(ITypeInfo* typeInfo, const TYPEDESC& type)
-{
+VARTYPE PlainType(ITypeInfo* typeInfo, const TYPEDESC& type) {
     switch (type.vt) {
     case VT_UI4:
     case VT_R4:
@@ -33,8 +32,7 @@ VARTYPE PlainType(ITypeInfo* typeInfo, const TYPEDESC& type)
     return result;
 }
 
-VARTYPE ParameterType(ITypeInfo* typeInfo, const TYPEDESC& type)
-{
+VARTYPE ParameterType(ITypeInfo* typeInfo, const TYPEDESC& type) {
     if (type.vt != VT_PTR) {
         const VARTYPE plain = PlainType(typeInfo, type);
         return plain == VT_VARIANT || plain == VT_RECORD ? VARTYPE{VT_EMPTY} : plain;
@@ -45,8 +43,7 @@ VARTYPE ParameterType(ITypeInfo* typeInfo, const TYPEDESC& type)
     return static_cast<VARTYPE>(VT_BYREF | pointee);
 }
 
-OutputKind KindOf(VARTYPE type)
-{
+OutputKind KindOf(VARTYPE type) {
     switch (type) {
     case VT_BYREF | VT_UI4:
         return OutputKind::Count;
@@ -67,8 +64,7 @@ OutputKind KindOf(VARTYPE type)
     }
 }
 
-void ReadSignature(ITypeInfo* typeInfo, const FUNCDESC& function, MethodSignature* signature)
-{
+void ReadSignature(ITypeInfo* typeInfo, const FUNCDESC& function, MethodSignature* signature) {
     UINT count = 0;
     bool callable = function.cParams > 0 && static_cast<UINT>(function.cParams) <= kMaxParams;
     for (SHORT p = 0; p < function.cParams && count < kMaxParams; ++p) {
@@ -89,8 +85,7 @@ void ReadSignature(ITypeInfo* typeInfo, const FUNCDESC& function, MethodSignatur
 }
 
 // The vtable offsets are on the interface side of a dual interface.
-HRESULT InterfaceSide(ITypeInfo* typeInfo, ITypeInfo** result)
-{
+HRESULT InterfaceSide(ITypeInfo* typeInfo, ITypeInfo** result) {
     TYPEATTR* attributes = nullptr;
     HRESULT hr = ITypeInfo_GetTypeAttr(typeInfo, &attributes);
     if (FAILED(hr))
@@ -109,8 +104,7 @@ HRESULT InterfaceSide(ITypeInfo* typeInfo, ITypeInfo** result)
     return ITypeInfo_GetRefTypeInfo(typeInfo, reference, result);
 }
 
-HRESULT ReadFunctions(ITypeInfo* typeInfo, MethodSignatures* signatures)
-{
+HRESULT ReadFunctions(ITypeInfo* typeInfo, MethodSignatures* signatures) {
     TYPEATTR* attributes = nullptr;
     HRESULT hr = ITypeInfo_GetTypeAttr(typeInfo, &attributes);
     if (FAILED(hr))
@@ -131,8 +125,7 @@ HRESULT ReadFunctions(ITypeInfo* typeInfo, MethodSignatures* signatures)
 
 }  // namespace
 
-HRESULT ReadMethodSignatures(ITypeInfo* typeInfo, MethodSignatures* signatures)
-{
+HRESULT ReadMethodSignatures(ITypeInfo* typeInfo, MethodSignatures* signatures) {
     ITypeInfo* interfaceSide = nullptr;
     HRESULT hr = InterfaceSide(typeInfo, &interfaceSide);
     if (FAILED(hr))

@@ -23,16 +23,14 @@ struct RegistryKey {
     std::vector<RegistryValue> values;
 };
 
-std::wstring GuidText(REFGUID guid)
-{
+std::wstring GuidText(REFGUID guid) {
     wchar_t text[39];
     StringFromGUID2(guid, text, 39);
     return text;
 }
 
 // The application entry.
-std::vector<RegistryKey> AppEntries()
-{
+std::vector<RegistryKey> AppEntries() {
     const std::wstring appId = GuidText(APPID_TarvexAuto);
     return {
         {L"AppID\\" + appId, false, {{nullptr, L"TarvexAuto"}}},
@@ -41,8 +39,7 @@ std::vector<RegistryKey> AppEntries()
 }
 
 // The class entries; parents before their subkeys.
-std::vector<RegistryKey> ClassEntries(const std::wstring& modulePath)
-{
+std::vector<RegistryKey> ClassEntries(const std::wstring& modulePath) {
     const std::wstring appId = GuidText(APPID_TarvexAuto);
     const std::wstring clsid = GuidText(CLSID_Tarvex);
     const std::wstring classKey = L"CLSID\\" + clsid;
@@ -61,24 +58,16 @@ std::vector<RegistryKey> ClassEntries(const std::wstring& modulePath)
     };
 }
 
-HRESULT FromWin32(LSTATUS status)
-{
-    return status == ERROR_SUCCESS ? S_OK : HRESULT_FROM_WIN32(status);
-}
+HRESULT FromWin32(LSTATUS status) { return status == ERROR_SUCCESS ? S_OK : HRESULT_FROM_WIN32(status); }
 
-bool Missing(LSTATUS status)
-{
-    return status == ERROR_FILE_NOT_FOUND || status == ERROR_PATH_NOT_FOUND;
-}
+bool Missing(LSTATUS status) { return status == ERROR_FILE_NOT_FOUND || status == ERROR_PATH_NOT_FOUND; }
 
-HRESULT DeleteTree(const std::wstring& path)
-{
+HRESULT DeleteTree(const std::wstring& path) {
     const LSTATUS status = RegDeleteTreeW(HKEY_CLASSES_ROOT, path.c_str());
     return Missing(status) ? S_OK : FromWin32(status);
 }
 
-HRESULT WriteKey(const RegistryKey& entry)
-{
+HRESULT WriteKey(const RegistryKey& entry) {
     if (entry.forceRemove) {
         const HRESULT hr = DeleteTree(entry.path);
         if (FAILED(hr))
@@ -100,8 +89,7 @@ HRESULT WriteKey(const RegistryKey& entry)
 }
 
 // A key stays while something that the server did not write is left in it.
-HRESULT RemoveKey(const RegistryKey& entry)
-{
+HRESULT RemoveKey(const RegistryKey& entry) {
     if (entry.forceRemove)
         return DeleteTree(entry.path);
     HKEY key;
@@ -128,8 +116,7 @@ HRESULT RemoveKey(const RegistryKey& entry)
     return Missing(status) ? S_OK : FromWin32(status);
 }
 
-HRESULT WriteKeys(const std::vector<RegistryKey>& entries)
-{
+HRESULT WriteKeys(const std::vector<RegistryKey>& entries) {
     for (const RegistryKey& entry : entries) {
         const HRESULT hr = WriteKey(entry);
         if (FAILED(hr))
@@ -139,8 +126,7 @@ HRESULT WriteKeys(const std::vector<RegistryKey>& entries)
 }
 
 // Subkeys before their parents; every key is tried, the first failure is answered.
-HRESULT RemoveKeys(const std::vector<RegistryKey>& entries)
-{
+HRESULT RemoveKeys(const std::vector<RegistryKey>& entries) {
     HRESULT first = S_OK;
     for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
         const HRESULT hr = RemoveKey(*entry);
@@ -150,8 +136,7 @@ HRESULT RemoveKeys(const std::vector<RegistryKey>& entries)
     return first;
 }
 
-HRESULT RegisterTypeLibrary(const std::wstring& modulePath)
-{
+HRESULT RegisterTypeLibrary(const std::wstring& modulePath) {
     ITypeLib* library = nullptr;
     HRESULT hr = LoadTypeLibEx(modulePath.c_str(), REGKIND_NONE, &library);
     if (FAILED(hr))
@@ -161,8 +146,7 @@ HRESULT RegisterTypeLibrary(const std::wstring& modulePath)
     return hr;
 }
 
-HRESULT UnregisterTypeLibrary()
-{
+HRESULT UnregisterTypeLibrary() {
     const std::wstring key = L"TypeLib\\" + GuidText(LIBID_TarvexAutoLib);
     HKEY registered;
     if (RegOpenKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &registered) != ERROR_SUCCESS)
@@ -171,8 +155,7 @@ HRESULT UnregisterTypeLibrary()
     return UnRegisterTypeLib(LIBID_TarvexAutoLib, 1, 0, LOCALE_NEUTRAL, SYS_WIN32);
 }
 
-HRESULT ModulePath(HINSTANCE module, std::wstring* path)
-{
+HRESULT ModulePath(HINSTANCE module, std::wstring* path) {
     std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {
         const DWORD length = GetModuleFileNameW(module, buffer.data(), static_cast<DWORD>(buffer.size()));
@@ -189,14 +172,8 @@ HRESULT ModulePath(HINSTANCE module, std::wstring* path)
 // Registration runs in the system default locale, whatever the calling thread uses.
 class SystemLocaleScope {
 public:
-    SystemLocaleScope() : m_previous(GetThreadLocale())
-    {
-        SetThreadLocale(LOCALE_SYSTEM_DEFAULT);
-    }
-    ~SystemLocaleScope()
-    {
-        SetThreadLocale(m_previous);
-    }
+    SystemLocaleScope() : m_previous(GetThreadLocale()) { SetThreadLocale(LOCALE_SYSTEM_DEFAULT); }
+    ~SystemLocaleScope() { SetThreadLocale(m_previous); }
     SystemLocaleScope(const SystemLocaleScope&) = delete;
     SystemLocaleScope& operator=(const SystemLocaleScope&) = delete;
 
@@ -206,8 +183,7 @@ private:
 
 }  // namespace
 
-HRESULT RegisterTarvexAuto(HINSTANCE module)
-{
+HRESULT RegisterTarvexAuto(HINSTANCE module) {
     SystemLocaleScope locale;
     try {
         std::wstring modulePath;
@@ -224,8 +200,7 @@ HRESULT RegisterTarvexAuto(HINSTANCE module)
     }
 }
 
-HRESULT UnregisterTarvexAuto()
-{
+HRESULT UnregisterTarvexAuto() {
     SystemLocaleScope locale;
     try {
         HRESULT hr = RemoveKeys(ClassEntries(std::wstring()));

@@ -12,8 +12,7 @@ namespace {
 // Not in mingw's uuid library.
 constexpr IID kIID_IDispatchEx = {0xa6ef9860, 0xc720, 0x11d0, {0x93, 0x37, 0x00, 0xa0, 0xc9, 0x0d, 0xca, 0xa9}};
 
-VARTYPE StandInType(OutputKind kind)
-{
+VARTYPE StandInType(OutputKind kind) {
     switch (kind) {
     case OutputKind::Count:
         return VT_UI4;
@@ -35,8 +34,7 @@ VARTYPE StandInType(OutputKind kind)
 // when it has none yet (Ensure); another object must have it.
 enum class Lookup { Accept, Find, Ensure };
 
-HRESULT ValueProperty(IDispatch* holder, Lookup lookup, DISPID* id)
-{
+HRESULT ValueProperty(IDispatch* holder, Lookup lookup, DISPID* id) {
     BSTR name = SysAllocString(L"value");
     if (!name)
         return E_OUTOFMEMORY;
@@ -56,8 +54,7 @@ HRESULT ValueProperty(IDispatch* holder, Lookup lookup, DISPID* id)
 }
 
 // The current content of the property "value"; VT_EMPTY when the object has none.
-HRESULT GetValueProperty(IDispatch* holder, VARIANT* value)
-{
+HRESULT GetValueProperty(IDispatch* holder, VARIANT* value) {
     DISPID id = DISPID_UNKNOWN;
     if (FAILED(ValueProperty(holder, Lookup::Find, &id)))
         return S_OK;
@@ -66,15 +63,13 @@ HRESULT GetValueProperty(IDispatch* holder, VARIANT* value)
                             nullptr);
 }
 
-BYTE WholeFlag(double number)
-{
+BYTE WholeFlag(double number) {
     return number >= 0 && number <= 255 && number == std::floor(number) ? static_cast<BYTE>(number) : 0;
 }
 
 // The flag a variable holds, as the library finds it in a caller's storage: a whole number
 // from 0 to 255 (converted without calling into any object), else 0.
-BYTE OwnFlag(const VARIANT& content)
-{
+BYTE OwnFlag(const VARIANT& content) {
     switch (content.vt) {
     case VT_R4:
         return WholeFlag(content.fltVal);
@@ -99,8 +94,7 @@ BYTE OwnFlag(const VARIANT& content)
     return SUCCEEDED(VariantChangeType(&flag, const_cast<VARIANT*>(&content), 0, VT_UI1)) ? flag.bVal : 0;
 }
 
-HRESULT PutValueProperty(IDispatch* holder, VARIANT* value)
-{
+HRESULT PutValueProperty(IDispatch* holder, VARIANT* value) {
     DISPID id = DISPID_UNKNOWN;
     HRESULT hr = ValueProperty(holder, Lookup::Ensure, &id);
     if (FAILED(hr))
@@ -113,8 +107,7 @@ HRESULT PutValueProperty(IDispatch* holder, VARIANT* value)
 
 }  // namespace
 
-HRESULT ScriptOutput::PrepareStandIn(OutputKind kind, const VARIANTARG& arg, VARIANTARG* passed)
-{
+HRESULT ScriptOutput::PrepareStandIn(OutputKind kind, const VARIANTARG& arg, VARIANTARG* passed) {
     if (!IsVariantType(arg.vt))
         return DISP_E_BADVARTYPE;
     if (IsMissing(arg))
@@ -146,8 +139,7 @@ HRESULT ScriptOutput::PrepareStandIn(OutputKind kind, const VARIANTARG& arg, VAR
     return S_OK;
 }
 
-BYTE ScriptOutput::CurrentFlag() const
-{
+BYTE ScriptOutput::CurrentFlag() const {
     if (variable_)
         return OwnFlag(*variable_);
     VARIANT content;
@@ -157,8 +149,7 @@ BYTE ScriptOutput::CurrentFlag() const
     return flag;
 }
 
-HRESULT ScriptOutput::WriteBack()
-{
+HRESULT ScriptOutput::WriteBack() {
     // Script hosts compute with signed 32-bit integers, not with VT_UI4.
     if (value_.vt == VT_UI4)
         value_.vt = VT_I4;
@@ -170,8 +161,7 @@ HRESULT ScriptOutput::WriteBack()
     return S_OK;
 }
 
-HRESULT WriteBackScriptOutputs(ScriptOutput* outputs, UINT count, LONG code)
-{
+HRESULT WriteBackScriptOutputs(ScriptOutput* outputs, UINT count, LONG code) {
     UINT outputCount = 0;
     OutputKind only = OutputKind::None;
     for (UINT i = 0; i < count; ++i) {

@@ -23,8 +23,7 @@ public:
     ScriptOutput& operator=(const ScriptOutput&) = delete;
 
     // An input: nothing stands in, nothing is written back.
-    void SetUpInput()
-    {
+    void SetUpInput() {
         kind_ = OutputKind::None;
         variable_ = nullptr;
         holder_ = nullptr;
@@ -32,8 +31,7 @@ public:
     }
 
     // Frees the stand-in.
-    void Release()
-    {
+    void Release() {
         if (value_.vt != VT_EMPTY)
             VariantClear(&value_);
     }
@@ -42,8 +40,7 @@ public:
     // to the method. DISP_E_TYPEMISMATCH for anything that cannot receive it (a value, a
     // null pointer or object, another type), DISP_E_BADVARTYPE, DISP_E_PARAMNOTOPTIONAL.
     // A record is only checked: the type library's invoke takes it as it is.
-    HRESULT Prepare(OutputKind kind, VARTYPE declared, const VARIANTARG& arg, VARIANTARG* passed)
-    {
+    HRESULT Prepare(OutputKind kind, VARTYPE declared, const VARIANTARG& arg, VARIANTARG* passed) {
         SetUpInput();
         kind_ = kind;
         // A compiled client's own storage, which the method writes itself: the common case,
@@ -55,18 +52,9 @@ public:
         return PrepareStandIn(kind, arg, passed);
     }
 
-    OutputKind kind() const
-    {
-        return kind_;
-    }
-    bool standsIn() const
-    {
-        return variable_ || holder_;
-    }
-    bool holdsVariant() const
-    {
-        return kind_ == OutputKind::Variant && value_.vt != VT_EMPTY;
-    }
+    OutputKind kind() const { return kind_; }
+    bool standsIn() const { return variable_ || holder_; }
+    bool holdsVariant() const { return kind_ == OutputKind::Variant && value_.vt != VT_EMPTY; }
 
     HRESULT WriteBack();
 

@@ -6,8 +6,7 @@
 #include "TarvexAutoModule.h"
 #include "TarvexTypeInfo.h"
 
-BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
-{
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
     switch (reason) {
     case DLL_PROCESS_ATTACH:
         DisableThreadLibraryCalls(instance);
@@ -23,13 +22,9 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
     return TRUE;
 }
 
-STDAPI DllCanUnloadNow()
-{
-    return g_module.CanUnload() ? S_OK : S_FALSE;
-}
+STDAPI DllCanUnloadNow() { return g_module.CanUnload() ? S_OK : S_FALSE; }
 
-STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv)
-{
+STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv) {
     return WithoutExceptions([&] {
         if (!ppv)
             return E_POINTER;
@@ -40,12 +35,10 @@ STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv)
     });
 }
 
-STDAPI DllRegisterServer()
-{
+STDAPI DllRegisterServer() {
     return WithoutExceptions([] { return RegisterTarvexAuto(g_module.Instance()); });
 }
 
-STDAPI DllUnregisterServer()
-{
+STDAPI DllUnregisterServer() {
     return WithoutExceptions([] { return UnregisterTarvexAuto(); });
 }

@@ -4,15 +4,13 @@
 
 CTarvexAutoModule g_module;
 
-bool CTarvexAutoModule::Init(HINSTANCE instance)
-{
+bool CTarvexAutoModule::Init(HINSTANCE instance) {
     m_instance = instance;
     m_lockReady = InitializeCriticalSectionAndSpinCount(&m_lock, 0) != FALSE;
     return m_lockReady;
 }
 
-void CTarvexAutoModule::Term()
-{
+void CTarvexAutoModule::Term() {
     if (m_classObject)
         IClassFactory_Release(m_classObject);
     m_classObject = nullptr;
@@ -21,8 +19,7 @@ void CTarvexAutoModule::Term()
     m_lockReady = false;
 }
 
-HRESULT CTarvexAutoModule::GetClassObject(REFIID riid, void** ppv)
-{
+HRESULT CTarvexAutoModule::GetClassObject(REFIID riid, void** ppv) {
     HRESULT hr = S_OK;
     EnterCriticalSection(&m_lock);
     if (!m_classObject)

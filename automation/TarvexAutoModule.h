@@ -11,24 +11,12 @@ public:
     bool Init(HINSTANCE instance);
     void Term();
 
-    HINSTANCE Instance() const
-    {
-        return m_instance;
-    }
+    HINSTANCE Instance() const { return m_instance; }
 
     // Objects in every apartment share the count.
-    void Lock()
-    {
-        InterlockedIncrement(&m_lockCount);
-    }
-    void Unlock()
-    {
-        InterlockedDecrement(&m_lockCount);
-    }
-    bool CanUnload() const
-    {
-        return m_lockCount == 0;
-    }
+    void Lock() { InterlockedIncrement(&m_lockCount); }
+    void Unlock() { InterlockedDecrement(&m_lockCount); }
+    bool CanUnload() const { return m_lockCount == 0; }
 
     // The class object is made on the first request and kept until the module unloads.
     HRESULT GetClassObject(REFIID riid, void** ppv);

@@ -13,13 +13,11 @@ struct TarvexClassFactory {
     LONG ref;  // shared by every apartment
 };
 
-TarvexClassFactory* impl_from_IClassFactory(IClassFactory* iface)
-{
+TarvexClassFactory* impl_from_IClassFactory(IClassFactory* iface) {
     return CONTAINING_RECORD(iface, TarvexClassFactory, IClassFactory_iface);
 }
 
-HRESULT STDMETHODCALLTYPE factory_QueryInterface(IClassFactory* iface, REFIID riid, void** ppv)
-{
+HRESULT STDMETHODCALLTYPE factory_QueryInterface(IClassFactory* iface, REFIID riid, void** ppv) {
     if (!ppv)
         return E_POINTER;
     if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IClassFactory)) {
@@ -31,16 +29,14 @@ HRESULT STDMETHODCALLTYPE factory_QueryInterface(IClassFactory* iface, REFIID ri
     return E_NOINTERFACE;
 }
 
-ULONG STDMETHODCALLTYPE factory_AddRef(IClassFactory* iface)
-{
+ULONG STDMETHODCALLTYPE factory_AddRef(IClassFactory* iface) {
     const LONG ref = InterlockedIncrement(&impl_from_IClassFactory(iface)->ref);
     if (ref == 2)
         g_module.Lock();
     return ref;
 }
 
-ULONG STDMETHODCALLTYPE factory_Release(IClassFactory* iface)
-{
+ULONG STDMETHODCALLTYPE factory_Release(IClassFactory* iface) {
     TarvexClassFactory* This = impl_from_IClassFactory(iface);
     const LONG ref = InterlockedDecrement(&This->ref);
     if (ref == 1)
@@ -50,8 +46,7 @@ ULONG STDMETHODCALLTYPE factory_Release(IClassFactory* iface)
     return ref;
 }
 
-HRESULT STDMETHODCALLTYPE factory_CreateInstance(IClassFactory*, IUnknown* outer, REFIID riid, void** ppv)
-{
+HRESULT STDMETHODCALLTYPE factory_CreateInstance(IClassFactory*, IUnknown* outer, REFIID riid, void** ppv) {
     if (!ppv)
         return E_POINTER;
     *ppv = nullptr;
@@ -71,8 +66,7 @@ HRESULT STDMETHODCALLTYPE factory_CreateInstance(IClassFactory*, IUnknown* outer
     return hr;
 }
 
-HRESULT STDMETHODCALLTYPE factory_LockServer(IClassFactory*, BOOL fLock)
-{
+HRESULT STDMETHODCALLTYPE factory_LockServer(IClassFactory*, BOOL fLock) {
     if (fLock)
         g_module.Lock();
     else
@@ -90,8 +84,7 @@ const IClassFactoryVtbl factory_vtbl = {
 
 }  // namespace
 
-HRESULT TarvexClassFactory_Create(IClassFactory** factory)
-{
+HRESULT TarvexClassFactory_Create(IClassFactory** factory) {
     auto* object = new (std::nothrow) TarvexClassFactory;
     if (!object)
         return E_OUTOFMEMORY;

@@ -17,8 +17,7 @@ static_assert(sizeof(void*) == 4 && sizeof(float) == 4, "32-bit x86 stdcall");
 using Slot = DWORD;
 
 template <std::size_t... I>
-HRESULT CallMethod(void* instance, SHORT vtableOffset, const Slot* slots, std::index_sequence<I...>)
-{
+HRESULT CallMethod(void* instance, SHORT vtableOffset, const Slot* slots, std::index_sequence<I...>) {
     using Method = HRESULT(STDMETHODCALLTYPE*)(void*, decltype(I, Slot{})...);
     void* const* vtable = *static_cast<void* const* const*>(instance);
     const auto method = reinterpret_cast<Method>(vtable[vtableOffset / sizeof(void*)]);
@@ -28,14 +27,12 @@ HRESULT CallMethod(void* instance, SHORT vtableOffset, const Slot* slots, std::i
 using MethodCaller = HRESULT (*)(void*, SHORT, const Slot*);
 
 template <std::size_t N>
-HRESULT CallWith(void* instance, SHORT vtableOffset, const Slot* slots)
-{
+HRESULT CallWith(void* instance, SHORT vtableOffset, const Slot* slots) {
     return CallMethod(instance, vtableOffset, slots, std::make_index_sequence<N>());
 }
 
 template <std::size_t... N>
-constexpr std::array<MethodCaller, sizeof...(N)> Callers(std::index_sequence<N...>)
-{
+constexpr std::array<MethodCaller, sizeof...(N)> Callers(std::index_sequence<N...>) {
     return {&CallWith<N>...};
 }
 
@@ -46,8 +43,7 @@ constexpr auto kCallers = Callers(std::make_index_sequence<kMaxParams + 2>());
 class CallArguments {
 public:
     CallArguments() = default;
-    ~CallArguments()
-    {
+    ~CallArguments() {
         for (UINT p = 0; p < converted_; ++p)
             VariantClear(&conversions_[p]);
         for (UINT p = 0; p < setUp_; ++p)
@@ -58,8 +54,7 @@ public:
 
     // Every argument is checked before the method is called; on the first that does not
     // fit, *argError is its index in rgvarg.
-    HRESULT Prepare(const MethodSignature& signature, const DISPPARAMS& params, UINT* argError)
-    {
+    HRESULT Prepare(const MethodSignature& signature, const DISPPARAMS& params, UINT* argError) {
         // Arguments arrive last first: rgvarg[0] is the last parameter.
         count_ = params.cArgs;
         for (UINT p = 0; p < count_; ++p) {
@@ -72,8 +67,7 @@ public:
         return S_OK;
     }
 
-    HRESULT Call(void* instance, const MethodSignature& signature, VARIANT* result, EXCEPINFO* exception)
-    {
+    HRESULT Call(void* instance, const MethodSignature& signature, VARIANT* result, EXCEPINFO* exception) {
         Slot slots[kMaxParams + 1];
         for (UINT p = 0; p < count_; ++p)
             slots[p] = passed_[p].ulVal;
@@ -91,8 +85,7 @@ public:
     }
 
 private:
-    HRESULT PrepareArgument(const MethodSignature& signature, UINT p, const VARIANTARG& arg)
-    {
+    HRESULT PrepareArgument(const MethodSignature& signature, UINT p, const VARIANTARG& arg) {
         const VARTYPE type = signature.types[p];
         const OutputKind kind = signature.kinds[p];
         ++setUp_;
@@ -118,8 +111,7 @@ private:
         return S_OK;
     }
 
-    static HRESULT Exception(HRESULT failure, EXCEPINFO* exception)
-    {
+    static HRESULT Exception(HRESULT failure, EXCEPINFO* exception) {
         if (exception) {
             std::memset(exception, 0, sizeof *exception);
             exception->scode = failure;
@@ -137,8 +129,7 @@ private:
 };
 
 // What makes a call impossible before its arguments are looked at.
-HRESULT CheckCall(const MethodSignature* signature, REFIID riid, WORD flags, const DISPPARAMS* params)
-{
+HRESULT CheckCall(const MethodSignature* signature, REFIID riid, WORD flags, const DISPPARAMS* params) {
     if (!IsEqualIID(riid, IID_NULL))
         return DISP_E_UNKNOWNINTERFACE;
     if (!signature || !(flags & DISPATCH_METHOD))
@@ -156,8 +147,7 @@ HRESULT CheckCall(const MethodSignature* signature, REFIID riid, WORD flags, con
 }  // namespace
 
 HRESULT InvokeTarvex(ITypeInfo* typeInfo, const MethodSignatures& signatures, void* instance, DISPID id, REFIID riid,
-                     WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception, UINT* argError)
-{
+                     WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception, UINT* argError) {
     const MethodSignature* signature =
         id >= 1 && id <= kLastDispId && signatures.methods[id].paramCount > 0 ? &signatures.methods[id] : nullptr;
     HRESULT hr = CheckCall(signature, riid, flags, params);

@@ -8,8 +8,7 @@ namespace {
 
 TarvexTypeInfo* g_cached = nullptr;
 
-HRESULT LoadTarvexTypeInfo(TarvexTypeInfo** loaded)
-{
+HRESULT LoadTarvexTypeInfo(TarvexTypeInfo** loaded) {
     ITypeLib* library = nullptr;
     HRESULT hr = LoadRegTypeLib(LIBID_TarvexAutoLib, 1, 0, LOCALE_NEUTRAL, &library);
     if (FAILED(hr))
@@ -35,16 +34,14 @@ HRESULT LoadTarvexTypeInfo(TarvexTypeInfo** loaded)
     return S_OK;
 }
 
-void Destroy(TarvexTypeInfo* info)
-{
+void Destroy(TarvexTypeInfo* info) {
     ITypeInfo_Release(info->typeInfo);
     delete info;
 }
 
 }  // namespace
 
-HRESULT GetTarvexTypeInfo(const TarvexTypeInfo** info)
-{
+HRESULT GetTarvexTypeInfo(const TarvexTypeInfo** info) {
     if (!g_cached) {
         TarvexTypeInfo* loaded = nullptr;
         const HRESULT hr = LoadTarvexTypeInfo(&loaded);
@@ -58,8 +55,7 @@ HRESULT GetTarvexTypeInfo(const TarvexTypeInfo** info)
     return S_OK;
 }
 
-void ReleaseTarvexTypeInfo()
-{
+void ReleaseTarvexTypeInfo() {
     if (g_cached)
         Destroy(g_cached);
     g_cached = nullptr;

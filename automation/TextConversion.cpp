@@ -8,8 +8,7 @@ namespace {
 
 // Whether the 8-bit text reads back as exactly the characters it was made from: the one
 // test that holds for every code page (UTF-8 allows no conversion flags to ask for it).
-HRESULT ReadsBackAs(const char* ansi, int bytes, const wchar_t* text, int chars)
-{
+HRESULT ReadsBackAs(const char* ansi, int bytes, const wchar_t* text, int chars) {
     if (bytes == 0)
         return chars == 0 ? S_OK : E_INVALIDARG;
     const int back = MultiByteToWideChar(CP_THREAD_ACP, MB_ERR_INVALID_CHARS, ansi, bytes, nullptr, 0);
@@ -24,8 +23,7 @@ HRESULT ReadsBackAs(const char* ansi, int bytes, const wchar_t* text, int chars)
 
 }  // namespace
 
-BSTR AnsiToBstr(const char* text, std::size_t maxBytes)
-{
+BSTR AnsiToBstr(const char* text, std::size_t maxBytes) {
     const void* nul = std::memchr(text, '\0', maxBytes);
     const int bytes = static_cast<int>(nul ? static_cast<const char*>(nul) - text : maxBytes);
     const int chars = bytes == 0 ? 0 : MultiByteToWideChar(CP_THREAD_ACP, 0, text, bytes, nullptr, 0);
@@ -35,14 +33,12 @@ BSTR AnsiToBstr(const char* text, std::size_t maxBytes)
     return result;
 }
 
-bool IsWholeText(BSTR text)
-{
+bool IsWholeText(BSTR text) {
     const UINT chars = SysStringLen(text);
     return SysStringByteLen(text) % sizeof(OLECHAR) == 0 && (chars == 0 || !std::wmemchr(text, L'\0', chars));
 }
 
-HRESULT BstrToAnsi(BSTR text, std::unique_ptr<char[]>* result)
-{
+HRESULT BstrToAnsi(BSTR text, std::unique_ptr<char[]>* result) {
     // Another name than the caller's: a shorter one, or the first net for a lone byte.
     if (!IsWholeText(text))
         return E_INVALIDARG;

@@ -1,7 +1,8 @@
 // version_check FILE [--program] NAME=VALUE...: checks the version resource of FILE. The fixed
 // file and product versions must equal the FileVersion and ProductVersion given; every NAME
 // is a string of the first translation the file lists. With --program, the manifest must ask for
-// the common controls 6 and per-monitor (v2) DPI awareness with the system's as the fallback. Prints each mismatch; exit code 0 when none.
+// the common controls 6 and per-monitor (v2) DPI awareness with the system's as the fallback. Prints each mismatch;
+// exit code 0 when none.
 #include <windows.h>
 
 #include <cstdio>

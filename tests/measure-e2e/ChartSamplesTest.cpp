@@ -2,10 +2,10 @@
 // its sample also after the library dropped values, and the time window field under a
 // decimal comma.
 #include "ConfigDialog.h"
+#include "DecimalSeparator.h"
 #include "DiagDriver.h"
 #include "MeasureProbe.h"
 #include "ModalWindowProbe.h"
-#include "DecimalSeparator.h"
 #include "ui/CommandTable.h"
 
 #include <gtest/gtest.h>
