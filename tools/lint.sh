@@ -11,7 +11,8 @@ sources() { git ls-files -- '*.cpp' '*.h' '*.c'; }
 
 check_format() {
   local unformatted
-  unformatted=$(sources | xargs clang-format --dry-run 2>&1 | grep -oE '^[^:]+:[0-9]+:[0-9]+: warning' | cut -d: -f1 | sort -u)
+  unformatted=$(sources | xargs clang-format --dry-run 2>&1 | { grep -oE '^[^:]+:[0-9]+:[0-9]+: warning' || true; } |
+    cut -d: -f1 | sort -u)
   if [ -n "$unformatted" ]; then
     echo "tools/lint.sh: not formatted as .clang-format says (clang-format -i FILE):" >&2
     echo "$unformatted" >&2
