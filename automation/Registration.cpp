@@ -79,7 +79,7 @@ HRESULT WriteKey(const RegistryKey& entry) {
     if (status != ERROR_SUCCESS)
         return FromWin32(status);
     for (const RegistryValue& value : entry.values) {
-        const auto bytes = static_cast<DWORD>((value.data.size() + 1) * sizeof(wchar_t));
+        const DWORD bytes = static_cast<DWORD>(value.data.size() + 1) * DWORD{sizeof(wchar_t)};
         status = RegSetValueExW(key, value.name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.data.c_str()), bytes);
         if (status != ERROR_SUCCESS)
             break;

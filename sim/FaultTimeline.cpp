@@ -188,13 +188,21 @@ void FaultTimeline::announce(Micros now, std::vector<std::string>& messages) {
             fault.setup.line > 0 ? " (scenario line " + std::to_string(fault.setup.line) + ")" : "";
         if (!fault.began && window->begin <= now) {
             fault.began = true;
-            messages.push_back("fault: " + describeFault(fault.setup) + " begins " +
-                               secondsText(window->begin - origin) + since + where);
+            messages.push_back(std::string("fault: ")
+                                   .append(describeFault(fault.setup))
+                                   .append(" begins ")
+                                   .append(secondsText(window->begin - origin))
+                                   .append(since)
+                                   .append(where));
         }
         if (fault.began && !fault.ended && window->end <= now) {
             fault.ended = true;
-            messages.push_back("fault: " + describeFault(fault.setup) + " ends " + secondsText(window->end - origin) +
-                               since + where);
+            messages.push_back(std::string("fault: ")
+                                   .append(describeFault(fault.setup))
+                                   .append(" ends ")
+                                   .append(secondsText(window->end - origin))
+                                   .append(since)
+                                   .append(where));
         }
     }
 }

@@ -213,7 +213,7 @@ ChartLayout ChartWindow::CurrentLayout() {
     RECT client{};
     GetClientRect(window_, &client);
     HDC dc = GetDC(window_);
-    const ChartLayout layout = LayOut(dc, client);
+    ChartLayout layout = LayOut(dc, client);
     ReleaseDC(window_, dc);
     return layout;
 }

@@ -12,6 +12,7 @@ inline const char* const kITarvexMethods[] = {
     "GetBusState(ULONG ulBusIdx, [out] eBusState* ulBusState)",
     "GetNoModules(ULONG ulBusIdx, [out] ULONG* ulNoModules)",
     "GetModuleInformation(ULONG ulBusIdx, ULONG ulModuleIdx, [out] tagModuleInf_atl* moduleInf)",
+    // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one signature, wrapped
     "GetChannelInformation(ULONG ulBusIdx, ULONG ulModuleIdx, ULONG ulChannelIdx, [out] tagChannelInf_atl* "
     "channelInf)",
     "GetLongModuleInformation(ULONG ulBusIdx, ULONG ulModuleIdx, [out] ULONG* ulNodeId, [out] BSTR* strSerNo, "

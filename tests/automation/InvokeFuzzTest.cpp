@@ -214,14 +214,15 @@ public:
             }
         }
         if (id == 6 && chance(0.5)) {  // Init's net name
-            static const std::wstring kNames[] = {L"",
-                                                  L"CAN1 Backup",
-                                                  L"CAN9",
-                                                  std::wstring(L"CAN1\0x", 6),
-                                                  L"\xd800",
-                                                  L"\uff23AN1",
-                                                  L"CAN1 Pr\u00fc"
-                                                  L"fstand"};
+            static const std::wstring kNames[] = {
+                L"",
+                L"CAN1 Backup",
+                L"CAN9",
+                std::wstring(L"CAN1\0x", 6),
+                L"\xd800",
+                L"\uff23AN1",
+                L"CAN1 Pr\u00fc"  // NOLINT(bugprone-suspicious-missing-comma): one name
+                L"fstand"};
             const std::wstring& name = kNames[pick(std::size(kNames))];
             arg.vt = VT_BSTR;
             arg.bstrVal = chance(0.1) ? nullptr : ownedText(name);

@@ -78,7 +78,8 @@ std::string SignatureText(ITypeInfo* info, const FUNCDESC& function) {
             EXPECT_EQ(p, function.cParams - 1) << "the return value comes last";
             continue;
         }
-        text += separator + (flags & PARAMFLAG_FOUT ? "[out] " : "") + TypeText(info, param.tdesc) + " " + name;
+        text.append(separator).append(flags & PARAMFLAG_FOUT ? "[out] " : "").append(TypeText(info, param.tdesc));
+        text.append(" ").append(name);
         separator = ", ";
     }
     return text + ")";

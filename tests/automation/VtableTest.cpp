@@ -293,8 +293,11 @@ TEST_F(ClientTest, RecordsAreLeftAloneWhenTheLibraryFails) {
     EXPECT_EQ(code, ER_Can);
     ASSERT_EQ(tarvex->GetChannelInformation(1, 0, 0, &channel, &code), S_OK);
     EXPECT_EQ(code, ER_Can);
+    // Byte for byte, padding included: the failed calls wrote nothing at all.
+    // NOLINTBEGIN(bugprone-suspicious-memory-comparison)
     EXPECT_EQ(std::memcmp(&module, &moduleBefore, sizeof module), 0);
     EXPECT_EQ(std::memcmp(&channel, &channelBefore, sizeof channel), 0);
+    // NOLINTEND(bugprone-suspicious-memory-comparison)
 
     ULONG n[8] = {99, 99, 99, 99, 99, 99, 99, 99};
     float f[4] = {-1, -1, -1, -1};

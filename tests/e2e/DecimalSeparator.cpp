@@ -24,7 +24,7 @@ DecimalSeparator::~DecimalSeparator() {
 
 void DecimalSeparator::Set(const wchar_t* separator) {
     RegSetValueExW(key_, L"sDecimal", 0, REG_SZ, reinterpret_cast<const BYTE*>(separator),
-                   static_cast<DWORD>((std::wcslen(separator) + 1) * sizeof(wchar_t)));
+                   static_cast<DWORD>(std::wcslen(separator) + 1) * DWORD{sizeof(wchar_t)});
 }
 
 }  // namespace e2e

@@ -52,7 +52,11 @@ ProbeInProcess::ProbeInProcess(HANDLE process, HWND window) : process_(process) 
 }
 
 ProbeInProcess::~ProbeInProcess() {
-    RunInProcess(process_, Kernel32Function("FreeLibrary"), static_cast<LPARAM>(remote_));
+    try {
+        RunInProcess(process_, Kernel32Function("FreeLibrary"), static_cast<LPARAM>(remote_));
+    } catch (const std::exception&) {
+        // A program that is gone keeps nothing to free, and a test's end must not abort it.
+    }
     FreeLibrary(local_);
 }
 

@@ -474,7 +474,7 @@ TEST_F(DpiLayout, TheRecordingPaneShortensALongFileNameNeverTheRowCount) {
 
     // The name gave way in its middle; its start, its end and the count stand whole.
     EXPECT_EQ(text.rfind(L"Recording Dauerlauf", 0), 0u) << Narrow(text);
-    EXPECT_NE(text.find(L"\u2026"), std::wstring::npos) << Narrow(text);
+    EXPECT_NE(text.find(L'\u2026'), std::wstring::npos) << Narrow(text);
     EXPECT_NE(text.find(L"Januar.csv: "), std::wstring::npos) << Narrow(text);
     EXPECT_LE(measure.Extent(text).cx, Width(beforeGrip)) << Narrow(text);
     // What the screen shows is that text to its end, not cut at the pane's edge or the grip.
