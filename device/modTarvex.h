@@ -24,7 +24,10 @@ inline constexpr std::int32_t kNoLibraryAnswer = -1;
 std::int32_t Tarvex_SetMeasureRate(std::int32_t bus, std::int32_t rate);
 std::int32_t Tarvex_SetMaxValsInBuffer(std::int32_t bus, std::int32_t values);
 bool Tarvex_SetActiveForMeasurement(std::int32_t bus, std::int32_t module, std::int32_t channel, bool active);
+// Switches measurement on or off, as the bus state says; true on failure.
 bool Tarvex_MeasureOnOff();
+// The same read the right way round: true when the bus switched.
+inline bool MeasurementSwitched() { return !Tarvex_MeasureOnOff(); }
 std::int16_t Tarvex_GetValueCount(std::int32_t bus, std::int32_t module, std::int32_t channel);
 // Fetches at most kValueBufferSize values into ValueBuffer and sets ValueBufferCount
 // to what it fetched; a nonzero code is reported and leaves ValueBufferCount 0.

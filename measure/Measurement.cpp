@@ -89,7 +89,7 @@ void PollModule(const SystemTree& tree, NodeId moduleNode, PollLines& lines) {
 }  // namespace
 
 void Main_MeasureOn() {
-    if (!Tarvex_MeasureOnOff()) {
+    if (MeasurementSwitched()) {
         Main_ChartRunStarted();
         Main_PollReports().Forget();
         Timer1_SetEnabled(true);

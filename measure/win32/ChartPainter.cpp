@@ -28,7 +28,7 @@ constexpr std::uint32_t kCurves[kMaxChartTraces] = {PixelOf(0, 70, 200),    Pixe
 
 constexpr std::uint32_t kCursor = PixelOf(96, 96, 96);
 
-void DrawText(HDC dc, const std::wstring& text, RECT rect, UINT format) {
+void DrawChartText(HDC dc, const std::wstring& text, RECT rect, UINT format) {
     ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, format | DT_NOPREFIX);
 }
 
@@ -82,13 +82,14 @@ void DrawMoreValueAxes(HDC dc, const ChartLayout& layout, const ChartModel& char
         SetTextColor(dc, CurveColour(curve));
         const Axis& values = scales.moreValues[axis - 1];
         for (const double tick : Ticks(values)) {
-            DrawText(dc, TickLabelText(tick, values.step),
-                     LabelLine(layout, left, right, ValueLabelY(plot, values, tick)),
-                     DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+            DrawChartText(dc, TickLabelText(tick, values.step),
+                          LabelLine(layout, left, right, ValueLabelY(plot, values, tick)),
+                          DT_LEFT | DT_VCENTER | DT_SINGLELINE);
         }
         const int headingBottom = plot.top - layout.labelHeight / 2 - 1;
-        DrawText(dc, WideFromAnsi(chart.UnitOf(curve)),
-                 {left, headingBottom - layout.labelHeight, right, headingBottom}, DT_LEFT | DT_TOP | DT_SINGLELINE);
+        DrawChartText(dc, WideFromAnsi(chart.UnitOf(curve)),
+                      {left, headingBottom - layout.labelHeight, right, headingBottom},
+                      DT_LEFT | DT_TOP | DT_SINGLELINE);
     }
     SetTextColor(dc, kText);
 }
@@ -114,9 +115,9 @@ void DrawLegend(HDC dc, const ChartLayout& layout, const ChartModel& chart) {
         LineTo(dc, std::min<LONG>(entry.left + layout.legendSwatch, entry.right), middle);
         SelectObject(dc, old);
         DeleteObject(pen);
-        DrawText(dc, LegendText(chart.Curves()[i]),
-                 {entry.left + layout.legendTextOffset, entry.top, entry.right, entry.bottom},
-                 DT_LEFT | DT_TOP | DT_SINGLELINE | DT_END_ELLIPSIS);
+        DrawChartText(dc, LegendText(chart.Curves()[i]),
+                      {entry.left + layout.legendTextOffset, entry.top, entry.right, entry.bottom},
+                      DT_LEFT | DT_TOP | DT_SINGLELINE | DT_END_ELLIPSIS);
     }
 }
 
@@ -131,9 +132,9 @@ void DrawGridAndLabels(HDC dc, const ChartLayout& layout, const ChartScales& sca
         LineTo(dc, x, plot.bottom);
         if (layout.timeLabels) {
             const int half = layout.pixelsPerTimeTick / 2;
-            DrawText(dc, TickLabelText(tick, scales.time.step),
-                     {x - half, layout.timeLabelTop, x + half, layout.timeLabelTop + layout.labelHeight},
-                     DT_CENTER | DT_TOP | DT_SINGLELINE);
+            DrawChartText(dc, TickLabelText(tick, scales.time.step),
+                          {x - half, layout.timeLabelTop, x + half, layout.timeLabelTop + layout.labelHeight},
+                          DT_CENTER | DT_TOP | DT_SINGLELINE);
         }
     }
     for (const double tick : Ticks(scales.value)) {
@@ -141,9 +142,9 @@ void DrawGridAndLabels(HDC dc, const ChartLayout& layout, const ChartScales& sca
         MoveToEx(dc, plot.left, y, nullptr);
         LineTo(dc, plot.right, y);
         if (layout.valueLabels) {
-            DrawText(dc, TickLabelText(tick, scales.value.step),
-                     LabelLine(layout, layout.bounds.left, plot.left - layout.labelGap, y),
-                     DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+            DrawChartText(dc, TickLabelText(tick, scales.value.step),
+                          LabelLine(layout, layout.bounds.left, plot.left - layout.labelGap, y),
+                          DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
         }
     }
     SelectObject(dc, old);
@@ -168,7 +169,7 @@ void DrawHint(HDC dc, const RECT& plot, const ChartModel& chart) {
     ::DrawTextW(dc, hint.c_str(), static_cast<int>(hint.size()), &measured, DT_CENTER | DT_WORDBREAK | DT_CALCRECT);
     const LONG height = measured.bottom - measured.top;
     const LONG top = std::max(plot.top, plot.top + (plot.bottom - plot.top - height) / 2);
-    DrawText(dc, hint, {plot.left, top, plot.right, plot.bottom}, DT_CENTER | DT_WORDBREAK);
+    DrawChartText(dc, hint, {plot.left, top, plot.right, plot.bottom}, DT_CENTER | DT_WORDBREAK);
 }
 
 }  // namespace
@@ -184,11 +185,12 @@ void PaintChartBackground(HDC dc, const ChartLayout& layout, const ChartModel& c
     SetTextColor(dc, kText);
 
     HGDIOBJ oldFont = SelectObject(dc, fonts.caption);
-    DrawText(dc, WideFromAnsi(chart.Caption()), layout.caption, DT_CENTER | DT_TOP | DT_SINGLELINE | DT_END_ELLIPSIS);
+    DrawChartText(dc, WideFromAnsi(chart.Caption()), layout.caption,
+                  DT_CENTER | DT_TOP | DT_SINGLELINE | DT_END_ELLIPSIS);
     SelectObject(dc, fonts.labels);
-    DrawText(dc, WideFromAnsi(chart.Unit()), layout.unit, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_END_ELLIPSIS);
+    DrawChartText(dc, WideFromAnsi(chart.Unit()), layout.unit, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_END_ELLIPSIS);
     if (chart.Paused()) {
-        DrawText(dc, kPausedMark, layout.paused, DT_RIGHT | DT_TOP | DT_SINGLELINE | DT_END_ELLIPSIS);
+        DrawChartText(dc, kPausedMark, layout.paused, DT_RIGHT | DT_TOP | DT_SINGLELINE | DT_END_ELLIPSIS);
     }
     DrawLegend(dc, layout, chart);
     if (layout.hasPlot) {
@@ -200,7 +202,7 @@ void PaintChartBackground(HDC dc, const ChartLayout& layout, const ChartModel& c
         }
         DrawFrame(dc, plot, layout.lineWidth);
         if (layout.timeLabels) {
-            DrawText(dc, L"Time (s)", layout.timeTitle, DT_CENTER | DT_TOP | DT_SINGLELINE);
+            DrawChartText(dc, L"Time (s)", layout.timeTitle, DT_CENTER | DT_TOP | DT_SINGLELINE);
         }
     }
     SelectObject(dc, oldFont);
@@ -245,8 +247,8 @@ void PaintChartCursor(HDC dc, const PixelImage& image, const ChartLayout& layout
     SetBkColor(dc, kBackground);
     SetTextColor(dc, kText);
     const int gap = layout.labelGap;
-    DrawText(dc, line, {plot.left + gap, plot.top + gap / 2, plot.right - gap, plot.bottom},
-             DT_LEFT | DT_TOP | DT_SINGLELINE | DT_END_ELLIPSIS);
+    DrawChartText(dc, line, {plot.left + gap, plot.top + gap / 2, plot.right - gap, plot.bottom},
+                  DT_LEFT | DT_TOP | DT_SINGLELINE | DT_END_ELLIPSIS);
     SelectObject(dc, oldFont);
 }
 

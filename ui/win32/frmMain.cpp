@@ -91,7 +91,7 @@ LRESULT FrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case WM_COMMAND:
-        CXCommandBars_Execute(wParam, lParam);
+        Form_Command(wParam, lParam);
         return 0;
     case WM_INITMENUPOPUP:
         CXUpdateMenuState();  // the chart may have been paused from its own window
@@ -298,7 +298,7 @@ void FrmMain::Form_Unload() {
     Main_FormUnload();
 }
 
-void FrmMain::CXCommandBars_Execute(WPARAM wParam, LPARAM lParam) {
+void FrmMain::Form_Command(WPARAM wParam, LPARAM lParam) {
     // Only the command bar's buttons, the popup's and the menu bar's items and the shortcuts are commands.
     const bool fromCommandBar = reinterpret_cast<HWND>(lParam) == commandBar_.Handle();
     const bool fromMenu = lParam == 0 && HIWORD(wParam) == 0;

@@ -68,7 +68,7 @@ private:
     void Form_Resize();
     void Form_Close();
     void Form_Unload();
-    void CXCommandBars_Execute(WPARAM wParam, LPARAM lParam);
+    void Form_Command(WPARAM wParam, LPARAM lParam);
     bool Form_SetCursor(HWND under, LPARAM lParam);
     RECT FreeClientRectangle() const;
     void Form_DpiChanged(unsigned dpi, const RECT& suggested);
