@@ -107,78 +107,117 @@ int FlowLegend(const TextMeasure& labels, const ChartModel& chart, const RECT& b
     return top + lineHeight + gap / 2 - box.top;
 }
 
-ChartLayout Place(HDC dc, const RECT& bounds, const ChartModel& chart, const ChartFonts& fonts, const LabelRoom& room,
-                  bool withLegend) {
+// The chart's sizes at 96 DPI, scaled to the window's.
+constexpr int kGap = 4;                   // between the chart's parts and from its edges
+constexpr int kLabelGap = 6;              // between a label and its axis
+constexpr int kLineGap = 2;               // between two lines of text
+constexpr int kPlotLeastLeft = 40;        // room left of the plot, however narrow its labels
+constexpr int kPlotLeastRight = 20;       // room right of it, for the last time label's right half
+constexpr int kPlotLeastWidth = 40;       // narrower, and the value labels give way
+constexpr int kTimeLabelsLeastPlot = 60;  // lower, and the time labels give way
+constexpr int kMoreAxisLeastWidth = 60;   // a further unit's axis with its labels
+constexpr int kMoreAxisBare = 4;          // a further unit's axis without them
+constexpr int kTimeTickLeast = 90;        // pixels between two time ticks at the least
+constexpr int kValueTickLeast = 36;       // and between two value ticks
+constexpr int kDrawableWidth = 8;         // a plot smaller than this draws no curve
+constexpr int kDrawableHeight = 4;
+
+// The caption line, with the unit and the pause mark beside it while they fit, else on
+// lines of their own; narrower than a text, the chart cuts it short with an ellipsis.
+// Gives the height of the band they take.
+int PlaceHeading(HDC dc, const ChartModel& chart, const ChartFonts& fonts, ChartLayout& layout) {
     const auto scaled = [&](int pixels) { return ScaledForDpi(pixels, fonts.dpi); };
-    const int gap = scaled(4);
+    const RECT& bounds = layout.bounds;
+    const int gap = scaled(kGap);
     const TextMeasure caption(dc, fonts.caption);
-    const int captionHeight = caption.Height();
-    const int captionWidth = caption.Width(WideFromAnsi(chart.Caption()));
     const TextMeasure labels(dc, fonts.labels);
-    const int labelHeight = labels.Height();
+    const int labelHeight = layout.labelHeight;
     const int unitWidth = labels.Width(WideFromAnsi(chart.Unit()));
     const int pausedWidth = labels.Width(kPausedMark);
-
-    ChartLayout layout;
-    layout.bounds = bounds;
-    layout.labelHeight = labelHeight;
-    layout.labelGap = scaled(6);
-    layout.lineWidth = std::max(1, scaled(1));
-    layout.caption = {bounds.left, bounds.top + gap, bounds.right, bounds.top + gap + captionHeight};
-    // Unit and pause mark beside the caption while they fit, else on lines of their own.
+    layout.caption = {bounds.left, bounds.top + gap, bounds.right, bounds.top + gap + caption.Height()};
     const int width = bounds.right - bounds.left;
+    const int captionWidth = caption.Width(WideFromAnsi(chart.Caption()));
     const bool beside = std::max(unitWidth, pausedWidth) + 2 * gap <= (width - captionWidth) / 2;
-    const int unitTop = beside ? layout.caption.bottom - labelHeight : layout.caption.bottom + scaled(2);
+    const int unitTop = beside ? layout.caption.bottom - labelHeight : layout.caption.bottom + scaled(kLineGap);
     const bool apart = unitWidth + pausedWidth + 3 * gap <= width;
     const int pausedTop = beside || apart ? unitTop : unitTop + labelHeight;
-    // Narrower than a text, the chart cuts it short with an ellipsis.
     layout.unit = {bounds.left + gap, unitTop, std::min<LONG>(bounds.left + gap + unitWidth, bounds.right - gap),
                    unitTop + labelHeight};
     layout.paused = {std::max<LONG>(bounds.right - gap - pausedWidth, bounds.left + gap), pausedTop, bounds.right - gap,
                      pausedTop + labelHeight};
-    int band = std::max({layout.caption.bottom, layout.unit.bottom, layout.paused.bottom}) - bounds.top;
-    if (withLegend && chart.Curves().size() > 1) {
-        layout.legend = {bounds.left + gap, bounds.top + band + gap, bounds.right - gap, 0};
-        layout.legendSwatch = labelHeight + gap;
-        layout.legendTextOffset = layout.legendSwatch + gap;
-        layout.legend.bottom = layout.legend.top + FlowLegend(labels, chart, layout.legend, gap,
-                                                              layout.legendTextOffset, layout.legendEntries);
-        LONG widest = layout.legend.left;
-        for (const RECT& entry : layout.legendEntries) {
-            widest = std::max(widest, entry.right);
-        }
-        layout.legend.right = std::min<LONG>(widest + gap, layout.legend.right);  // as wide as its entries
-        band = layout.legend.bottom - bounds.top;
-    }
+    return std::max({layout.caption.bottom, layout.unit.bottom, layout.paused.bottom}) - bounds.top;
+}
 
+// The legend's box below the band, as wide as its entries; gives the band with it.
+int PlaceLegend(HDC dc, const ChartModel& chart, const ChartFonts& fonts, int band, ChartLayout& layout) {
+    const int gap = ScaledForDpi(kGap, fonts.dpi);
+    const TextMeasure labels(dc, fonts.labels);
+    const RECT& bounds = layout.bounds;
+    layout.legend = {bounds.left + gap, bounds.top + band + gap, bounds.right - gap, 0};
+    layout.legendSwatch = layout.labelHeight + gap;
+    layout.legendTextOffset = layout.legendSwatch + gap;
+    layout.legend.bottom = layout.legend.top +
+                           FlowLegend(labels, chart, layout.legend, gap, layout.legendTextOffset, layout.legendEntries);
+    LONG widest = layout.legend.left;
+    for (const RECT& entry : layout.legendEntries) {
+        widest = std::max(widest, entry.right);
+    }
+    layout.legend.right = std::min<LONG>(widest + gap, layout.legend.right);
+    return layout.legend.bottom - bounds.top;
+}
+
+// The plot below the band, with room for the labels its size allows: a low chart drops
+// its time labels, then its value labels; a narrow one lets the plot take the width.
+void PlacePlot(const ChartModel& chart, const ChartFonts& fonts, const LabelRoom& room, int band, ChartLayout& layout) {
+    const auto scaled = [&](int pixels) { return ScaledForDpi(pixels, fonts.dpi); };
+    const RECT& bounds = layout.bounds;
+    const int gap = scaled(kGap);
+    const int labelHeight = layout.labelHeight;
     const int moreAxes = MoreAxes(chart);
+    const int width = bounds.right - bounds.left;
     const int height = bounds.bottom - bounds.top;
-    const int headings = moreAxes > 0 ? labelHeight + scaled(2) : 0;    // the further units above their columns
-    int top = band + gap + headings + labelHeight / 2;                  // the top label stands half above the plot
-    const int timeLabelGap = std::max(scaled(2), labelHeight / 2 + 1);  // below the lowest value label
-    const int withTimeLabels = timeLabelGap + labelHeight + scaled(2) + labelHeight + gap;
-    layout.timeLabels = height - top - withTimeLabels >= std::max(scaled(60), 4 * labelHeight);
-    int bottom = layout.timeLabels ? withTimeLabels : labelHeight / 2 + scaled(2);
+    const int headings = moreAxes > 0 ? labelHeight + scaled(kLineGap) : 0;  // the further units above their columns
+    int top = band + gap + headings + labelHeight / 2;                       // the top label stands half above the plot
+    const int timeLabelGap = std::max(scaled(kLineGap), labelHeight / 2 + 1);  // below the lowest value label
+    const int withTimeLabels = timeLabelGap + labelHeight + scaled(kLineGap) + labelHeight + gap;
+    layout.timeLabels = height - top - withTimeLabels >= std::max(scaled(kTimeLabelsLeastPlot), 4 * labelHeight);
+    int bottom = layout.timeLabels ? withTimeLabels : labelHeight / 2 + scaled(kLineGap);
     layout.valueLabels = height - top - bottom >= 2 * labelHeight;
     if (!layout.valueLabels) {  // too low for two labels: the plot takes what the caption leaves
-        top = band + scaled(2);
-        bottom = scaled(2);
+        top = band + scaled(kLineGap);
+        bottom = scaled(kLineGap);
     }
-    layout.moreAxisWidth = layout.valueLabels ? std::max(scaled(60), room.moreAxis + layout.labelGap + gap) : scaled(4);
-    int left = std::max(scaled(40), room.valueLabels + layout.labelGap + gap);
-    int right = std::max(scaled(20), room.timeLabels / 2 + gap) + moreAxes * layout.moreAxisWidth;
-    if (width - left - right < scaled(40)) {  // too narrow for the labels beside it: the plot takes the width
+    layout.moreAxisWidth = layout.valueLabels
+                               ? std::max(scaled(kMoreAxisLeastWidth), room.moreAxis + layout.labelGap + gap)
+                               : scaled(kMoreAxisBare);
+    int left = std::max(scaled(kPlotLeastLeft), room.valueLabels + layout.labelGap + gap);
+    int right = std::max(scaled(kPlotLeastRight), room.timeLabels / 2 + gap) + moreAxes * layout.moreAxisWidth;
+    if (width - left - right < scaled(kPlotLeastWidth)) {
         layout.valueLabels = false;
         left = right = layout.timeLabels ? room.timeLabels / 2 + gap : gap;  // the time axis' end labels
     }
     layout.plot = {bounds.left + left, bounds.top + top, bounds.right - right, bounds.bottom - bottom};
     layout.timeLabelTop = layout.plot.bottom + timeLabelGap;
-    const int titleTop = layout.timeLabelTop + labelHeight + scaled(2);
+    const int titleTop = layout.timeLabelTop + labelHeight + scaled(kLineGap);
     layout.timeTitle = {layout.plot.left, titleTop, layout.plot.right, titleTop + labelHeight};
-    layout.pixelsPerTimeTick = std::max(scaled(90), room.timeLabels + 4 * gap);
-    layout.pixelsPerValueTick = std::max(scaled(36), 2 * labelHeight);
-    layout.hasPlot =
-        layout.plot.right - layout.plot.left >= scaled(8) && layout.plot.bottom - layout.plot.top >= scaled(4);
+    layout.pixelsPerTimeTick = std::max(scaled(kTimeTickLeast), room.timeLabels + 4 * gap);
+    layout.pixelsPerValueTick = std::max(scaled(kValueTickLeast), 2 * labelHeight);
+    layout.hasPlot = layout.plot.right - layout.plot.left >= scaled(kDrawableWidth) &&
+                     layout.plot.bottom - layout.plot.top >= scaled(kDrawableHeight);
+}
+
+ChartLayout Place(HDC dc, const RECT& bounds, const ChartModel& chart, const ChartFonts& fonts, const LabelRoom& room,
+                  bool withLegend) {
+    ChartLayout layout;
+    layout.bounds = bounds;
+    layout.labelHeight = TextMeasure(dc, fonts.labels).Height();
+    layout.labelGap = ScaledForDpi(kLabelGap, fonts.dpi);
+    layout.lineWidth = std::max(1, ScaledForDpi(1, fonts.dpi));
+    int band = PlaceHeading(dc, chart, fonts, layout);
+    if (withLegend && chart.Curves().size() > 1) {
+        band = PlaceLegend(dc, chart, fonts, band, layout);
+    }
+    PlacePlot(chart, fonts, room, band, layout);
     return layout;
 }
 

@@ -85,10 +85,7 @@ LRESULT FrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         Form_Load();
         return 0;
     case WM_SIZE:
-        // Showing the window repeats the size it was laid out for at creation.
-        if (LOWORD(lParam) != laidOutSize_.cx || HIWORD(lParam) != laidOutSize_.cy) {
-            Form_Resize();
-        }
+        Form_Size(lParam);
         return 0;
     case WM_COMMAND:
         Form_Command(wParam, lParam);
@@ -97,35 +94,25 @@ LRESULT FrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         CXUpdateMenuState();  // the chart may have been paused from its own window
         return 0;
     case WM_SETCURSOR:
-        if (Form_SetCursor(reinterpret_cast<HWND>(wParam), lParam)) {
-            return TRUE;
-        }
-        break;
+        return Form_SetCursor(reinterpret_cast<HWND>(wParam), lParam) ? TRUE : DefaultHandling(message, wParam, lParam);
     case WM_LBUTTONDOWN:
         panes_.BeginDrag(window_, ClientPoint(lParam));
         return 0;
     case WM_MOUSEMOVE:
-        if (panes_.Dragging()) {
-            panes_.Drag(ClientPoint(lParam));
-        }
+        Form_MouseMove(lParam);
         return 0;
     case WM_LBUTTONUP:
         panes_.EndDrag();
         return 0;
     case WM_CAPTURECHANGED:
-        if (reinterpret_cast<HWND>(lParam) != window_) {
-            panes_.EndDrag();  // another window took the mouse
-        }
+        Form_CaptureChanged(reinterpret_cast<HWND>(lParam));
         return 0;
     case WM_SETFOCUS:
-        // The keyboard works the system tree, and its selection shows in full colour.
-        SetFocus(channels_.Tree());
+        SetFocus(channels_.Tree());  // the keyboard works the system tree, its selection in full colour
         return 0;
-    case WM_GETMINMAXINFO: {
-        const Size minimum = MinimumFrameSize(SizeOf(WorkArea(window_)), dpi_);
-        reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = {minimum.width, minimum.height};
+    case WM_GETMINMAXINFO:
+        Form_GetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lParam));
         return 0;
-    }
     case WM_DPICHANGED:
         Form_DpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
@@ -137,9 +124,32 @@ LRESULT FrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         PostQuitMessage(0);
         return 0;
     default:
-        break;
+        return DefaultHandling(message, wParam, lParam);
     }
-    return DefaultHandling(message, wParam, lParam);
+}
+
+// Showing the window repeats the size it was laid out for at creation.
+void FrmMain::Form_Size(LPARAM size) {
+    if (LOWORD(size) != laidOutSize_.cx || HIWORD(size) != laidOutSize_.cy) {
+        Form_Resize();
+    }
+}
+
+void FrmMain::Form_MouseMove(LPARAM at) {
+    if (panes_.Dragging()) {
+        panes_.Drag(ClientPoint(at));
+    }
+}
+
+void FrmMain::Form_CaptureChanged(HWND capturing) {
+    if (capturing != window_) {
+        panes_.EndDrag();  // another window took the mouse
+    }
+}
+
+void FrmMain::Form_GetMinMaxInfo(MINMAXINFO& limits) const {
+    const Size minimum = MinimumFrameSize(SizeOf(WorkArea(window_)), dpi_);
+    limits.ptMinTrackSize = {minimum.width, minimum.height};
 }
 
 void FrmMain::Form_Load() {

@@ -69,6 +69,10 @@ private:
     void Form_Close();
     void Form_Unload();
     void Form_Command(WPARAM wParam, LPARAM lParam);
+    void Form_Size(LPARAM size);
+    void Form_MouseMove(LPARAM at);
+    void Form_CaptureChanged(HWND capturing);
+    void Form_GetMinMaxInfo(MINMAXINFO& limits) const;
     bool Form_SetCursor(HWND under, LPARAM lParam);
     RECT FreeClientRectangle() const;
     void Form_DpiChanged(unsigned dpi, const RECT& suggested);
