@@ -55,6 +55,8 @@ public:
 private:
     void addBus(ScenarioSection& s);
     void addModule(ScenarioSection& s);
+    void readModuleChannels(ScenarioSection& s, const AmplifierType& type, ModuleSetup& module);
+    void readModuleSettings(ScenarioSection& s, ModuleInf& info);
     void addChannel(ScenarioSection& s);
     void addFault(ScenarioSection& s);
     void addTimedFault(ScenarioSection& s);
@@ -133,18 +135,8 @@ const AmplifierType& amplifierTypeOf(ScenarioSection& s) {
     return *type;
 }
 
-void ScenarioBuilder::addModule(ScenarioSection& s) {
-    checkShuntChannel();
-    if (scenario_.buses.empty())
-        throw ScenarioFault(s.line(), "[module] before any [bus]");
-    BusSetup& bus = scenario_.buses.back();
-    if (bus.modules.size() == kMaxModules)
-        throw ScenarioFault(s.line(), "more than " + std::to_string(kMaxModules) + " modules on a bus");
-    const AmplifierType& type = amplifierTypeOf(s);
-    const auto busIndex = static_cast<u32>(scenario_.buses.size() - 1);
-    ModuleSetup module = defaultModule(type, busIndex, static_cast<u32>(bus.modules.size()));
-    ModuleInf& info = module.info;
-
+// A count of channels, each as the module's type comes from the factory.
+void ScenarioBuilder::readModuleChannels(ScenarioSection& s, const AmplifierType& type, ModuleSetup& module) {
     const ScenarioEntry* channels = s.find("channels");
     channelsLine_ = channels ? channels->line : 0;
     if (const auto count = s.integer("channels", 0, kMaxChannels)) {
@@ -153,12 +145,18 @@ void ScenarioBuilder::addModule(ScenarioSection& s) {
         for (u32 c = 0; c < *count; ++c)
             module.channels.push_back(defaultChannel(sensor, c));
     }
+}
+
+void readModuleIdentity(ScenarioSection& s, ModuleInf& info) {
     if (const auto id = s.integer("node-id", 1, 127))
         info.NodeId = static_cast<std::int32_t>(*id);
     if (const auto serial = s.text("serial", kRecordTextLength - 1))
         copyRecordText(info.SerNo, *serial);
     if (const auto revision = s.text("revision", kRecordTextLength - 1))
         copyRecordText(info.RevNo, *revision);
+}
+
+void ScenarioBuilder::readModuleSettings(ScenarioSection& s, ModuleInf& info) {
     if (const ScenarioEntry* e = s.find("supply-voltage")) {
         const auto code = parseInteger(e->value);
         if (!code || *code < 0 || !isSupplyVoltageCode(static_cast<u32>(*code)))
@@ -185,7 +183,22 @@ void ScenarioBuilder::addModule(ScenarioSection& s) {
         info.DeviceErrorStatus = static_cast<std::int32_t>(*status);
     if (const auto upToDate = s.integer("up-to-date", INT32_MIN, INT32_MAX))
         info.ModuleUpToDate = static_cast<std::int32_t>(*upToDate);
+}
 
+void ScenarioBuilder::addModule(ScenarioSection& s) {
+    checkShuntChannel();
+    if (scenario_.buses.empty())
+        throw ScenarioFault(s.line(), "[module] before any [bus]");
+    BusSetup& bus = scenario_.buses.back();
+    if (bus.modules.size() == kMaxModules)
+        throw ScenarioFault(s.line(), "more than " + std::to_string(kMaxModules) + " modules on a bus");
+    const AmplifierType& type = amplifierTypeOf(s);
+    const auto busIndex = static_cast<u32>(scenario_.buses.size() - 1);
+    ModuleSetup module = defaultModule(type, busIndex, static_cast<u32>(bus.modules.size()));
+
+    readModuleChannels(s, type, module);
+    readModuleIdentity(s, module.info);
+    readModuleSettings(s, module.info);
     moduleType_ = &type;
     moduleHasChannelSections_ = false;
     bus.modules.push_back(std::move(module));
