@@ -129,14 +129,20 @@ int PlaceHeading(HDC dc, const ChartModel& chart, const ChartFonts& fonts, Chart
     const auto scaled = [&](int pixels) { return ScaledForDpi(pixels, fonts.dpi); };
     const RECT& bounds = layout.bounds;
     const int gap = scaled(kGap);
-    const TextMeasure caption(dc, fonts.caption);
+    // Each measure selects its font into the dc: the caption's is done with before the labels'.
+    int captionHeight = 0;
+    int captionWidth = 0;
+    {
+        const TextMeasure caption(dc, fonts.caption);
+        captionHeight = caption.Height();
+        captionWidth = caption.Width(WideFromAnsi(chart.Caption()));
+    }
     const TextMeasure labels(dc, fonts.labels);
     const int labelHeight = layout.labelHeight;
     const int unitWidth = labels.Width(WideFromAnsi(chart.Unit()));
     const int pausedWidth = labels.Width(kPausedMark);
-    layout.caption = {bounds.left, bounds.top + gap, bounds.right, bounds.top + gap + caption.Height()};
+    layout.caption = {bounds.left, bounds.top + gap, bounds.right, bounds.top + gap + captionHeight};
     const int width = bounds.right - bounds.left;
-    const int captionWidth = caption.Width(WideFromAnsi(chart.Caption()));
     const bool beside = std::max(unitWidth, pausedWidth) + 2 * gap <= (width - captionWidth) / 2;
     const int unitTop = beside ? layout.caption.bottom - labelHeight : layout.caption.bottom + scaled(kLineGap);
     const bool apart = unitWidth + pausedWidth + 3 * gap <= width;

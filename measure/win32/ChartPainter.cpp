@@ -1,6 +1,7 @@
 #include "measure/win32/ChartPainter.h"
 
 #include "base/win32/AnsiText.h"
+#include "base/win32/GdiObjects.h"
 #include "measure/ChartAxes.h"
 #include "measure/ChartPolyline.h"
 #include "measure/ChartTexts.h"
@@ -99,22 +100,18 @@ void DrawLegend(HDC dc, const ChartLayout& layout, const ChartModel& chart) {
     if (layout.legendEntries.empty()) {
         return;
     }
-    HBRUSH fill = CreateSolidBrush(kLegendBackground);
-    FillRect(dc, &layout.legend, fill);
-    DeleteObject(fill);
-    HBRUSH edge = CreateSolidBrush(kGrid);
-    FrameRect(dc, &layout.legend, edge);
-    DeleteObject(edge);
+    FillRect(dc, &layout.legend, OwnedGdiObject(CreateSolidBrush(kLegendBackground)).Brush());
+    FrameRect(dc, &layout.legend, OwnedGdiObject(CreateSolidBrush(kGrid)).Brush());
     const int lineHeight = layout.labelHeight;
     for (std::size_t i = 0; i < layout.legendEntries.size() && i < chart.Curves().size(); ++i) {
         const RECT& entry = layout.legendEntries[i];
         const int middle = (entry.top + entry.bottom) / 2;
-        HPEN pen = CreatePen(PS_SOLID, std::max(2, lineHeight / 6), CurveColour(i));
-        HGDIOBJ old = SelectObject(dc, pen);
-        MoveToEx(dc, entry.left, middle, nullptr);
-        LineTo(dc, std::min<LONG>(entry.left + layout.legendSwatch, entry.right), middle);
-        SelectObject(dc, old);
-        DeleteObject(pen);
+        {
+            const OwnedGdiObject pen(CreatePen(PS_SOLID, std::max(2, lineHeight / 6), CurveColour(i)));
+            const SelectedGdiObject selected(dc, pen.Get());
+            MoveToEx(dc, entry.left, middle, nullptr);
+            LineTo(dc, std::min<LONG>(entry.left + layout.legendSwatch, entry.right), middle);
+        }
         DrawChartText(dc, LegendText(chart.Curves()[i]),
                       {entry.left + layout.legendTextOffset, entry.top, entry.right, entry.bottom},
                       DT_LEFT | DT_TOP | DT_SINGLELINE | DT_END_ELLIPSIS);
@@ -123,8 +120,8 @@ void DrawLegend(HDC dc, const ChartLayout& layout, const ChartModel& chart) {
 
 void DrawGridAndLabels(HDC dc, const ChartLayout& layout, const ChartScales& scales) {
     const RECT& plot = layout.plot;
-    HPEN grid = CreatePen(PS_SOLID, layout.lineWidth, kGrid);
-    HGDIOBJ old = SelectObject(dc, grid);
+    const OwnedGdiObject grid(CreatePen(PS_SOLID, layout.lineWidth, kGrid));
+    const SelectedGdiObject selected(dc, grid.Get());
     const int width = plot.right - plot.left;
     for (const double tick : Ticks(scales.time)) {
         const int x = plot.left + static_cast<int>(std::lround(AxisPixel(scales.time, tick, width - 1)));
@@ -147,18 +144,13 @@ void DrawGridAndLabels(HDC dc, const ChartLayout& layout, const ChartScales& sca
                           DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
         }
     }
-    SelectObject(dc, old);
-    DeleteObject(grid);
 }
 
 void DrawFrame(HDC dc, const RECT& plot, int width) {
-    HPEN pen = CreatePen(PS_SOLID, width, kFrame);
-    HGDIOBJ oldPen = SelectObject(dc, pen);
-    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    const OwnedGdiObject pen(CreatePen(PS_SOLID, width, kFrame));
+    const SelectedGdiObject selectedPen(dc, pen.Get());
+    const SelectedGdiObject noFill(dc, GetStockObject(NULL_BRUSH));
     Rectangle(dc, plot.left - 1, plot.top - 1, plot.right + 1, plot.bottom + 1);
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
-    DeleteObject(pen);
 }
 
 // The hint (or why there are no points) in the middle of the plot, broken into lines
@@ -178,16 +170,16 @@ void PaintChartBackground(HDC dc, const ChartLayout& layout, const ChartModel& c
                           const ChartFonts& fonts) {
     const RECT& bounds = layout.bounds;
     const RECT& plot = layout.plot;
-    HBRUSH background = CreateSolidBrush(kBackground);
-    FillRect(dc, &bounds, background);
-    DeleteObject(background);
+    FillRect(dc, &bounds, OwnedGdiObject(CreateSolidBrush(kBackground)).Brush());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, kText);
 
-    HGDIOBJ oldFont = SelectObject(dc, fonts.caption);
-    DrawChartText(dc, WideFromAnsi(chart.Caption()), layout.caption,
-                  DT_CENTER | DT_TOP | DT_SINGLELINE | DT_END_ELLIPSIS);
-    SelectObject(dc, fonts.labels);
+    {
+        const SelectedGdiObject captionFont(dc, fonts.caption);
+        DrawChartText(dc, WideFromAnsi(chart.Caption()), layout.caption,
+                      DT_CENTER | DT_TOP | DT_SINGLELINE | DT_END_ELLIPSIS);
+    }
+    const SelectedGdiObject labelFont(dc, fonts.labels);
     DrawChartText(dc, WideFromAnsi(chart.Unit()), layout.unit, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_END_ELLIPSIS);
     if (chart.Paused()) {
         DrawChartText(dc, kPausedMark, layout.paused, DT_RIGHT | DT_TOP | DT_SINGLELINE | DT_END_ELLIPSIS);
@@ -205,7 +197,6 @@ void PaintChartBackground(HDC dc, const ChartLayout& layout, const ChartModel& c
             DrawChartText(dc, L"Time (s)", layout.timeTitle, DT_CENTER | DT_TOP | DT_SINGLELINE);
         }
     }
-    SelectObject(dc, oldFont);
 }
 
 void PaintChartCurve(const PixelImage& image, const ChartLayout& layout, const ChartModel& chart,
@@ -242,14 +233,13 @@ void PaintChartCursor(HDC dc, const PixelImage& image, const ChartLayout& layout
         DrawThick(image, {{x, plot.top}, {x, plot.bottom}}, kCursor, layout.lineWidth, true);
     }
     const std::wstring line = ChartReadOutText(chart);
-    HGDIOBJ oldFont = SelectObject(dc, fonts.labels);
+    const SelectedGdiObject labelFont(dc, fonts.labels);
     SetBkMode(dc, OPAQUE);
     SetBkColor(dc, kBackground);
     SetTextColor(dc, kText);
     const int gap = layout.labelGap;
     DrawChartText(dc, line, {plot.left + gap, plot.top + gap / 2, plot.right - gap, plot.bottom},
                   DT_LEFT | DT_TOP | DT_SINGLELINE | DT_END_ELLIPSIS);
-    SelectObject(dc, oldFont);
 }
 
 std::wstring ChartReadOutText(const ChartModel& chart) {
