@@ -1,12 +1,15 @@
 #include "CTarvex.h"
 
 #include "ExceptionBarrier.h"
+#include "LibraryCall.h"
+#include "RecordFields.h"
 #include "ResultMapping.h"
 #include "TarvexAuto.h"
 #include "TarvexAutoModule.h"
 #include "TarvexInvoke.h"
 #include "TarvexTypeInfo.h"
 #include "TextConversion.h"
+#include "ValueArrays.h"
 #include "device/TarvexLibrary.h"
 
 #include <algorithm>
@@ -26,154 +29,6 @@ struct CTarvex {
 CTarvex* impl_from_ITarvex(ITarvex* iface) { return CONTAINING_RECORD(iface, CTarvex, ITarvex_iface); }
 
 CTarvex* impl_from_IUnknown(IUnknown* iface) { return CONTAINING_RECORD(iface, CTarvex, IUnknown_inner); }
-
-// Most methods: one library call whose code becomes ulErrCode.
-template <typename Call>
-HRESULT CallLibrary(eErrors* errCode, Call call) {
-    if (!errCode)
-        return E_POINTER;
-    *errCode = MapResult(call());
-    return S_OK;
-}
-
-// A count output: preset to 0 and handed out as the library left it, also after a failure.
-template <typename Call>
-HRESULT QueryCount(ULONG* count, eErrors* errCode, Call call) {
-    if (!count || !errCode)
-        return E_POINTER;
-    tarvex::u32 value = 0;
-    *errCode = MapResult(call(&value));
-    *count = value;
-    return S_OK;
-}
-
-template <typename... Out>
-bool AllPresent(Out*... outputs) {
-    return ((outputs != nullptr) && ...);
-}
-
-BSTR RecordText(const char (&field)[tarvex::kRecordTextLength]) { return AnsiToBstr(field, sizeof field); }
-
-// The fields of a module record, in the record form and the long form alike; both texts or neither.
-template <typename Integer>
-bool WriteModuleFields(const tarvex::ModuleInf& info, Integer* nodeId, BSTR* serNo, BSTR* revNo, Integer* apType,
-                       Integer* deviceErrorStatus, Integer* moduleUpToDate, Integer* supplyVoltage,
-                       Integer* idsFilterFrequency, Integer* shuntChannel, float* shuntValue, float* filterFrequency) {
-    BSTR serNoText = RecordText(info.SerNo);
-    BSTR revNoText = RecordText(info.RevNo);
-    if (!serNoText || !revNoText) {
-        SysFreeString(serNoText);
-        SysFreeString(revNoText);
-        return false;
-    }
-    *nodeId = info.NodeId;
-    *serNo = serNoText;
-    *revNo = revNoText;
-    *apType = info.APType;
-    *deviceErrorStatus = info.DeviceErrorStatus;
-    *moduleUpToDate = info.ModuleUpToDate;
-    *supplyVoltage = info.IDSSupplyVoltage;
-    *idsFilterFrequency = info.IDSFilterFrequency;
-    *shuntChannel = info.ShuntChannel;
-    *shuntValue = info.ShuntValue;
-    *filterFrequency = info.FilterFrequency;
-    return true;
-}
-
-// The fields of a channel record, in the record form and the long form alike.
-template <typename Integer>
-bool WriteChannelFields(const tarvex::ChannelInf& info, Integer* sensorType, float* zeroValue, float* kFactor,
-                        float* bridgeFactor, float* endScale, BSTR* measureUnit, Integer* activeForMeasurement,
-                        Integer* setZeroLocked) {
-    BSTR unit = RecordText(info.MeasureUnit);
-    if (!unit)
-        return false;
-    *sensorType = info.IDSSensorType;
-    *zeroValue = info.ZeroValue;
-    *kFactor = info.KFactor;
-    *bridgeFactor = info.BridgeFactor;
-    *endScale = info.EndScale;
-    *measureUnit = unit;
-    *activeForMeasurement = info.ActiveForMeasurement;
-    *setZeroLocked = info.SetZeroLocked;
-    return true;
-}
-
-// A record fetched from the library: on ER_Ok its fields are written, and only then.
-template <typename Record, typename Fetch, typename Write>
-HRESULT FetchAndWrite(eErrors* code, Fetch fetch, Write write) {
-    Record info{};
-    *code = MapResult(fetch(&info));
-    if (*code != ER_Ok)
-        return S_OK;
-    return write(info) ? S_OK : E_OUTOFMEMORY;
-}
-
-template <typename Write>
-HRESULT FetchModuleFields(ULONG bus, ULONG module, eErrors* code, Write write) {
-    return FetchAndWrite<tarvex::ModuleInf>(
-        code, [&](tarvex::ModuleInf* info) { return tarvex::GetModuleInformation(bus, module, info); }, write);
-}
-
-template <typename Write>
-HRESULT FetchChannelFields(ULONG bus, ULONG module, ULONG channel, eErrors* code, Write write) {
-    return FetchAndWrite<tarvex::ChannelInf>(
-        code, [&](tarvex::ChannelInf* info) { return tarvex::GetChannelInformation(bus, module, channel, info); },
-        write);
-}
-
-// Value and status buffers of a GetValues call.
-struct ValueBuffers {
-    std::unique_ptr<float[]> values;
-    std::unique_ptr<tarvex::u8[]> stati;
-
-    // A value costs its real and its status here and a VARIANT in each of the two arrays:
-    // a count whose whole need passes the 2 GB of a 32-bit process can never be served,
-    // and its values must not leave the library only to be lost.
-    static constexpr std::uint64_t kBytesPerValue = sizeof(float) + sizeof(tarvex::u8) + 2 * sizeof(VARIANT);
-    static constexpr ULONG kMaxCount = static_cast<ULONG>((std::uint64_t{1} << 31) / kBytesPerValue);
-
-    bool Allocate(ULONG count) {
-        if (count > kMaxCount)
-            return false;
-        values.reset(new (std::nothrow) float[count]);
-        stati.reset(new (std::nothrow) tarvex::u8[count]);
-        return values && stati;
-    }
-};
-
-template <typename Put>
-HRESULT FillVariantArray(SAFEARRAY* array, ULONG count, Put put) {
-    VARIANT* elements = nullptr;
-    const HRESULT hr = SafeArrayAccessData(array, reinterpret_cast<void**>(&elements));
-    if (FAILED(hr))
-        return hr;
-    for (ULONG i = 0; i < count; ++i)
-        put(elements[i], i);
-    return SafeArrayUnaccessData(array);
-}
-
-// A one-dimensional array of count VARIANTs from index 0, filled by put; null with the
-// failure in *hr.
-template <typename Put>
-SAFEARRAY* VariantArray(ULONG count, Put put, HRESULT* hr) {
-    SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 0, count);
-    if (!array) {
-        *hr = E_OUTOFMEMORY;
-        return nullptr;
-    }
-    *hr = FillVariantArray(array, count, put);
-    if (FAILED(*hr)) {
-        SafeArrayDestroy(array);
-        return nullptr;
-    }
-    return array;
-}
-
-void StoreArray(VARIANT* out, SAFEARRAY* array) {
-    out->vt = VT_ARRAY | VT_VARIANT;
-    out->parray = array;
-}
 
 // IUnknown, non-delegating
 
