@@ -14,6 +14,8 @@ constexpr wchar_t kTextViewClass[] = L"TarvexTextView";
 
 enum MenuCommand : UINT { kCopyCommand = 1, kSelectAllCommand };
 
+constexpr UINT kTakePendingClear = WM_APP;
+
 bool KeyDown(int key) { return GetKeyState(key) < 0; }
 
 SCROLLINFO ScrollInfo(UINT mask) {
@@ -45,8 +47,12 @@ void TextView::SetText(const std::string& text) {
         return;
     }
     if (text.empty()) {
+        // A message of its own brings the empty text, unless the poll's lines come first;
+        // an invalidation would repaint every line at each poll.
+        if (!pendingClear_) {
+            PostMessageW(window_, kTakePendingClear, 0, 0);
+        }
         pendingClear_ = true;
-        InvalidateRect(window_, nullptr, FALSE);  // its paint, or any message before it, takes the empty text
         return;
     }
     pendingClear_ = false;
@@ -523,6 +529,8 @@ LRESULT TextView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(font_);
+    case kTakePendingClear:
+        return 0;  // taken above
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(model_.Text().size());
     case WM_GETTEXT: {
