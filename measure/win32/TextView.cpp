@@ -2,6 +2,8 @@
 
 #include "base/win32/Clipboard.h"
 
+#include <uxtheme.h>
+#include <vsstyle.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -15,6 +17,9 @@ constexpr wchar_t kTextViewClass[] = L"TarvexTextView";
 enum MenuCommand : UINT { kCopyCommand = 1, kSelectAllCommand };
 
 constexpr UINT kTakePendingClear = WM_APP;
+
+// The text stands off the border by a pixel all round, and shows only whole lines, as in an edit.
+constexpr int kInset = 1;
 
 bool KeyDown(int key) { return GetKeyState(key) < 0; }
 
@@ -92,10 +97,14 @@ void TextView::OnSetFont(HFONT font) {
     HGDIOBJ previous = SelectObject(dc, font_ != nullptr ? font_ : GetStockObject(SYSTEM_FONT));
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
+    // The average width of the letters, rounded, as dialog units and an edit's margins take it.
+    constexpr wchar_t kLetters[] = L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    SIZE letters{};
+    GetTextExtentPoint32W(dc, kLetters, 52, &letters);
     SelectObject(dc, previous);
     ReleaseDC(window_, dc);
-    charWidth_ = std::max<int>(1, metrics.tmAveCharWidth);
-    margin_ = std::max(1, charWidth_ / 2);  // as an edit's margins go with its font
+    charWidth_ = std::max<int>(1, (letters.cx / 26 + 1) / 2);
+    margin_ = kInset + charWidth_ / 2;  // as a read-only edit's margins go with its font
     model_.SetMetrics(
         [this](wchar_t character) {
             HDC measuring = GetDC(window_);
@@ -110,10 +119,46 @@ void TextView::OnSetFont(HFONT font) {
     OnSize();
 }
 
+// The border as the visual style draws a read-only edit's, when a style is on.
+void TextView::OnNcPaint(HRGN region) {
+    HRGN clip = region;
+    if (theme_ != nullptr) {
+        RECT bounds{};
+        GetWindowRect(window_, &bounds);
+        const int edgeX = GetSystemMetrics(SM_CXEDGE);
+        const int edgeY = GetSystemMetrics(SM_CYEDGE);
+        // What the default painting gets (the scroll bars) leaves the border out.
+        clip = CreateRectRgn(bounds.left + edgeX, bounds.top + edgeY, bounds.right - edgeX, bounds.bottom - edgeY);
+        if (region != reinterpret_cast<HRGN>(1)) {
+            CombineRgn(clip, clip, region, RGN_AND);
+        }
+        OffsetRect(&bounds, -bounds.left, -bounds.top);
+        HDC dc = GetWindowDC(window_);
+        ExcludeClipRect(dc, edgeX, edgeY, bounds.right - edgeX, bounds.bottom - edgeY);
+        if (IsThemeBackgroundPartiallyTransparent(theme_, EP_EDITTEXT, ETS_READONLY)) {
+            DrawThemeParentBackground(window_, dc, &bounds);
+        }
+        DrawThemeBackground(theme_, dc, EP_EDITTEXT, ETS_READONLY, &bounds, nullptr);
+        ReleaseDC(window_, dc);
+    }
+    DefaultHandling(WM_NCPAINT, reinterpret_cast<WPARAM>(clip), 0);
+    if (clip != region) {
+        DeleteObject(clip);
+    }
+}
+
+void TextView::OpenTheme() {
+    if (theme_ != nullptr) {
+        CloseThemeData(theme_);
+    }
+    theme_ = OpenThemeData(window_, L"Edit");
+}
+
 void TextView::OnSize() {
     RECT client{};
     GetClientRect(window_, &client);
-    model_.SetViewSize(static_cast<std::size_t>(client.bottom / model_.LineHeight()), client.right - 2 * Margin());
+    model_.SetViewSize(static_cast<std::size_t>(std::max(0L, client.bottom - 2 * kInset) / model_.LineHeight()),
+                       client.right - 2 * Margin());
     UpdateScrollBars();
     UpdateCaret();
     InvalidateRect(window_, nullptr, FALSE);
@@ -134,19 +179,22 @@ void TextView::OnPaint() {
     RECT client{};
     GetClientRect(window_, &client);
     const int height = model_.LineHeight();
-    int top = paint.rcPaint.top / height * height;
-    for (std::size_t line = model_.FirstLine() + static_cast<std::size_t>(top / height);
-         line < model_.LineCount() && top < paint.rcPaint.bottom; ++line, top += height) {
+    const std::size_t firstRow = static_cast<std::size_t>(std::max(0L, paint.rcPaint.top - kInset) / height);
+    const std::size_t endLine = std::min(model_.LineCount(), model_.FirstLine() + model_.ViewLines());
+    int top = kInset + static_cast<int>(firstRow) * height;
+    for (std::size_t line = model_.FirstLine() + firstRow; line < endLine && top < paint.rcPaint.bottom;
+         ++line, top += height) {
         const RECT row{std::max<int>(Margin(), paint.rcPaint.left), top,
                        std::min<int>(client.right - Margin(), paint.rcPaint.right), top + height};
         if (row.left < row.right) {
             PaintLine(dc, line, row, text, background);
         }
     }
+    const RECT above{0, 0, client.right, kInset};
     const RECT below{0, top, client.right, client.bottom};
     const RECT left{0, 0, Margin(), top};
     const RECT right{client.right - Margin(), 0, client.right, top};
-    for (const RECT& part : {below, left, right}) {
+    for (const RECT& part : {above, below, left, right}) {
         FillRect(dc, &part, brush);
     }
     SelectObject(dc, previousFont);
@@ -251,7 +299,8 @@ void TextView::OnMouseDown(LPARAM point, bool extend) {
     SetCapture(window_);
     selecting_ = true;
     const Snapshot before = Now();
-    model_.PlaceCaretAt(GET_X_LPARAM(point) - Margin(), GET_Y_LPARAM(point), extend);
+    const POINT at = TextPoint(point);
+    model_.PlaceCaretAt(at.x, at.y, extend);
     ShowChangesSince(before);
 }
 
@@ -260,7 +309,8 @@ void TextView::OnMouseMove(LPARAM point) {
         return;
     }
     const Snapshot before = Now();
-    model_.PlaceCaretAt(GET_X_LPARAM(point) - Margin(), GET_Y_LPARAM(point), true);
+    const POINT at = TextPoint(point);
+    model_.PlaceCaretAt(at.x, at.y, true);
     ShowChangesSince(before);
 }
 
@@ -400,7 +450,7 @@ void TextView::ShowChangesSince(const Snapshot& before) {
 
 void TextView::InvalidateLines(std::size_t first, std::size_t end, int fromX) {
     const std::size_t shownFirst = std::max(first, model_.FirstLine());
-    const std::size_t shownEnd = std::min(end, model_.FirstLine() + model_.ViewLines() + 1);
+    const std::size_t shownEnd = std::min(end, model_.FirstLine() + model_.ViewLines());
     if (shownFirst >= shownEnd) {
         return;
     }
@@ -408,8 +458,8 @@ void TextView::InvalidateLines(std::size_t first, std::size_t end, int fromX) {
     GetClientRect(window_, &client);
     const int height = model_.LineHeight();
     const int left = fromX > 0 ? std::max(0, Margin() + fromX - model_.ScrollX()) : 0;
-    const RECT rows{left, static_cast<int>(shownFirst - model_.FirstLine()) * height, client.right,
-                    static_cast<int>(shownEnd - model_.FirstLine()) * height};
+    const RECT rows{left, kInset + static_cast<int>(shownFirst - model_.FirstLine()) * height, client.right,
+                    kInset + static_cast<int>(shownEnd - model_.FirstLine()) * height};
     InvalidateRect(window_, &rows, FALSE);
 }
 
@@ -440,7 +490,12 @@ void TextView::UpdateScrollBars() {
 
 POINT TextView::ClientPointOf(TextPosition position) {
     const auto row = static_cast<std::ptrdiff_t>(position.line) - static_cast<std::ptrdiff_t>(model_.FirstLine());
-    return {Margin() + model_.ColumnX(position) - model_.ScrollX(), static_cast<int>(row) * model_.LineHeight()};
+    return {Margin() + model_.ColumnX(position) - model_.ScrollX(),
+            kInset + static_cast<int>(row) * model_.LineHeight()};
+}
+
+POINT TextView::TextPoint(LPARAM clientPoint) const {
+    return {GET_X_LPARAM(clientPoint) - Margin(), GET_Y_LPARAM(clientPoint) - kInset};
 }
 
 void TextView::UpdateCaret() {
@@ -510,7 +565,8 @@ LRESULT TextView::EditMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return MAKELRESULT(static_cast<WORD>(at.x), static_cast<WORD>(at.y));
     }
     case EM_CHARFROMPOS: {
-        const TextPosition hit = model_.PositionAt(GET_X_LPARAM(lParam) - Margin(), GET_Y_LPARAM(lParam));
+        const POINT at = TextPoint(lParam);
+        const TextPosition hit = model_.PositionAt(at.x, at.y);
         return MAKELRESULT(Low16(offsetOf(hit)), Low16(hit.line));
     }
     default:
@@ -529,6 +585,19 @@ LRESULT TextView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(font_);
+    case WM_CREATE:
+    case WM_THEMECHANGED:
+        OpenTheme();
+        return 0;
+    case WM_NCPAINT:
+        OnNcPaint(reinterpret_cast<HRGN>(wParam));
+        return 0;
+    case WM_DESTROY:
+        if (theme_ != nullptr) {
+            CloseThemeData(theme_);
+            theme_ = nullptr;
+        }
+        return 0;
     case kTakePendingClear:
         return 0;  // taken above
     case WM_GETTEXTLENGTH:
@@ -570,7 +639,8 @@ LRESULT TextView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_LBUTTONDBLCLK: {
         const Snapshot before = Now();
-        model_.SelectWordAt(model_.PositionAt(GET_X_LPARAM(lParam) - Margin(), GET_Y_LPARAM(lParam)));
+        const POINT at = TextPoint(lParam);
+        model_.SelectWordAt(model_.PositionAt(at.x, at.y));
         ShowChangesSince(before);
         return 0;
     }

@@ -16,6 +16,8 @@
 
 #include <windows.h>
 
+#include <uxtheme.h>
+
 #include <string>
 #include <vector>
 
@@ -34,6 +36,8 @@ private:
     void TakePendingClear();
 
     void OnSetFont(HFONT font);
+    void OpenTheme();
+    void OnNcPaint(HRGN region);
     void OnSize();
     void OnPaint();
     void PaintLine(HDC dc, std::size_t line, const RECT& row, COLORREF text, COLORREF background);
@@ -61,10 +65,12 @@ private:
     void UpdateScrollBars();
     void UpdateCaret();
     POINT ClientPointOf(TextPosition position);
+    POINT TextPoint(LPARAM clientPoint) const;  // from the client area's to the text's top left
     int Margin() const { return margin_; }
 
     TextViewModel model_;
     HFONT font_ = nullptr;
+    HTHEME theme_ = nullptr;
     int margin_ = 1;
     int charWidth_ = 1;  // the font's average, a step of sideways scrolling
     bool focused_ = false;
