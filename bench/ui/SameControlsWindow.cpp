@@ -4,6 +4,8 @@
 // three panes' windows with the system tree (as many nodes as the command line says), a
 // multi-line edit for the values, and a plain child for the chart with the time window's
 // group box, label and field below it.
+#include "AnchorWindow.h"
+
 #include <windows.h>
 
 #include <commctrl.h>
@@ -82,29 +84,7 @@ void AddTree(HWND pane, int nodes) {
     }
 }
 
-LRESULT CALLBACK SameControlsProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_DESTROY) {
-        PostQuitMessage(0);
-        return 0;
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-}  // namespace
-
-int WINAPI wWinMain(HINSTANCE thisInstance, HINSTANCE, PWSTR commandLine, int showCommand) {
-    instance = thisInstance;
-    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&controls);
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = SameControlsProc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    windowClass.lpszClassName = L"SameControlsWindow";
-    RegisterClassW(&windowClass);
-    HWND window = CreateWindowExW(0, L"SameControlsWindow", L"Same controls", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, 1100, 760, nullptr, nullptr, instance, nullptr);
+void MakeChildren(HWND window, int nodes) {
     AddMenuBar(window);
     AddCommandBar(window);
     AddStatusBar(window);
@@ -116,7 +96,7 @@ int WINAPI wWinMain(HINSTANCE thisInstance, HINSTANCE, PWSTR commandLine, int sh
         const RECT& place = places[pane];
         MoveWindow(panes[pane], place.left, place.top, place.right - place.left, place.bottom - place.top, FALSE);
     }
-    AddTree(Child(L"STATIC", L"", 0, panes[0]), static_cast<int>(std::wcstol(commandLine, nullptr, 10)));
+    AddTree(Child(L"STATIC", L"", 0, panes[0]), nodes);
     HWND values = Child(L"EDIT", L"", WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL,
                         Child(L"STATIC", L"", 0, panes[1]), WS_EX_CLIENTEDGE);
     MoveWindow(values, 0, 20, 770, 230, FALSE);
@@ -126,11 +106,15 @@ int WINAPI wWinMain(HINSTANCE thisInstance, HINSTANCE, PWSTR commandLine, int sh
     HWND group = Child(L"BUTTON", L"x-Axis", BS_GROUPBOX, graph);
     Child(L"STATIC", L"Time window (s)", 0, group);
     Child(L"EDIT", L"10", ES_AUTOHSCROLL, group, WS_EX_CLIENTEDGE);
-    ShowWindow(window, showCommand);
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-    return 0;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE thisInstance, HINSTANCE, PWSTR commandLine, int showCommand) {
+    instance = thisInstance;
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+    const int nodes = static_cast<int>(std::wcstol(commandLine, nullptr, 10));
+    return bench::RunAnchorWindow(instance, L"SameControlsWindow", COLOR_BTNFACE, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                                  showCommand, [nodes](HWND window) { MakeChildren(window, nodes); });
 }
