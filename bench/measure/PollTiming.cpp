@@ -80,30 +80,52 @@ private:
 };
 
 // The poll while all channels are recorded into a file of the temporary folder, against
-// the poll alone and the least that writing the values takes.
-void RecordWhilePolling(const std::function<void()>& poll, const bench::Timings& alone, int channels) {
+// the poll alone and the least that writing the values takes: the three in turns of ten,
+// so that a change of the machine's load falls on all three alike. A recording starts
+// anew for each turn, its first polls untimed (they write no rows yet).
+void RecordWhilePolling(const std::function<void()>& poll, int channels) {
+    constexpr int kTurns = 10;
+    constexpr int kPollsPerTurn = 10;
     const std::filesystem::path path = TemporaryFile(L"tarvex-poll-timing.csv");
-    diag::RecordingFiles files;
-    if (!diag::Main_StartRecording(files, path, "", "")) {
-        std::printf("cannot record into %ls\n", path.c_str());
-        return;
-    }
-    const bench::Timings recording =
-        bench::PrintTimings("  the same while recording every channel into a file", 100, poll);
-    diag::Main_StopRecording();
     const std::filesystem::path leastPath = TemporaryFile(L"tarvex-poll-timing-to-chars.csv");
-    bench::Timings least;
+    std::vector<double> alone;
+    std::vector<double> recording;
+    std::vector<double> least;
     {
         ToCharsRows rows(leastPath, channels);
-        rows.NextValues();
-        least = bench::PrintTimings(
-            "  the same values by std::to_chars and one write", 100, [&] { rows.Write(); }, [&] { rows.NextValues(); });
+        for (int turn = 0; turn < kTurns; ++turn) {
+            for (int run = 0; run < kPollsPerTurn; ++run) {
+                alone.push_back(bench::MillisecondsOf(poll));
+            }
+            diag::RecordingFiles files;
+            if (!diag::Main_StartRecording(files, path, "", "")) {
+                std::printf("cannot record into %ls\n", path.c_str());
+                return;
+            }
+            poll();
+            poll();
+            for (int run = 0; run < kPollsPerTurn; ++run) {
+                recording.push_back(bench::MillisecondsOf(poll));
+            }
+            diag::Main_StopRecording();
+            for (int run = 0; run < kPollsPerTurn; ++run) {
+                rows.NextValues();
+                least.push_back(bench::MillisecondsOf([&] { rows.Write(); }));
+            }
+        }
     }
-    const double added = recording.median - alone.median;
+    const int runs = kTurns * kPollsPerTurn;
+    const bench::Timings without = bench::Summarised(alone);
+    const bench::Timings with = bench::Summarised(recording);
+    const bench::Timings toChars = bench::Summarised(least);
+    bench::PrintTimings("  the same poll, in turns with the two below", runs, without);
+    bench::PrintTimings("  the same while recording every channel into a file", runs, with);
+    bench::PrintTimings("  the same values by std::to_chars and one write", runs, toChars);
+    const double added = with.median - without.median;
     std::printf(
         "  recording adds %.3f ms per poll: %.2fx the std::to_chars rows and write (aim <= 1.2x), "
         "%.2f ns per value\n",
-        added, added / least.median, added * 1e6 / (channels * bench::kValuesPerPoll));
+        added, added / toChars.median, added * 1e6 / (channels * bench::kValuesPerPoll));
     std::error_code ignored;
     for (const auto& file : {path, diag::RecordingInfoPath(path), leastPath}) {
         std::filesystem::remove(file, ignored);
@@ -145,7 +167,7 @@ void TimeBus(int modules, HWND frame, HWND valueList) {
         "%.3f us without the value list, the value list's repaint %.3f us\n",
         shown.median / without.median, MicrosecondsPerChannel(shown, channels),
         MicrosecondsPerChannel(without, channels), MicrosecondsPerChannel(listRepaint, channels));
-    RecordWhilePolling(poll, without, channels);
+    RecordWhilePolling(poll, channels);
     diag::PumpPendingMessages();
 }
 
