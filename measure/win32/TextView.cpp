@@ -248,7 +248,7 @@ void TextView::PaintSelection(HDC dc, std::size_t line, const RECT& row) {
                 static_cast<UINT>(to - from), dx_.data() + from);
 }
 
-void TextView::OnKeyDown(WPARAM key) {
+bool TextView::OnKeyDown(WPARAM key) {
     const bool control = KeyDown(VK_CONTROL);
     const bool shift = KeyDown(VK_SHIFT);
     const Snapshot before = Now();
@@ -289,9 +289,10 @@ void TextView::OnKeyDown(WPARAM key) {
         }
         break;
     default:
-        return;
+        return false;  // the menu key and the others go on to the default handling
     }
     ShowChangesSince(before);
+    return true;
 }
 
 void TextView::OnMouseDown(LPARAM point, bool extend) {
@@ -632,8 +633,7 @@ LRESULT TextView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_KEYDOWN:
-        OnKeyDown(wParam);
-        return 0;
+        return OnKeyDown(wParam) ? 0 : DefaultHandling(message, wParam, lParam);
     case WM_LBUTTONDOWN:
         OnMouseDown(lParam, (wParam & MK_SHIFT) != 0);
         return 0;

@@ -42,7 +42,7 @@ private:
     void OnPaint();
     void PaintLine(HDC dc, std::size_t line, const RECT& row, COLORREF text, COLORREF background);
     void PaintSelection(HDC dc, std::size_t line, const RECT& row);
-    void OnKeyDown(WPARAM key);
+    bool OnKeyDown(WPARAM key);  // false for a key it leaves alone
     void OnMouseDown(LPARAM point, bool extend);
     void OnMouseMove(LPARAM point);
     void OnWheel(int delta, bool sideways);

@@ -548,7 +548,8 @@ TEST_F(ValueListText, WheelAndScrollBarsScrollBothWays) {
 
     const int arrow = GetSystemMetrics(SM_CXVSCROLL);
     e2e::Click(OnList({client.right + arrow / 2, client.bottom - arrow / 2}), e2e::MouseButton::Left);
-    program.WaitUntil([&] { return FirstLine() == 1; }, 5s, "a line down by the bar's arrow");
+    // A line, or more when the button stayed down into the arrow's repeat (a loaded machine).
+    program.WaitUntil([&] { return FirstLine() >= 1; }, 5s, "lines down by the bar's arrow");
 
     const auto lineStartX = [&] { return static_cast<short>(LOWORD(Ask(EM_POSFROMCHAR, Ask(EM_LINEINDEX, 1)))); };
     const short before = lineStartX();
