@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwctype>
 #include <limits>
+#include <type_traits>
 
 namespace diag {
 
@@ -96,7 +97,7 @@ std::wstring_view TextViewModel::Line(std::size_t line) const {
 }
 
 int TextViewModel::CharWidth(wchar_t character) {
-    const auto index = static_cast<std::size_t>(character);
+    const std::size_t index = static_cast<std::make_unsigned_t<wchar_t>>(character);
     if (index >= charWidths_.size()) {
         return measureChar_(character);
     }

@@ -17,7 +17,11 @@ namespace diag {
 struct TextPosition {
     std::size_t line = 0;
     std::size_t column = 0;  // characters from the line's start
-    auto operator<=>(const TextPosition&) const = default;
+    bool operator==(const TextPosition& other) const { return line == other.line && column == other.column; }
+    bool operator!=(const TextPosition& other) const { return !(*this == other); }
+    bool operator<(const TextPosition& other) const {
+        return line < other.line || (line == other.line && column < other.column);
+    }
 };
 
 enum class CaretMove {
