@@ -21,12 +21,12 @@ void ReportEscapedException(HWND window) {
 
 }  // namespace
 
-bool WindowBase::RegisterBoundClass(const wchar_t* className, int background) {
+bool WindowBase::RegisterBoundClass(const wchar_t* className, int background, UINT style) {
     WNDCLASSW existing{};
     if (GetClassInfoW(GetModuleHandleW(nullptr), className, &existing)) {
         return existing.lpfnWndProc == WindowProcedure;
     }
-    return RegisterWindowClass(className, WindowProcedure, background);
+    return RegisterWindowClass(className, WindowProcedure, background, style);
 }
 
 HWND WindowBase::CreateBound(DWORD exStyle, const wchar_t* className, const wchar_t* name, DWORD style, HWND parent,

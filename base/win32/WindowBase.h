@@ -18,7 +18,7 @@ public:
 protected:
     // A window class whose messages go to the bound objects; registering it again
     // is no failure.
-    static bool RegisterBoundClass(const wchar_t* className, int background);
+    static bool RegisterBoundClass(const wchar_t* className, int background, UINT style = 0);
     // CreateWindowExW with this object bound: window_ is set from WM_NCCREATE on.
     HWND CreateBound(DWORD exStyle, const wchar_t* className, const wchar_t* name, DWORD style, HWND parent, HMENU menu,
                      int x = 0, int y = 0, int width = 0, int height = 0);

@@ -2,8 +2,9 @@
 
 namespace diag {
 
-bool RegisterWindowClass(const wchar_t* name, WNDPROC procedure, int background) {
+bool RegisterWindowClass(const wchar_t* name, WNDPROC procedure, int background, UINT style) {
     WNDCLASSW windowClass{};
+    windowClass.style = style;
     windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);

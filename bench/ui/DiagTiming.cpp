@@ -1,9 +1,12 @@
 // tarvexdiag_timing: figures of tarvexdiag under Wine.
-//  - bring-up of a bus with 64 modules of 10 channels (about 5,200 nodes) inside this
-//    process, with the program's real windows and tree control, the library's waits
-//    taken out (the bus is ready at the first poll and the pauses return at once);
-//  - start-up to the idle window, and the working set with that 5,200-node tree,
-//    each against a minimal Win32 window program in the same prefix.
+//  - bring-up of a bus with 64 and with 127 modules of 10 channels (about 5,200 and
+//    10,300 nodes) inside this process, with the program's real windows and tree
+//    control, the library's waits taken out (the bus is ready at the first poll and the
+//    pauses return at once);
+//  - start-up to the idle window, and the working set with those trees, each against
+//    two programs in the same prefix: a minimal Win32 window program, and one that
+//    creates the same standard controls in the same arrangement, its tree holding as
+//    many nodes (same_controls_window).
 #include "DiagDriver.h"
 #include "base/Progress.h"
 #include "base/win32/MessagePump.h"
@@ -29,9 +32,11 @@ using namespace std::chrono_literals;
 
 constexpr int kRuns = 5;
 
-std::string SixtyFourModules(int initTimeMs) {
+constexpr int kModuleCounts[] = {64, 127};
+
+std::string ModulesScenario(int modules, int initTimeMs) {
     std::string text = "[bus]\nnet = CAN1 Timing\ninit-time-ms = " + std::to_string(initTimeMs) + "\n";
-    for (int module = 0; module < 64; ++module) {
+    for (int module = 0; module < modules; ++module) {
         text += "[module]\ntype = RM-240\n";
     }
     return text;
@@ -52,10 +57,15 @@ std::wstring ScenarioFile(const wchar_t* name, const std::string& text) {
     return path;
 }
 
+std::wstring ScenarioName(int modules, const wchar_t* tail = L"") {
+    return L"timing-" + std::to_wstring(modules) + L"-modules" + tail + L".txt";
+}
+
 // The bring-up as the "Scan" command runs it, until the tree has painted.
-void BringUpInProcess() {
+void BringUpInProcess(int modules) {
     // The library reads its scenario through the C runtime's copy of the environment.
-    _wputenv_s(L"TARVEX_SIM_SCENARIO", ScenarioFile(L"timing-64-modules.txt", SixtyFourModules(0)).c_str());
+    _wputenv_s(L"TARVEX_SIM_SCENARIO",
+               ScenarioFile(ScenarioName(modules).c_str(), ModulesScenario(modules, 0)).c_str());
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
     diag::FrmMain form;
@@ -79,13 +89,17 @@ void BringUpInProcess() {
         return times;
     };
     const std::vector<double> times = bringUps();
+    const int channels = modules * 10;
     std::printf(
-        "bring-up of 64 modules x 10 channels (%d nodes), program's own time: median %.1f ms, "
-        "best %.1f ms of %d runs (%d library waits skipped; aim <= 100 ms)\n",
-        diag::TheSystemTree.Count(), Median(times), *std::min_element(times.begin(), times.end()), kRuns, pauses);
+        "bring-up of %d modules x 10 channels (%d nodes), program's own time: median %.1f ms, "
+        "best %.1f ms of %d runs, %.1f us per channel (%d library waits skipped; aim <= 100 ms at 64 modules)\n",
+        modules, diag::TheSystemTree.Count(), Median(times), *std::min_element(times.begin(), times.end()), kRuns,
+        Median(times) * 1000 / channels, pauses);
     // The same without a view: what the model and the library calls take alone.
     diag::TheSystemTree.SetView(nullptr);
-    std::printf("  of which without the tree control (model and library calls): median %.1f ms\n", Median(bringUps()));
+    const double alone = Median(bringUps());
+    std::printf("  of which without the tree control (model and library calls): median %.1f ms, %.1f us per channel\n",
+                alone, alone * 1000 / channels);
     DestroyWindow(window);
     diag::PumpPendingMessages();
 }
@@ -117,10 +131,27 @@ HWND VisibleWindowOf(DWORD processId) {
     return search.found;
 }
 
+BOOL CALLBACK FindTree(HWND window, LPARAM found) {
+    wchar_t name[64] = L"";
+    GetClassNameW(window, name, 64);
+    if (std::wstring(name) == WC_TREEVIEWW) {
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The nodes of the tree control in a program's window.
+int TreeNodeCount(HWND window) {
+    HWND tree = nullptr;
+    EnumChildWindows(window, FindTree, reinterpret_cast<LPARAM>(&tree));
+    return tree == nullptr ? 0 : static_cast<int>(SendMessageW(tree, TVM_GETCOUNT, 0, 0));
+}
+
 // From CreateProcess to a visible window of a process that waits for input.
-Started StartToIdle(const std::wstring& program) {
+Started StartToIdle(const std::wstring& program, const std::wstring& arguments = L"") {
     Started started;
-    std::wstring commandLine = L"\"" + program + L"\"";
+    std::wstring commandLine = L"\"" + program + L"\" " + arguments;
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     const auto start = Clock::now();
@@ -154,48 +185,69 @@ void End(Started& started) {
     CloseHandle(started.process.hProcess);
 }
 
-void StartUpAgainstMinimal() {
+void StartUpAgainstTheAnchors() {
     SetEnvironmentVariableW(L"TARVEX_SIM_SCENARIO", nullptr);  // the built-in hardware
     const std::wstring folder = e2e::BinaryFolder();
     std::vector<double> program;
     std::vector<double> minimal;
+    std::vector<double> same;
     SIZE_T minimalWorkingSet = 0;
+    int nodes = 0;
     for (int run = 0; run < kRuns; ++run) {
         Started diag = StartToIdle(folder + L"\\tarvexdiag.exe");
         program.push_back(diag.milliseconds);
+        nodes = TreeNodeCount(VisibleWindowOf(diag.process.dwProcessId));
         End(diag);
         Started least = StartToIdle(folder + L"\\minimal_window.exe");
         minimal.push_back(least.milliseconds);
         minimalWorkingSet = WorkingSet(least.process.hProcess);
         End(least);
+        Started controls = StartToIdle(folder + L"\\same_controls_window.exe", std::to_wstring(nodes));
+        same.push_back(controls.milliseconds);
+        End(controls);
     }
-    const double ratio = Median(program) / Median(minimal);
     std::printf(
-        "start-up to the idle window: tarvexdiag median %.0f ms, minimal window program %.0f ms: "
-        "%.2fx (aim <= 1.5x)\n",
-        Median(program), Median(minimal), ratio);
+        "start-up to the idle window (%d runs, interleaved): tarvexdiag median %.0f ms (%.0f-%.0f), "
+        "same-controls program (%d nodes) %.0f ms (%.0f-%.0f): %.2fx (aim <= 1.15x); "
+        "minimal window program %.0f ms (%.0f-%.0f): %.2fx\n",
+        kRuns, Median(program), *std::min_element(program.begin(), program.end()),
+        *std::max_element(program.begin(), program.end()), nodes, Median(same),
+        *std::min_element(same.begin(), same.end()), *std::max_element(same.begin(), same.end()),
+        Median(program) / Median(same), Median(minimal), *std::min_element(minimal.begin(), minimal.end()),
+        *std::max_element(minimal.begin(), minimal.end()), Median(program) / Median(minimal));
 
-    e2e::ProgramFolder here{folder, true, true};
-    e2e::DiagDriver big(here, ScenarioFile(L"timing-64-modules-waits.txt", SixtyFourModules(300)));
-    big.WaitForWindow();
-    big.SelectNode(L"Bus: 0");
-    big.Click(diag::CMD_SCAN);
-    big.WaitForStateText(L" State: Bus Ready For Measurement");
-    const SIZE_T programWorkingSet = WorkingSet(big.Process());
-    std::printf(
-        "working set with the 5,200-node tree: tarvexdiag %.1f MB, minimal window program %.1f MB: "
-        "%.2fx (aim <= 1.5x)\n",
-        programWorkingSet / 1048576.0, minimalWorkingSet / 1048576.0,
-        static_cast<double>(programWorkingSet) / static_cast<double>(minimalWorkingSet));
-    big.Close();
+    for (const int modules : kModuleCounts) {
+        e2e::ProgramFolder here{folder, true, true};
+        e2e::DiagDriver big(here,
+                            ScenarioFile(ScenarioName(modules, L"-waits").c_str(), ModulesScenario(modules, 300)));
+        big.WaitForWindow();
+        big.SelectNode(L"Bus: 0");
+        big.Click(diag::CMD_SCAN);
+        big.WaitForStateText(L" State: Bus Ready For Measurement");
+        const SIZE_T programWorkingSet = WorkingSet(big.Process());
+        const int treeNodes = TreeNodeCount(big.MainWindow());
+        big.Close();
+        Started controls = StartToIdle(folder + L"\\same_controls_window.exe", std::to_wstring(treeNodes));
+        const SIZE_T sameWorkingSet = WorkingSet(controls.process.hProcess);
+        End(controls);
+        const auto megabytes = [](SIZE_T bytes) { return static_cast<double>(bytes) / 1048576.0; };
+        std::printf(
+            "working set with the %d-node tree of %d modules: tarvexdiag %.1f MB, same-controls program %.1f MB: "
+            "%.2fx (aim <= 1.15x); minimal window program %.1f MB: %.2fx\n",
+            treeNodes, modules, megabytes(programWorkingSet), megabytes(sameWorkingSet),
+            megabytes(programWorkingSet) / megabytes(sameWorkingSet), megabytes(minimalWorkingSet),
+            megabytes(programWorkingSet) / megabytes(minimalWorkingSet));
+    }
 }
 
 }  // namespace
 
 int wmain() {
     try {
-        BringUpInProcess();
-        StartUpAgainstMinimal();
+        for (const int modules : kModuleCounts) {
+            BringUpInProcess(modules);
+        }
+        StartUpAgainstTheAnchors();
         return 0;
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "tarvexdiag_timing: %s\n", failure.what());

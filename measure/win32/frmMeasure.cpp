@@ -1,6 +1,5 @@
 #include "measure/win32/frmMeasure.h"
 
-#include "base/win32/AnsiText.h"
 #include "base/win32/UiFont.h"
 #include "measure/Measurement.h"
 
@@ -20,7 +19,7 @@ HWND FrmMeasure::Create(HWND parent) {
                        nullptr);
 }
 
-void FrmMeasure::SetText(const std::string& text) { flatEdit1View_.SetText(WideFromAnsi(text)); }
+void FrmMeasure::SetText(const std::string& text) { flatEdit1View_.SetText(text); }
 
 void FrmMeasure::Form_Load() {
     font_ = CreatePointFont(kFlatEditPoints);
@@ -41,7 +40,6 @@ void FrmMeasure::Form_Unload() {
         DeleteObject(font_);
         font_ = nullptr;
     }
-    flatEdit1View_.Release();
     flatEdit1_ = nullptr;
 }
 

@@ -6,7 +6,7 @@
 #include "measure/ValueList.h"
 #include "measure/win32/MeasureWindowIds.h"
 #include "measure/win32/Timer1.h"
-#include "measure/win32/ValueEdit.h"
+#include "measure/win32/TextView.h"
 
 #include <windows.h>
 
@@ -25,7 +25,7 @@ private:
     void Form_Resize();
     void Form_Unload();
 
-    ValueEdit flatEdit1View_;
+    TextView flatEdit1View_;
     HWND flatEdit1_ = nullptr;
     HFONT font_ = nullptr;
     Timer1 timer_;

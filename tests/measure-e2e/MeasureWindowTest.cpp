@@ -2,6 +2,7 @@
 // from this process as the technician works it.
 #include "DecimalSeparator.h"
 #include "MeasureProbe.h"
+#include "RealKeyboard.h"
 #include "RealMouse.h"
 #include "measure/win32/MeasureWindowIds.h"
 #include "ui/CommandTable.h"
@@ -15,6 +16,7 @@
 #include <regex>
 #include <set>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -609,6 +611,177 @@ TEST_F(MeasureWindow, PausedChartZoomsPansAndGoesBackLive) {
     e2e::DoubleClick({middle.x - 60, middle.y});
     program.WaitUntil([&] { return !probe.ChartPaused(); }, 5s, "the live window");
     EXPECT_GE(probe.ChartTimeAxis().second, last);
+    EXPECT_TRUE(program.TakeMessages().empty());
+}
+
+// The value list worked as the user works a read-only text: real clicks, keys and the
+// clipboard, while the polls go on.
+class ValueListText : public MeasureWindow {
+protected:
+    // Measuring in front, the value list low (a few of its 20 lines show) and clicked into.
+    void MeasureIntoALowList(int width = 400) {
+        e2e::BringToFront(program.MainWindow());
+        program.Click(diag::CMD_MEASURE_ON);
+        program.WaitForStateText(L" State: Bus Measurement Running");
+        NextPolls(1);
+        SetWindowPos(List(), nullptr, 0, 0, width, 80, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        e2e::Click(OnList({30, 3}), e2e::MouseButton::Left);
+        program.WaitUntil([&] { return Thread().hwndFocus == List(); }, 5s, "the focus in the value list");
+    }
+
+    HWND List() const { return program.Control(diag::kFlatEdit1Id); }
+
+    POINT OnList(POINT client) const {
+        ClientToScreen(List(), &client);
+        return client;
+    }
+
+    GUITHREADINFO Thread() const {
+        GUITHREADINFO thread{};
+        thread.cbSize = sizeof(thread);
+        GetGUIThreadInfo(GetWindowThreadProcessId(program.MainWindow(), nullptr), &thread);
+        return thread;
+    }
+
+    LRESULT Ask(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
+        return SendMessageW(List(), message, wParam, lParam);
+    }
+
+    // The selection's ends as lines and columns.
+    std::pair<std::pair<LRESULT, LRESULT>, std::pair<LRESULT, LRESULT>> Selection() const {
+        DWORD start = 0;
+        DWORD end = 0;
+        SendMessageW(List(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        const auto at = [&](DWORD offset) {
+            const LRESULT line = Ask(EM_LINEFROMCHAR, offset);
+            return std::pair{line, static_cast<LRESULT>(offset) - Ask(EM_LINEINDEX, static_cast<WPARAM>(line))};
+        };
+        return {at(start), at(end)};
+    }
+
+    LRESULT FirstLine() const { return Ask(EM_GETFIRSTVISIBLELINE); }
+
+    static void PutOnClipboard(const std::wstring& text) {
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EmptyClipboard();
+        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+        std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
+        GlobalUnlock(memory);
+        SetClipboardData(CF_UNICODETEXT, memory);
+        CloseClipboard();
+    }
+
+    static std::wstring ClipboardText() {
+        std::wstring text;
+        if (OpenClipboard(nullptr)) {
+            if (HANDLE data = GetClipboardData(CF_UNICODETEXT); data != nullptr) {
+                text = static_cast<const wchar_t*>(GlobalLock(data));
+                GlobalUnlock(data);
+            }
+            CloseClipboard();
+        }
+        return text;
+    }
+
+    // The keys' copy, once it replaced what the clipboard held.
+    std::string CopiedBy(std::initializer_list<WORD> keys) {
+        PutOnClipboard(L"before");
+        e2e::PressKeys(keys);
+        program.WaitUntil([] { return ClipboardText() != L"before"; }, 5s, "the copy");
+        return e2e::Narrow(ClipboardText());
+    }
+
+    static HWND ShownPopupMenu() {
+        HWND menu = FindWindowW(L"#32768", nullptr);
+        return menu != nullptr && IsWindowVisible(menu) ? menu : nullptr;
+    }
+
+    void WaitForPopupMenu() {
+        program.WaitUntil([] { return ShownPopupMenu() != nullptr; }, 5s, "the context menu", DiagDriver::Boxes::Leave);
+    }
+};
+
+TEST_F(ValueListText, KeysSelectScrollAndCopyWhileThePollsKeepTheSelection) {
+    MeasureIntoALowList();
+    program.WaitUntil([&] { return Thread().hwndCaret == List(); }, 5s, "the caret, the focus mark");
+
+    e2e::PressKeys({VK_CONTROL, VK_HOME});
+    e2e::PressKeys({VK_SHIFT, VK_DOWN});
+    e2e::PressKeys({VK_SHIFT, VK_DOWN});
+    program.WaitUntil([&] { return Selection().second.first == 2; }, 5s, "the selection of two lines");
+    EXPECT_EQ(Selection(), std::pair(std::pair<LRESULT, LRESULT>{0, 0}, std::pair<LRESULT, LRESULT>{2, 0}));
+    const std::string twoLines = CopiedBy({VK_CONTROL, 'C'});
+    ASSERT_TRUE(twoLines.ends_with("\r\n")) << twoLines;
+    const std::vector<ValueLine> copied = MeasureProbe::ParseValueList(twoLines.substr(0, twoLines.size() - 2));
+    ASSERT_EQ(copied.size(), 2u);
+    EXPECT_EQ(copied[1].channel, 1);
+
+    NextPolls(2);  // the lines stay, and so does the selection
+    EXPECT_EQ(Selection(), std::pair(std::pair<LRESULT, LRESULT>{0, 0}, std::pair<LRESULT, LRESULT>{2, 0}));
+
+    e2e::PressKeys({VK_CONTROL, 'A'});
+    EXPECT_EQ(MeasureProbe::ParseValueList(CopiedBy({VK_CONTROL, VK_INSERT})).size(), 20u);
+
+    e2e::PressKeys({VK_CONTROL, VK_END});
+    program.WaitUntil([&] { return FirstLine() > 10; }, 5s, "the view at the end");
+    const LRESULT atEnd = FirstLine();
+    e2e::PressKeys({VK_PRIOR});
+    program.WaitUntil([&] { return FirstLine() < atEnd; }, 5s, "a page up");
+    e2e::PressKeys({VK_CONTROL, VK_HOME});
+    program.WaitUntil([&] { return FirstLine() == 0; }, 5s, "the view at the start");
+
+    // Other programs read the whole text, the newest poll's.
+    const std::string text = probe.ValueListText();
+    EXPECT_EQ(MeasureProbe::ParseValueList(text).size(), 20u);
+    EXPECT_GE(static_cast<std::size_t>(Ask(WM_GETTEXTLENGTH)) + 8, text.size());
+    EXPECT_TRUE(program.TakeMessages().empty());
+}
+
+TEST_F(ValueListText, ContextMenuCopiesTheSelectionAndSelectsAll) {
+    MeasureIntoALowList();
+    e2e::PressKeys({VK_HOME});
+    e2e::PressKeys({VK_SHIFT, VK_END});
+    program.WaitUntil([&] { return Selection().second.second > 40; }, 5s, "the first line selected");
+
+    e2e::Click(OnList({60, 5}), e2e::MouseButton::Right);
+    WaitForPopupMenu();
+    const std::string line = CopiedBy({'C'});
+    ASSERT_EQ(MeasureProbe::ParseValueList(line).size(), 1u) << line;
+    EXPECT_EQ(MeasureProbe::ParseValueList(line)[0].channel, 0);
+
+    e2e::PressKeys({VK_SHIFT, VK_F10});  // the menu from the keyboard
+    WaitForPopupMenu();
+    e2e::PressKeys({'A'});
+    program.WaitUntil([&] { return Selection().second.first == 19; }, 5s, "all selected");
+    EXPECT_EQ(Selection().first, (std::pair<LRESULT, LRESULT>{0, 0}));
+    EXPECT_TRUE(program.TakeMessages().empty());
+}
+
+TEST_F(ValueListText, WheelAndScrollBarsScrollBothWays) {
+    MeasureIntoALowList(200);  // narrower than its lines: the sideways bar shows
+    EXPECT_NE(GetWindowLongW(List(), GWL_STYLE) & WS_HSCROLL, 0);
+    RECT client{};
+    GetClientRect(List(), &client);
+
+    e2e::TurnWheel(OnList({50, 20}), -1);
+    program.WaitUntil([&] { return FirstLine() == 3; }, 5s, "three lines down by a notch");
+    e2e::TurnWheel(OnList({50, 20}), 1);
+    program.WaitUntil([&] { return FirstLine() == 0; }, 5s, "back up");
+
+    const int arrow = GetSystemMetrics(SM_CXVSCROLL);
+    e2e::Click(OnList({client.right + arrow / 2, client.bottom - arrow / 2}), e2e::MouseButton::Left);
+    // A line, or more when the button stayed down into the arrow's repeat (a loaded machine).
+    program.WaitUntil([&] { return FirstLine() >= 1; }, 5s, "lines down by the bar's arrow");
+
+    const auto lineStartX = [&] { return static_cast<short>(LOWORD(Ask(EM_POSFROMCHAR, Ask(EM_LINEINDEX, 1)))); };
+    const short before = lineStartX();
+    e2e::Click(OnList({client.right - arrow / 2, client.bottom + arrow / 2}), e2e::MouseButton::Left);
+    program.WaitUntil([&] { return lineStartX() < before; }, 5s, "the text moved left by the sideways bar");
+
+    SetWindowPos(List(), nullptr, 0, 0, 800, 80, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    program.WaitUntil([&] { return (GetWindowLongW(List(), GWL_STYLE) & WS_HSCROLL) == 0; }, 5s,
+                      "no sideways bar where the lines fit");
+    EXPECT_EQ(lineStartX(), before);  // and nothing scrolled sideways then
     EXPECT_TRUE(program.TakeMessages().empty());
 }
 

@@ -374,6 +374,38 @@ TEST_F(DpiLayout, TheChartKeepsItsLabelsAndItsPlotInThePaneItOpensWith) {
     }
 }
 
+// The value list's lines in the font of the DPI: as high as its lines, the text as wide as its
+// characters, a pixel below the border and half a letter's width off its left.
+TEST_F(DpiLayout, TheValueListsTextHasTheFontOfTheDpi) {
+    ScanBusZero();
+    e2e::MeasureProbe probe(program_);
+    program_.Click(diag::CMD_MEASURE_ON);
+    program_.WaitForStateText(L" State: Bus Measurement Running");
+    const std::string text = probe.NextPolls(1, std::chrono::seconds(20)).back().text;
+    HWND list = program_.Control(diag::kFlatEdit1Id);
+    const auto at = [&](std::size_t offset) {
+        const auto point = static_cast<DWORD>(SendMessageW(list, EM_POSFROMCHAR, offset, 0));
+        return POINT{static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point))};
+    };
+    const std::size_t secondLine = text.find("\r\n") + 2;
+    const std::string prefix = "Module: 0 Channel: 0 Value";
+    ASSERT_EQ(text.substr(0, prefix.size()), prefix);
+
+    const TextMeasure font(TextMeasure::DialogFont());
+    const SIZE letters = font.Extent(L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    EXPECT_EQ(at(0).x, 1 + (letters.cx / 26 + 1) / 2 / 2);
+    EXPECT_EQ(at(0).y, 1);
+    EXPECT_EQ(at(secondLine).y - at(0).y, font.Extent(L"M").cy);
+    // Each character measured alone, as the list places them: at most a pixel per character off the whole run.
+    const int prefixWidth = at(prefix.size()).x - at(0).x;
+    std::printf("DPI %u: value list lines %ld px high, \"%s\" %d px wide\n", PrefixDpi(), at(secondLine).y - at(0).y,
+                prefix.c_str(), prefixWidth);
+    EXPECT_NEAR(prefixWidth, font.Extent(std::wstring(prefix.begin(), prefix.end())).cx,
+                static_cast<double>(prefix.size()));
+    EXPECT_GT(prefixWidth, Scaled(120));
+    EXPECT_TRUE(program_.TakeMessages().empty());
+}
+
 TEST_F(DpiLayout, EveryCaptionStatusAndTreeTextFitsItsControl) {
     ScanBusZero();
     program_.ExpandNode(L"Channel: 0");

@@ -2,10 +2,10 @@
 
 #include "base/win32/AnsiText.h"
 #include "base/win32/CenterForm.h"
+#include "base/win32/Clipboard.h"
 #include "base/win32/UiFont.h"
 #include "base/win32/WindowBase.h"
 #include "base/win32/WindowDpi.h"
-#include "ui/win32/Clipboard.h"
 
 #include <algorithm>
 #include <string_view>

@@ -1,9 +1,9 @@
 #include "ui/win32/MenuCommandWindows.h"
 
 #include "base/win32/AnsiText.h"
+#include "base/win32/Clipboard.h"
 #include "base/win32/SystemFunction.h"
 #include "ui/win32/AboutBox.h"
-#include "ui/win32/Clipboard.h"
 #include "ui/win32/FileVersion.h"
 #include "ui/win32/SaveFileDialog.h"
 #include "ui/win32/WindowPicture.h"

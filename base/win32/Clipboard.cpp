@@ -1,4 +1,4 @@
-#include "ui/win32/Clipboard.h"
+#include "base/win32/Clipboard.h"
 
 #include <cstring>
 
