@@ -1,4 +1,5 @@
 #include "MemorySinks.h"
+#include "StatusBytes.h"
 #include "measure/ValueRecorder.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +15,6 @@
 
 namespace {
 
-constexpr std::uint8_t kGap = 0x80;
-
 // One channel's fetch in a poll: count values from sample firstSample on, their
 // status bytes as the library gives them.
 struct Fetch {
@@ -25,6 +24,7 @@ struct Fetch {
     int count;
     bool gap = false;                // values were dropped just before the first
     std::vector<float> values = {};  // instead of the usual ones
+    double wallSeconds = 0;          // when it was fetched
 };
 using Poll = std::vector<Fetch>;
 using ChannelKey = std::pair<int, int>;
@@ -56,13 +56,14 @@ protected:
                 if (fetch.values.empty()) {
                     values.push_back(UsualValue(fetch.module, fetch.channel, sample));
                 }
-                statuses.push_back(static_cast<std::uint8_t>(sample % 64 | (i == 0 && fetch.gap ? kGap : 0)));
+                statuses.push_back(fake::StatusOfSample(sample, i == 0 && fetch.gap));
             }
             const ChannelKey key{fetch.module, fetch.channel};
             const diag::RecordedChannel channel{static_cast<std::int16_t>(fetch.module),
                                                 static_cast<std::int16_t>(fetch.channel),
                                                 units.count(key) != 0 ? units.at(key) : " mV/V"};
-            recorder.Add(channel, values.data(), statuses.data(), static_cast<std::size_t>(fetch.count));
+            recorder.Add(channel, values.data(), statuses.data(), static_cast<std::size_t>(fetch.count),
+                         fetch.wallSeconds);
         }
         recorder.EndPoll();
     }
@@ -235,7 +236,8 @@ TEST_F(Recording, TheInformationFileHoldsTheSetUp) {
 }
 
 // A channel that was not fetched for longer than its buffer lasts drops more
-// values than 7 bits count; the channels that went on tell how many.
+// values than the status byte's index counts; without a clock, the channels that
+// went on tell how many.
 TEST_F(Recording, ALongGapLandsWhereTheOtherChannelsAre) {
     ASSERT_TRUE(recorder.Start(sinks, "run.csv", BusSetUp(4, 100)));
     Feed({{0, 0, 0, 2}, {0, 1, 0, 2}});
@@ -348,7 +350,7 @@ TEST(RecordingStart, AFileThatCannotBeCreatedIsReportedOnce) {
         EXPECT_FALSE(recorder.TakeFault());
         const float value = 1;
         const std::uint8_t status = 0;
-        recorder.Add({0, 0, ""}, &value, &status, 1);
+        recorder.Add({0, 0, ""}, &value, &status, 1, 0);
         recorder.EndPoll();
         EXPECT_EQ(sinks.writes, 0);
     }
