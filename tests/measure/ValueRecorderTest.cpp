@@ -1,5 +1,7 @@
+#include "CsvRows.h"
 #include "MemorySinks.h"
 #include "StatusBytes.h"
+#include "core/CsvText.h"
 #include "measure/ValueRecorder.h"
 
 #include <gtest/gtest.h>
@@ -260,6 +262,73 @@ TEST_F(Recording, ALongGapLandsWhereTheOtherChannelsAre) {
                                     Stopped(500, "124.75 s") +
                                     "After the end,Module 0 Channel 1: 1 value fetched after the last row\r\n");
 }
+
+struct ClockedDrop {
+    std::int64_t dropped;
+    double clockError;          // samples the clock is off from the library's
+    std::int64_t landsOff = 0;  // samples the values after the drop land away from their own
+};
+
+void PrintTo(const ClockedDrop& drop, std::ostream* out) {
+    *out << drop.dropped << " dropped, the clock " << drop.clockError << " samples off";
+}
+
+class RecordingClockedDrops : public Recording, public ::testing::WithParamInterface<ClockedDrop> {};
+
+// Every channel drops the same stretch (a message box held the polls): no channel
+// went on to tell how many, so the clock since the run's start picks the turn of
+// the status bytes' span of 64. The recording starts with the run's sample 40.
+TEST_P(RecordingClockedDrops, EveryValueLandsOnTheRowOfItsSample) {
+    const ClockedDrop& c = GetParam();
+    constexpr double kRate = 300;
+    constexpr double kRunStart = 100;
+    constexpr int kChannels = 3;
+    constexpr int kFirst = 40;
+    recorder.RunStarted(kRunStart);
+    ASSERT_TRUE(recorder.Start(sinks, "run.csv", BusSetUp(kRate)));
+    // Each channel fetched a moment after the one before, at the clock's time of its newest
+    // sample; after the drop, the clock is off.
+    const auto feed = [&](std::int64_t first, int count, bool gap, double clockError) {
+        Poll poll;
+        for (int channel = 0; channel < kChannels; ++channel) {
+            const double newest = static_cast<double>(first + count - 1) + clockError;
+            poll.push_back(
+                {0, channel, static_cast<int>(first), count, gap, {}, kRunStart + newest / kRate + channel * 0.001});
+        }
+        Feed(poll);
+    };
+    const std::int64_t afterDrop = kFirst + 150 + c.dropped;
+    feed(kFirst, 150, false, 0);
+    feed(afterDrop, 100, true, c.clockError);
+    feed(afterDrop + 100, 50, false, c.clockError);
+    recorder.Stop(diag::RecordingEnd::StopRecording);
+
+    const CsvRecords rows = CsvRows(Values());
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(1 + 150 + c.dropped + c.landsOff + 150));
+    for (std::size_t row = 1; row < rows.size(); ++row) {
+        const auto sample = static_cast<std::int64_t>(row - 1) + kFirst;
+        const bool dropped = sample >= kFirst + 150 && sample < afterDrop + c.landsOff;
+        const std::int64_t own = sample < kFirst + 150 ? sample : sample - c.landsOff;
+        for (int channel = 0; channel < kChannels; ++channel) {
+            const std::string& cell = rows[row][static_cast<std::size_t>(1 + channel)];
+            ASSERT_EQ(cell, dropped ? "" : diag::ShortestText(UsualValue(0, channel, static_cast<int>(own))))
+                << "row " << row - 1 << ", channel " << channel;
+        }
+    }
+    const std::string gap = "Module 0 Channel 0: " + std::to_string(c.dropped + c.landsOff) + " values dropped";
+    EXPECT_NE(Info().find(gap), std::string::npos) << Info();
+    EXPECT_EQ(Info().find("or that plus"), std::string::npos) << Info();
+}
+
+INSTANTIATE_TEST_SUITE_P(Drops, RecordingClockedDrops,
+                         ::testing::Values(ClockedDrop{1, 0}, ClockedDrop{31, 0}, ClockedDrop{32, 0},
+                                           ClockedDrop{63, 0}, ClockedDrop{64, 0}, ClockedDrop{65, 0},
+                                           ClockedDrop{500, 0}, ClockedDrop{4000, 0}, ClockedDrop{64, 31},
+                                           ClockedDrop{65, -31}, ClockedDrop{500, 31}, ClockedDrop{500, -31},
+                                           ClockedDrop{4000, 31}, ClockedDrop{4000, -31},
+                                           // Beyond the tolerance the turn is a span off, never before a sample it had.
+                                           ClockedDrop{500, 33, 64}, ClockedDrop{500, -33, -64},
+                                           ClockedDrop{1, -40, 0}));
 
 // Polls whose counts, lags and gaps vary: every value stands once, in its
 // channel's column, in order, on the row of its sample.
