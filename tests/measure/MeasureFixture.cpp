@@ -70,7 +70,8 @@ void MeasureTest::AddEmptyModule(int module) {
 
 void MeasureTest::BringUpBus0At300Hz(diag::LibraryBinder& library, const std::string& decimalSeparator) {
     constexpr int kRateCode300Hz = 0;
-    diag::Main_SetPause(nullptr);  // the simulated bus takes its real time
+    diag::Main_SetPause(nullptr);         // the simulated bus takes its real time,
+    diag::Main_SetMeasureClock(nullptr);  // and the program reads it on the real clock
     diag::ProgramSeams seams = Seams();
     seams.library = &library;
     seams.measure = Views();
