@@ -42,6 +42,7 @@ bool ValueRecorder::Start(RecordingSinks& sinks, const std::filesystem::path& va
     present_.clear();
     rowsWritten_ = 0;
     rowsHeld_ = 0;
+    lastFetch_.reset();
     setUp_ = setUp;
     valuesPath_ = valuesPath;
     infoPath_ = RecordingInfoPath(valuesPath);
@@ -155,6 +156,7 @@ void ValueRecorder::PlaceFirstPoll() {
     std::vector<std::int64_t> firsts;
     for (const Batch& batch : batches_) {
         firsts.push_back(FirstSampleOf(batch, front, lowest));
+        NoteFetch(batch, firsts.back());
     }
     sampleOfRow0_ = *std::min_element(firsts.begin(), firsts.end());
     based_ = true;
@@ -175,6 +177,7 @@ void ValueRecorder::PlaceLaterPoll() {
         if (column.placed && !LostBefore(pollStatuses_[batch.first])) {
             const std::int64_t first = std::max(column.nextRow, rowsWritten_);
             Put(batch, first);
+            NoteFetch(batch, first + sampleOfRow0_);
             reached = std::max(reached.value_or(first + static_cast<std::int64_t>(batch.count)),
                                first + static_cast<std::int64_t>(batch.count));
         } else {
@@ -199,19 +202,32 @@ void ValueRecorder::PlaceLaterPoll() {
             }
         }
         Put(*batch, first);
+        NoteFetch(*batch, first + sampleOfRow0_);
     }
 }
 
 bool ValueRecorder::Clocked() const { return runStartWall_ && setUp_.rateHz > 0; }
 
 // The sample of a batch's first value: the one its status byte names nearest to
-// where the clock puts it (the newest fetched about when the clock says the run
-// measured it), without a clock nearest to the estimate given; lowest at least.
+// where the clock puts it, without a clock nearest to the estimate given; lowest
+// at least. The clock goes on from the newest sample of the last fetch, which was
+// measured about when it was fetched; the first fetch goes by the run's start,
+// which the program only knows to a few polls of the bus's state.
 std::int64_t ValueRecorder::FirstSampleOf(const Batch& batch, double otherwise, std::int64_t lowest) const {
-    const double estimate =
-        Clocked() ? (batch.wallSeconds - *runStartWall_) * setUp_.rateHz - static_cast<double>(batch.count - 1)
-                  : otherwise;
+    double estimate = otherwise;
+    if (Clocked()) {
+        const double newest = lastFetch_ ? static_cast<double>(lastFetch_->newestSample) +
+                                               (batch.wallSeconds - lastFetch_->wallSeconds) * setUp_.rateHz
+                                         : (batch.wallSeconds - *runStartWall_) * setUp_.rateHz;
+        estimate = newest - static_cast<double>(batch.count - 1);
+    }
     return SampleNamed(pollStatuses_[batch.first], estimate, lowest);
+}
+
+void ValueRecorder::NoteFetch(const Batch& batch, std::int64_t firstSample) {
+    if (!lastFetch_ || batch.wallSeconds >= lastFetch_->wallSeconds) {
+        lastFetch_ = Fetch{firstSample + static_cast<std::int64_t>(batch.count) - 1, batch.wallSeconds};
+    }
 }
 
 void ValueRecorder::Put(const Batch& batch, std::int64_t firstRow) {

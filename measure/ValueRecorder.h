@@ -6,8 +6,9 @@
 // for that time, dropped values included: the status bytes place every value
 // at its sample (the sample index modulo kStatusSampleIndexSpan and the mark of
 // values lost just before it, device/TarvexLibrary.h); after a gap, the clock
-// since the run's start picks the turn, so that a drop of any length lands on
-// its row while the clock is less than half the span off. Each gap is also
+// at the bus's rate (from the run's start, then from each fetch) picks the turn,
+// so that a drop of any length lands on its row while the clock is less than
+// half the span off. Each gap is also
 // named in the information file beside it.
 //
 // The columns are the channels that the first poll of the recording asks (the
@@ -100,6 +101,7 @@ private:
     void PlaceAndWrite();
     bool Clocked() const;
     std::int64_t FirstSampleOf(const Batch& batch, double otherwise, std::int64_t lowest) const;
+    void NoteFetch(const Batch& batch, std::int64_t firstSample);
     void Put(const Batch& batch, std::int64_t firstRow);
     std::int64_t WholeRowsEnd() const;
     void WriteRowsBefore(std::int64_t end);
@@ -135,6 +137,11 @@ private:
     // poll's status bytes name.
     std::int64_t sampleOfRow0_ = 0;
     std::optional<double> runStartWall_;  // when the run's sample 0 was measured
+    struct Fetch {
+        std::int64_t newestSample;  // of the run
+        double wallSeconds;
+    };
+    std::optional<Fetch> lastFetch_;  // the latest one with values
     std::vector<char> rowText_;
 };
 

@@ -267,33 +267,36 @@ struct ClockedDrop {
     std::int64_t dropped;
     double clockError;          // samples the clock is off from the library's
     std::int64_t landsOff = 0;  // samples the values after the drop land away from their own
+    // Samples the program's moment of the run's start is off: it knows it only to a few
+    // polls of the bus's state, and what it fetches tells the rest.
+    double runStartError = 0;
 };
 
 void PrintTo(const ClockedDrop& drop, std::ostream* out) {
-    *out << drop.dropped << " dropped, the clock " << drop.clockError << " samples off";
+    *out << drop.dropped << " dropped, the clock " << drop.clockError << " samples off, the run's start "
+         << drop.runStartError;
 }
 
 class RecordingClockedDrops : public Recording, public ::testing::WithParamInterface<ClockedDrop> {};
 
 // Every channel drops the same stretch (a message box held the polls): no channel
 // went on to tell how many, so the clock since the run's start picks the turn of
-// the status bytes' span of 64. The recording starts with the run's sample 40.
+// the status bytes' span of 64. The recording starts with the run's sample 40; the
+// clock goes on from the last fetch.
 TEST_P(RecordingClockedDrops, EveryValueLandsOnTheRowOfItsSample) {
     const ClockedDrop& c = GetParam();
     constexpr double kRate = 300;
     constexpr double kRunStart = 100;
     constexpr int kChannels = 3;
     constexpr int kFirst = 40;
-    recorder.RunStarted(kRunStart);
+    recorder.RunStarted(kRunStart + c.runStartError / kRate);
     ASSERT_TRUE(recorder.Start(sinks, "run.csv", BusSetUp(kRate)));
-    // Each channel fetched a moment after the one before, at the clock's time of its newest
-    // sample; after the drop, the clock is off.
+    // Every channel fetched at the clock's time of its newest sample; after the drop, the clock is off.
     const auto feed = [&](std::int64_t first, int count, bool gap, double clockError) {
         Poll poll;
         for (int channel = 0; channel < kChannels; ++channel) {
             const double newest = static_cast<double>(first + count - 1) + clockError;
-            poll.push_back(
-                {0, channel, static_cast<int>(first), count, gap, {}, kRunStart + newest / kRate + channel * 0.001});
+            poll.push_back({0, channel, static_cast<int>(first), count, gap, {}, kRunStart + newest / kRate});
         }
         Feed(poll);
     };
@@ -327,8 +330,9 @@ INSTANTIATE_TEST_SUITE_P(Drops, RecordingClockedDrops,
                                            ClockedDrop{65, -31}, ClockedDrop{500, 31}, ClockedDrop{500, -31},
                                            ClockedDrop{4000, 31}, ClockedDrop{4000, -31},
                                            // Beyond the tolerance the turn is a span off, never before a sample it had.
-                                           ClockedDrop{500, 33, 64}, ClockedDrop{500, -33, -64},
-                                           ClockedDrop{1, -40, 0}));
+                                           ClockedDrop{500, 33, 64}, ClockedDrop{500, -33, -64}, ClockedDrop{1, -40, 0},
+                                           ClockedDrop{500, 0, 0, -60}, ClockedDrop{4000, 31, 0, -100},
+                                           ClockedDrop{65, -31, 0, 45}));
 
 // Polls whose counts, lags and gaps vary: every value stands once, in its
 // channel's column, in order, on the row of its sample.
