@@ -6,13 +6,12 @@
 #include "device/ValueBuffer.h"
 #include "measure/ChartModel.h"
 #include "measure/ChartTimeline.h"
+#include "measure/MeasureClock.h"
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <limits>
 #include <optional>
-#include <utility>
 #include <vector>
 
 namespace diag {
@@ -28,7 +27,6 @@ std::int64_t PlotSampleCount = 0;
 namespace {
 
 const TimeWindowField* timeWindowField = nullptr;
-std::function<double()> chartClock;
 
 // The plotted channels, curve by curve (the first is PlotModuleIdx, PlotChannelIdx),
 // each with its place on the chart's timeline.
@@ -42,13 +40,6 @@ ChartTimeline timeline;
 
 std::string TimeWindowText() { return timeWindowField != nullptr ? timeWindowField->Text() : kDefaultTimeWindowText; }
 
-double WallSeconds() {
-    if (chartClock) {
-        return chartClock();
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
 ChartCurve CurveOf(std::int16_t module, std::int16_t channel, const std::string& unit) {
     return {"Module: " + std::to_string(module) + "  Channel: " + std::to_string(channel), unit};
 }
@@ -59,8 +50,8 @@ void AppendToCurve(std::size_t curve, std::int32_t count) {
     // Never more than ValueBuffer holds; the time stamps go in batches of their buffer.
     const auto total = static_cast<std::size_t>(std::clamp<std::int64_t>(count, 0, kValueBufferSize));
     if (total > 0) {
-        const PlacedBatch placed =
-            timeline.Place(plotted[curve].samples, ValueStatusBuffer.data(), total, MeasureRateHz, WallSeconds());
+        const PlacedBatch placed = timeline.Place(plotted[curve].samples, ValueStatusBuffer.data(), total,
+                                                  MeasureRateHz, MeasureWallSeconds());
         if (placed.broken) {
             const auto time = static_cast<float>(placed.breakTime);
             const float none = std::numeric_limits<float>::quiet_NaN();
@@ -121,8 +112,6 @@ void StartChartAnew() {
 
 void Main_SetTimeWindowField(const TimeWindowField* field) { timeWindowField = field; }
 
-void Main_SetChartClock(std::function<double()> wallSeconds) { chartClock = std::move(wallSeconds); }
-
 double TimeWindowSeconds(const std::string& text) {
     std::string number = text;
     std::erase_if(number, [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
@@ -153,7 +142,7 @@ void Main_ApplyTimeWindow() {
     TheChart.RequestRefresh();
 }
 
-void Main_ChartRunStarted() { timeline.RunStarted(WallSeconds()); }
+void Main_ChartRunStarted() { timeline.RunStarted(MeasureWallSeconds()); }
 
 void Main_UpdateChart(std::int32_t count) { AppendToCurve(0, count); }
 

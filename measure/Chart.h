@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace diag {
@@ -34,10 +33,6 @@ public:
 };
 
 void Main_SetTimeWindowField(const TimeWindowField* field);
-
-// The wall clock in seconds by which the chart places values whose samples the
-// status bytes leave open (dropped values, a new run); a steady clock unless replaced.
-void Main_SetChartClock(std::function<double()> wallSeconds);
 
 // Seconds of a time window text: its leading decimal number, "." or the user's
 // decimal separator as the decimal point, blanks ignored; 0 when it does not begin

@@ -1,32 +1,11 @@
 #include "measure/ChartTimeline.h"
 
+#include "measure/SampleFromStatus.h"
+
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace diag {
-
-namespace {
-
-constexpr std::uint8_t kGapFlag = 0x80;
-constexpr std::int64_t kIndexSpan = 128;  // the status byte counts the sample index modulo this
-
-std::int64_t Modulo(std::int64_t value) { return ((value % kIndexSpan) + kIndexSpan) % kIndexSpan; }
-
-std::int64_t Residue(std::uint8_t status) { return status & ~kGapFlag; }
-
-// The sample the status names nearest to an estimate, and at lowest at least.
-std::int64_t SampleNamed(std::uint8_t status, double estimate, std::int64_t lowest) {
-    const auto rounded = static_cast<std::int64_t>(std::floor(estimate + 0.5));
-    const std::int64_t below = rounded - Modulo(rounded - Residue(status));
-    std::int64_t sample = rounded - below <= kIndexSpan / 2 ? below : below + kIndexSpan;
-    if (sample < lowest) {
-        sample += (lowest - sample + kIndexSpan - 1) / kIndexSpan * kIndexSpan;
-    }
-    return sample;
-}
-
-}  // namespace
 
 void ChartTimeline::Restart() {
     ++run_;  // no channel goes on from before
@@ -49,7 +28,7 @@ PlacedBatch ChartTimeline::Place(ChannelSamples& channel, const std::uint8_t* st
     }
     const bool inRun = channel.any && channel.run == run_;
     std::int64_t first = 0;
-    if (inRun && (statuses[0] & kGapFlag) == 0) {
+    if (inRun && !LostBefore(statuses[0])) {
         first = channel.next;
     } else if (!framed_) {
         first = StartFrame(statuses[0], count, rate, wallSeconds);
@@ -83,7 +62,7 @@ double ChartTimeline::NewestSampleAt(double wallSeconds) const {
 std::int64_t ChartTimeline::StartFrame(std::uint8_t status, std::size_t count, double rate, double wallSeconds) {
     framed_ = true;
     frameRate_ = rate;
-    std::int64_t first = Residue(status);
+    std::int64_t first = StatusSampleIndex(status);
     if (!anyPlaced_ || !runStartKnown_) {
         frameOffset_ = -static_cast<double>(first);
     } else {

@@ -1,11 +1,13 @@
 // Where the chart puts the values of its channels on its time axis: each at its
-// sample, as the library's status bytes count them (bits 0-6 the sample index
-// modulo 128, bit 7 values dropped just before it), not at the number of values
-// received. A channel that goes on without a gap goes on where it stopped; one
-// that dropped values, or delivers its first ones, lands on the sample its
-// status byte names nearest to where the clock says the measurement has got to,
-// so that a drop of any length keeps the later values at their time. A new
-// measurement run starts where the clock says it did, after the last one.
+// sample, as the library's status bytes count them (the sample index modulo
+// kStatusSampleIndexSpan and the mark of values lost just before it,
+// device/TarvexLibrary.h), not at the number of values received. A channel that
+// goes on without a gap goes on where it stopped; one that dropped values, or
+// delivers its first ones, lands on the sample its status byte names nearest to
+// where the clock says the measurement has got to, so that a drop of any length
+// keeps the later values at their time while the clock is less than half the
+// span off. A new measurement run starts where the clock says it did, after the
+// last one.
 #pragma once
 
 #include <cstddef>

@@ -91,6 +91,7 @@ void PollModule(const SystemTree& tree, NodeId moduleNode, PollLines& lines) {
 void Main_MeasureOn() {
     if (MeasurementSwitched()) {
         Main_ChartRunStarted();
+        Main_RecordingRunStarted();
         Main_PollReports().Forget();
         Timer1_SetEnabled(true);
     }

@@ -6,6 +6,7 @@
 #include "core/NodeTexts.h"
 #include "device/ActiveBus.h"
 #include "device/ValueBuffer.h"
+#include "measure/MeasureClock.h"
 #include "measure/RecordingView.h"
 
 namespace diag {
@@ -106,9 +107,11 @@ void Main_RecordFetch(const SystemTree& tree, NodeId channelNode, std::int16_t m
     ValueRecorder& recorder = TheRecorder();
     if (recorder.Recording()) {
         recorder.Add({module, channel, ChildValue(tree, channelNode, kMeasureUnitPrefix)}, ValueBuffer.data(),
-                     ValueStatusBuffer.data(), fetched);
+                     ValueStatusBuffer.data(), fetched, MeasureWallSeconds());
     }
 }
+
+void Main_RecordingRunStarted() { TheRecorder().RunStarted(MeasureWallSeconds()); }
 
 void Main_RecordPollEnd() {
     if (TheRecorder().Recording()) {

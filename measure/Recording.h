@@ -28,6 +28,10 @@ const ValueRecorder& Main_Recording();
 // The fault that stopped the recording, once.
 std::optional<RecordingFault> Main_TakeRecordingFault();
 
+// Measurement was switched on: the clock by which the recordings of the run
+// place the values after a gap counts from now.
+void Main_RecordingRunStarted();
+
 // The poll's share: one polled channel's fetch (fetched values now in
 // ValueBuffer and ValueStatusBuffer, 0 for none), then the end of the poll.
 void Main_RecordFetch(const SystemTree& tree, NodeId channelNode, std::int16_t module, std::int16_t channel,

@@ -3,7 +3,7 @@
 #include "core/BusInitialisation.h"
 #include "core/CsvText.h"
 #include "core/ShortestFloatText.h"
-#include "device/TarvexLibrary.h"
+#include "measure/SampleFromStatus.h"
 
 #include <algorithm>
 #include <charconv>
@@ -12,17 +12,8 @@ namespace diag {
 
 namespace {
 
-constexpr std::uint8_t kGapFlag = tarvex::kStatusGap;
-constexpr std::int64_t kIndexSpan =
-    tarvex::kStatusSampleIndexSpan;  // the status byte counts the sample index modulo this
 // The longest shortest text of a double or a 64-bit count.
 constexpr std::size_t kLongestTime = 32;
-
-std::uint8_t SampleResidue(std::uint8_t status) {
-    return static_cast<std::uint8_t>(status & tarvex::kStatusSampleIndex);
-}
-
-std::int64_t Modulo(std::int64_t value) { return ((value % kIndexSpan) + kIndexSpan) % kIndexSpan; }
 
 std::string Trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(' ');
@@ -51,6 +42,7 @@ bool ValueRecorder::Start(RecordingSinks& sinks, const std::filesystem::path& va
     present_.clear();
     rowsWritten_ = 0;
     rowsHeld_ = 0;
+    lastFetch_.reset();
     setUp_ = setUp;
     valuesPath_ = valuesPath;
     infoPath_ = RecordingInfoPath(valuesPath);
@@ -70,8 +62,10 @@ bool ValueRecorder::Start(RecordingSinks& sinks, const std::filesystem::path& va
     return WriteTo(info_, infoPath_, RecordingInfoText(setUp_, valuesPath_));
 }
 
+void ValueRecorder::RunStarted(double wallSeconds) { runStartWall_ = wallSeconds; }
+
 void ValueRecorder::Add(const RecordedChannel& channel, const float* values, const std::uint8_t* statuses,
-                        std::size_t count) {
+                        std::size_t count, double wallSeconds) {
     if (!Recording()) {
         return;
     }
@@ -87,7 +81,7 @@ void ValueRecorder::Add(const RecordedChannel& channel, const float* values, con
     if (count == 0) {
         return;
     }
-    batches_.push_back(Batch{found->second, pollValues_.size(), count});
+    batches_.push_back(Batch{found->second, pollValues_.size(), count, wallSeconds});
     pollValues_.insert(pollValues_.end(), values, values + count);
     pollStatuses_.insert(pollStatuses_.end(), statuses, statuses + count);
 }
@@ -153,34 +147,37 @@ void ValueRecorder::PlaceAndWrite() {
     WriteRowsBefore(std::max(lowest, highest - holdBack));
 }
 
-// The channels of one poll are fetched within moments of each other, so their
-// first values lie within a few samples: the status bytes tell each one's place.
+// With a clock, each channel's first values are where it says. Without one, the
+// channels of one poll are fetched within moments of each other, so their first
+// values lie within a few samples of the first channel's.
 void ValueRecorder::PlaceFirstPoll() {
-    const std::uint8_t base = SampleResidue(pollStatuses_[batches_.front().first]);
-    std::vector<std::int64_t> offsets;
+    const auto front = static_cast<double>(StatusSampleIndex(pollStatuses_[batches_.front().first]));
+    const std::int64_t lowest = Clocked() ? 0 : INT64_MIN / 2;
+    std::vector<std::int64_t> firsts;
     for (const Batch& batch : batches_) {
-        std::int64_t offset = Modulo(SampleResidue(pollStatuses_[batch.first]) - base);
-        offsets.push_back(offset >= kIndexSpan / 2 ? offset - kIndexSpan : offset);
+        firsts.push_back(FirstSampleOf(batch, front, lowest));
+        NoteFetch(batch, firsts.back());
     }
-    const std::int64_t earliest = *std::min_element(offsets.begin(), offsets.end());
-    residueOfRow0_ = static_cast<std::uint8_t>(Modulo(base + earliest));
+    sampleOfRow0_ = *std::min_element(firsts.begin(), firsts.end());
     based_ = true;
     for (std::size_t i = 0; i < batches_.size(); ++i) {
-        Put(batches_[i], offsets[i] - earliest);
+        Put(batches_[i], firsts[i] - sampleOfRow0_);
     }
 }
 
 // A channel that goes on without a gap continues where it stopped. One that
 // dropped values, or delivers its first ones, lands on the sample its status
-// byte names, the one nearest to where the channels that went on have got to.
+// byte names, the one nearest to where the clock says the run has got to, or
+// without a clock to where the channels that went on have got to.
 void ValueRecorder::PlaceLaterPoll() {
     std::optional<std::int64_t> reached;
     std::vector<const Batch*> unplaced;
     for (const Batch& batch : batches_) {
         const Column& column = columns_[batch.column];
-        if (column.placed && (pollStatuses_[batch.first] & kGapFlag) == 0) {
+        if (column.placed && !LostBefore(pollStatuses_[batch.first])) {
             const std::int64_t first = std::max(column.nextRow, rowsWritten_);
             Put(batch, first);
+            NoteFetch(batch, first + sampleOfRow0_);
             reached = std::max(reached.value_or(first + static_cast<std::int64_t>(batch.count)),
                                first + static_cast<std::int64_t>(batch.count));
         } else {
@@ -191,29 +188,46 @@ void ValueRecorder::PlaceLaterPoll() {
         const Column& column = columns_[batch->column];
         const std::int64_t lowest = std::max(column.placed ? column.nextRow + 1 : 0, rowsWritten_);
         const std::int64_t count = static_cast<std::int64_t>(batch->count);
-        const std::int64_t first =
-            RowMatching(pollStatuses_[batch->first], lowest, reached ? *reached - count : lowest);
+        const auto otherwise = static_cast<double>((reached ? *reached - count : lowest) + sampleOfRow0_);
+        const std::int64_t first = FirstSampleOf(*batch, otherwise, lowest + sampleOfRow0_) - sampleOfRow0_;
         // A channel's first values can come after a gap as well: it was not fetched in time.
-        if (column.placed || (pollStatuses_[batch->first] & kGapFlag) != 0) {
+        if (column.placed || LostBefore(pollStatuses_[batch->first])) {
             char time[kLongestTime];
             const std::string timeText(time, PrintTime(time, first));
             const std::int64_t dropped = first - (column.placed ? column.nextRow : 0);
             if (!WriteTo(info_, infoPath_,
-                         RecordingGapRecord(column.channel.module, column.channel.channel, dropped, reached.has_value(),
-                                            timeText))) {
+                         RecordingGapRecord(column.channel.module, column.channel.channel, dropped,
+                                            reached || Clocked(), timeText))) {
                 return;
             }
         }
         Put(*batch, first);
+        NoteFetch(*batch, first + sampleOfRow0_);
     }
 }
 
-std::int64_t ValueRecorder::RowMatching(std::uint8_t status, std::int64_t lowest, std::int64_t estimate) const {
-    std::int64_t row = lowest + Modulo(SampleResidue(status) - residueOfRow0_ - lowest);
-    if (estimate > row) {
-        row += (estimate - row + kIndexSpan / 2) / kIndexSpan * kIndexSpan;
+bool ValueRecorder::Clocked() const { return runStartWall_ && setUp_.rateHz > 0; }
+
+// The sample of a batch's first value: the one its status byte names nearest to
+// where the clock puts it, without a clock nearest to the estimate given; lowest
+// at least. The clock goes on from the newest sample of the last fetch, which was
+// measured about when it was fetched; the first fetch goes by the run's start,
+// which the program only knows to a few polls of the bus's state.
+std::int64_t ValueRecorder::FirstSampleOf(const Batch& batch, double otherwise, std::int64_t lowest) const {
+    double estimate = otherwise;
+    if (Clocked()) {
+        const double newest = lastFetch_ ? static_cast<double>(lastFetch_->newestSample) +
+                                               (batch.wallSeconds - lastFetch_->wallSeconds) * setUp_.rateHz
+                                         : (batch.wallSeconds - *runStartWall_) * setUp_.rateHz;
+        estimate = newest - static_cast<double>(batch.count - 1);
     }
-    return row;
+    return SampleNamed(pollStatuses_[batch.first], estimate, lowest);
+}
+
+void ValueRecorder::NoteFetch(const Batch& batch, std::int64_t firstSample) {
+    if (!lastFetch_ || batch.wallSeconds >= lastFetch_->wallSeconds) {
+        lastFetch_ = Fetch{firstSample + static_cast<std::int64_t>(batch.count) - 1, batch.wallSeconds};
+    }
 }
 
 void ValueRecorder::Put(const Batch& batch, std::int64_t firstRow) {

@@ -4,8 +4,12 @@
 // one column per channel, "Module m Channel c (unit)", the values in their
 // shortest exact text. A cell stays empty where its channel delivered no value
 // for that time, dropped values included: the status bytes place every value
-// at its sample (the sample index modulo 64 and the mark of values dropped just
-// before it, device/TarvexLibrary.h), and each gap is also named in the information file beside it.
+// at its sample (the sample index modulo kStatusSampleIndexSpan and the mark of
+// values lost just before it, device/TarvexLibrary.h); after a gap, the clock
+// at the bus's rate (from the run's start, then from each fetch) picks the turn,
+// so that a drop of any length lands on its row while the clock is less than
+// half the span off. Each gap is also
+// named in the information file beside it.
 //
 // The columns are the channels that the first poll of the recording asks (the
 // channels that take part in the measurement run); a channel that joins later
@@ -59,9 +63,13 @@ public:
     // Creates the values file and its information file; false, with the fault
     // to show, when either cannot be made.
     bool Start(RecordingSinks& sinks, const std::filesystem::path& valuesPath, const RecordingSetUp& setUp);
+    // Measurement was switched on at a wall time in seconds: its samples count from 0
+    // at the set-up's rate. Kept for the recordings of the run, started before or after.
+    void RunStarted(double wallSeconds);
     // One polled channel's fetch in the order of the library: count values with
-    // their status bytes; count 0 for a channel polled without values.
-    void Add(const RecordedChannel& channel, const float* values, const std::uint8_t* statuses, std::size_t count);
+    // their status bytes, fetched at a wall time; count 0 for a channel polled without values.
+    void Add(const RecordedChannel& channel, const float* values, const std::uint8_t* statuses, std::size_t count,
+             double wallSeconds);
     // The end of a poll: writes the rows that no channel can add to any more.
     void EndPoll();
     // Writes the rows that every channel reached, says in the information file
@@ -84,13 +92,16 @@ private:
         std::size_t column;
         std::size_t first;  // in pollValues_ and pollStatuses_
         std::size_t count;
+        double wallSeconds;
     };
 
     void FixColumns();
     void PlaceFirstPoll();
     void PlaceLaterPoll();
     void PlaceAndWrite();
-    std::int64_t RowMatching(std::uint8_t status, std::int64_t lowest, std::int64_t estimate) const;
+    bool Clocked() const;
+    std::int64_t FirstSampleOf(const Batch& batch, double otherwise, std::int64_t lowest) const;
+    void NoteFetch(const Batch& batch, std::int64_t firstSample);
     void Put(const Batch& batch, std::int64_t firstRow);
     std::int64_t WholeRowsEnd() const;
     void WriteRowsBefore(std::int64_t end);
@@ -122,7 +133,15 @@ private:
     std::vector<std::uint8_t> present_;
     std::int64_t rowsWritten_ = 0;
     std::int64_t rowsHeld_ = 0;
-    std::uint8_t residueOfRow0_ = 0;  // the sample index modulo 64 of row 0
+    // The run's sample of row 0; without a clock, counted from a sample that the first
+    // poll's status bytes name.
+    std::int64_t sampleOfRow0_ = 0;
+    std::optional<double> runStartWall_;  // when the run's sample 0 was measured
+    struct Fetch {
+        std::int64_t newestSample;  // of the run
+        double wallSeconds;
+    };
+    std::optional<Fetch> lastFetch_;  // the latest one with values
     std::vector<char> rowText_;
 };
 

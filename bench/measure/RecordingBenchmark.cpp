@@ -97,7 +97,7 @@ void RecordPolls(benchmark::State& state, diag::RecordingSinks& sinks, const std
                 diag::RecordedChannel recorded = unit;
                 recorded.module = module;
                 recorded.channel = channel;
-                recorder.Add(recorded, values.data(), poll.statuses.data(), values.size());
+                recorder.Add(recorded, values.data(), poll.statuses.data(), values.size(), 0);
             }
         }
         recorder.EndPoll();

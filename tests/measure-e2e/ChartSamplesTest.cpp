@@ -130,6 +130,57 @@ TEST_F(ChartSamples, PointsStayAtTheirSamplesAfterDroppedValues) {
     EXPECT_EQ(program_->TakeMessages().size(), 1u);
 }
 
+// The same, with channel 0 over its range from 1 s to 5 s: its first value after the
+// drop carries the range mark beside the gap; the marked values, at the end scale, stand
+// at their samples as the others do.
+TEST_F(ChartSamples, MarkedValuesAfterADropStayAtTheirSamples) {
+    constexpr int kMarkedFrom = 1 * kRampRateHz;
+    constexpr int kMarkedTo = 5 * kRampRateHz;
+    constexpr float kEndScale = 2.5f;
+    ASSERT_NO_FATAL_FAILURE(Start(std::string(kRampWithOneRefusal) + R"([fault]
+kind = over-range
+bus = 0
+module = 0
+channel = 0
+at-ms = 1000
+duration-ms = 4000
+)"));
+    e2e::ChooseMeasureRate(*program_, L"300 Hz");
+    ChartChannelZero();
+    MeasureOn(false);
+    program_->WaitUntil([&] { return !e2e::ModalWindowsOf(*program_).empty(); }, 10s, "the refusal's box",
+                        e2e::DiagDriver::Boxes::Leave);
+    std::this_thread::sleep_for(5s);  // the buffer keeps the newest 1000 values, all of them marked
+    program_->WaitUntil([&] { return e2e::ModalWindowsOf(*program_).empty(); }, 5s, "the box closed");
+    program_->WaitForStateText(L" State: Bus Measurement Running");
+    probe_->NextPolls(3, 10s);
+    MeasureOff();
+
+    const std::vector<e2e::ChartPoint> points = probe_->ChartPoints();
+    int marked = 0;
+    int breaks = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const e2e::ChartPoint& point = points[i];
+        if (std::isnan(point.value)) {
+            ++breaks;
+            ASSERT_GT(i, 0u);
+            ASSERT_LT(i + 1, points.size());
+            EXPECT_EQ(points[i + 1].value, kEndScale) << "the first value after the drop is marked";
+            continue;
+        }
+        const double sample = std::round(point.time * kRampRateHz);
+        if (sample >= kMarkedFrom && sample < kMarkedTo) {
+            ASSERT_EQ(point.value, kEndScale) << "point " << i << " at sample " << sample;
+            ++marked;
+        } else {
+            ASSERT_NEAR(point.time * kRampRateHz, point.value, 0.05) << "point " << i << " of " << points.size();
+        }
+    }
+    EXPECT_EQ(breaks, 1);
+    EXPECT_GT(marked, 300);
+    EXPECT_EQ(program_->TakeMessages().size(), 1u);
+}
+
 // Under a decimal comma, "2,5" is 2.5 s, as "2.5" is; a text that gives no window
 // says so in the chart while measuring runs.
 TEST_F(ChartSamples, TimeWindowTakesTheDecimalCommaAndNamesAWindowThatIsNone) {

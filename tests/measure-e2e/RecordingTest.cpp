@@ -8,6 +8,7 @@
 #include "DecimalSeparator.h"
 #include "DiagDriver.h"
 #include "MeasureProbe.h"
+#include "ModalWindowProbe.h"
 #include "SaveDialog.h"
 #include "tests/support/CsvRows.h"
 #include "ui/CommandTable.h"
@@ -62,6 +63,15 @@ module = 0
 channel = 1
 result = ER_Can
 times = 10
+)";
+// Channel 0 of module 1 refused once at the first poll: its message box holds the polls
+// while it is open.
+constexpr char kRefusalAtTheFirstPoll[] = R"([fault]
+call = GetValueCount
+module = 1
+channel = 0
+result = ER_Can
+times = 1
 )";
 constexpr char kHeader[] = "Time (s),Module 0 Channel 0 (mV/V),Module 0 Channel 1 (mV/V),Module 1 Channel 0 (V)";
 
@@ -235,6 +245,40 @@ TEST_F(Recording, ValuesTheLibraryDroppedLeaveEmptyCellsAndAGapRecord) {
     EXPECT_NE(info.find("Gap,Module 0 Channel 1: " + std::to_string(empty[1]) + " values dropped before "),
               std::string::npos)
         << info;
+}
+
+// The box stays open for longer than the buffers last (1000 values, 3.3 s at 300 Hz):
+// every channel drops values, none goes on to tell how many, and the clock since
+// "Measure On" puts each value after the drop on the row of its sample.
+TEST_F(Recording, AMessageBoxHoldingThePollsTillEveryChannelDropsKeepsEveryValueOnItsRow) {
+    ASSERT_NO_FATAL_FAILURE(Start(std::string(kRampScenario) + kRefusalAtTheFirstPoll));
+    const fs::path path = Folder() / "run.csv";
+    RecordInto(path);
+    program_->Click(diag::CMD_MEASURE_ON);
+    program_->WaitUntil([&] { return !e2e::ModalWindowsOf(*program_).empty(); }, 10s, "the refusal's box",
+                        e2e::DiagDriver::Boxes::Leave);
+    std::this_thread::sleep_for(5s);  // the user reads it
+    program_->WaitUntil([&] { return e2e::ModalWindowsOf(*program_).empty(); }, 5s, "the box closed");
+    program_->WaitForStateText(L" State: Bus Measurement Running");
+    Pass(2s);
+    MeasureOff();
+    EXPECT_EQ(program_->TakeMessages().size(), 1u);
+    EXPECT_EQ(program_->Close(), 0u);
+
+    const Rows rows = CsvRows(FileText(path));
+    ASSERT_GT(rows.size(), 6u * kRateHz);
+    const std::vector<int> empty = CheckRows(rows);
+    const std::string info = FileText(Folder() / "run.info.csv");
+    const char* const names[] = {"Module 0 Channel 0", "Module 0 Channel 1", "Module 1 Channel 0"};
+    for (std::size_t column = 0; column < 3; ++column) {
+        EXPECT_GT(empty[column], 100) << names[column];
+        EXPECT_NE(info.find(std::string("Gap,") + names[column] + ": " + std::to_string(empty[column]) +
+                            " values dropped before "),
+                  std::string::npos)
+            << info;
+    }
+    EXPECT_EQ(info.find("or that plus"), std::string::npos) << info;
+    ExpectEndsWhole(rows, info, "Measure Off");
 }
 
 // Whatever stops it, the recording ends with the last row that every channel reached.

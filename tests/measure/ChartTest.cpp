@@ -320,7 +320,7 @@ SampledPoints Sampled(double rateHz) {
 struct DropCase {
     double rateHz;
     std::int64_t dropped;
-    double clockError;  // seconds the chart's clock is off from the library's
+    double clockError;  // samples the chart's clock is off from the library's
 };
 
 class ChartDrops : public MeasureTest, public ::testing::WithParamInterface<DropCase> {};
@@ -328,7 +328,7 @@ class ChartDrops : public MeasureTest, public ::testing::WithParamInterface<Drop
 // After the library dropped values (a poll later than the channel buffer lasts), every
 // later point stands at its sample, as the recording places them, and the curve breaks
 // where the values are missing: a drop of a few samples or of many buffers, with the
-// clock a poll's time off.
+// clock up to 31 samples off (the status bytes' span of 64 leaves less than 32 either side).
 TEST_P(ChartDrops, LaterPointsStayAtTheirSamplesAndTheCurveBreaks) {
     const DropCase& c = GetParam();
     timeWindow.text = "100";
@@ -338,7 +338,7 @@ TEST_P(ChartDrops, LaterPointsStayAtTheirSamplesAndTheCurveBreaks) {
     diag::Main_UpdateChart(SampleValues(0, poll));
     const std::int64_t after = poll + c.dropped;
     const auto buffered = static_cast<std::int32_t>(std::min<std::int64_t>(1000, after + poll));
-    wallSeconds += static_cast<double>(after + buffered - poll) / c.rateHz + c.clockError;  // newest to newest
+    wallSeconds += (static_cast<double>(after + buffered - poll) + c.clockError) / c.rateHz;  // newest to newest
     diag::Main_UpdateChart(SampleValues(after, buffered, true));
     wallSeconds += 0.5;
     diag::Main_UpdateChart(SampleValues(after + buffered, poll));
@@ -352,9 +352,11 @@ TEST_P(ChartDrops, LaterPointsStayAtTheirSamplesAndTheCurveBreaks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drops, ChartDrops,
-                         ::testing::Values(DropCase{50, 1, 0}, DropCase{300, 500, 0.2}, DropCase{300, 500, -0.2},
-                                           DropCase{50, 4000, 0.9}, DropCase{300, 127, 0}, DropCase{300, 128, 0},
-                                           DropCase{10, 3, -0.5}));
+                         ::testing::Values(DropCase{50, 1, 0}, DropCase{300, 500, 31}, DropCase{300, 500, -31},
+                                           DropCase{50, 4000, 31}, DropCase{300, 31, 0}, DropCase{300, 32, 0},
+                                           DropCase{300, 33, -31}, DropCase{300, 63, 0}, DropCase{300, 64, 0},
+                                           DropCase{300, 65, 0}, DropCase{300, 64, 31}, DropCase{300, 65, -31},
+                                           DropCase{300, 127, 0}, DropCase{300, 128, 0}, DropCase{10, 3, -5}));
 
 // "Measure Off", then "Measure On": the new run's samples count from 0 again; the curve
 // breaks between the two runs and the new one starts where the clock puts its start,

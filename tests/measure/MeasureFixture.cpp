@@ -1,5 +1,6 @@
 #include "MeasureFixture.h"
 
+#include "StatusBytes.h"
 #include "base/Progress.h"
 #include "core/BusConfigNodes.h"
 #include "core/Globals.h"
@@ -10,6 +11,7 @@
 #include "device/ValueBuffer.h"
 #include "device/modTarvex.h"
 #include "measure/Chart.h"
+#include "measure/MeasureClock.h"
 #include "ui/CommandDispatch.h"
 #include "ui/StartUp.h"
 #include "ui/SystemView.h"
@@ -26,14 +28,14 @@ MeasureTest::MeasureTest() {
     diag::PlotSampleCount = 0;
     diag::SetDecimalSeparator(".");
     diag::ValueStatusBuffer.fill(0);
-    diag::Main_SetChartClock([this] { return wallSeconds; });
+    diag::Main_SetMeasureClock([this] { return wallSeconds; });
 }
 
 MeasureTest::~MeasureTest() {
     diag::Main_InstallMeasureViews({});
     diag::TheChart = {};
     diag::SetDecimalSeparator(".");
-    diag::Main_SetChartClock(nullptr);
+    diag::Main_SetMeasureClock(nullptr);
 }
 
 diag::MeasureViews MeasureTest::Views() { return {&valueList, &timer, &chartWindow, &timeWindow}; }
@@ -68,7 +70,8 @@ void MeasureTest::AddEmptyModule(int module) {
 
 void MeasureTest::BringUpBus0At300Hz(diag::LibraryBinder& library, const std::string& decimalSeparator) {
     constexpr int kRateCode300Hz = 0;
-    diag::Main_SetPause(nullptr);  // the simulated bus takes its real time
+    diag::Main_SetPause(nullptr);         // the simulated bus takes its real time,
+    diag::Main_SetMeasureClock(nullptr);  // and the program reads it on the real clock
     diag::ProgramSeams seams = Seams();
     seams.library = &library;
     seams.measure = Views();
@@ -91,10 +94,7 @@ void MeasureTest::ChooseForChart(int module, int channel, const std::string& uni
 
 void StampSamples(std::int64_t first, std::int32_t count, bool dropped) {
     for (std::int32_t i = 0; i < count; ++i) {
-        diag::ValueStatusBuffer[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((first + i) % 128);
-    }
-    if (dropped && count > 0) {
-        diag::ValueStatusBuffer[0] |= 0x80;
+        diag::ValueStatusBuffer[static_cast<std::size_t>(i)] = fake::StatusOfSample(first + i, dropped && i == 0);
     }
 }
 

@@ -229,7 +229,7 @@ TEST_F(RecordingFile, ARecordingWritesBothFilesBesideEachOther) {
     ASSERT_TRUE(recorder.Start(files, folder / "run 1.csv", setUp));
     const float values[] = {1.5f, -2.25f};
     const std::uint8_t statuses[] = {0, 1};
-    recorder.Add({0, 2, " V"}, values, statuses, 2);
+    recorder.Add({0, 2, " V"}, values, statuses, 2, 0);
     recorder.EndPoll();
     recorder.Stop(diag::RecordingEnd::StopRecording);
     EXPECT_EQ(FileContents(folder / "run 1.csv"), "Time (s),Module 0 Channel 2 (V)\r\n0,1.5\r\n0.5,-2.25\r\n");

@@ -8,6 +8,10 @@
 #include "MeasureFixture.h"
 #include "MemorySinks.h"
 #include "SimulatedLibraryBinder.h"
+#include "StatusBytes.h"
+#include "core/CsvText.h"
+#include "core/Globals.h"
+#include "core/NodeTexts.h"
 #include "measure/Measurement.h"
 #include "measure/Recording.h"
 #include "ui/CommandDispatch.h"
@@ -148,5 +152,76 @@ TEST_F(RecordingPoll, AFaultStopsTheRecordingAndMeasuringGoesOn) {
     EXPECT_NE(ValueListText(), "");
     diag::CXCommandBars_Execute(diag::CMD_MEASURE_OFF);
 }
+
+// The program's own polls of scripted channels, on the program's clock: every channel
+// drops the same stretch (a message box held the polls, say), so that none goes on to
+// tell how many; the clock since "Measure On" puts the values after the drop on the
+// rows of their samples, whatever the drop's length.
+class RecordingPollDrops : public MeasureTest, public ::testing::WithParamInterface<std::int64_t> {
+protected:
+    static constexpr double kRateHz = 50;
+    const std::vector<std::pair<int, int>> channels{{0, 0}, {0, 1}, {1, 0}};
+
+    static float ValueOf(int module, int channel, std::int64_t sample) {
+        return static_cast<float>(module * 10 + channel) + static_cast<float>(sample) * 0.5f;
+    }
+
+    // One poll: every channel hands out samples first to first + count - 1, the newest
+    // measured as the program's clock reads.
+    void Poll(std::int64_t first, int count, bool dropped) {
+        for (const auto& [module, channel] : channels) {
+            std::vector<float> batch;
+            std::vector<tarvex::u8> statuses;
+            for (int i = 0; i < count; ++i) {
+                batch.push_back(ValueOf(module, channel, first + i));
+                statuses.push_back(fake::StatusOfSample(first + i, dropped && i == 0));
+            }
+            values.Script(module, channel, {batch});
+            values.ScriptStatuses(module, channel, {statuses});
+        }
+        wallSeconds = runStart + static_cast<double>(first + count - 1) / kRateHz;
+        diag::Main_UpdateValues();
+    }
+
+    fake::MemorySinks sinks;
+    double runStart = 0;
+};
+
+TEST_P(RecordingPollDrops, EveryValueStandsOnTheRowOfItsSample) {
+    const std::int64_t dropped = GetParam();
+    AddBus();
+    AddModule(0, {{0, diag::ICON_ACTIVE}, {1, diag::ICON_ACTIVE}});
+    AddModule(1, {{0, diag::ICON_ACTIVE}});
+    diag::MeasureRateHz = static_cast<float>(kRateHz);
+    ASSERT_TRUE(diag::Main_StartRecording(sinks, "run.csv", "2026-12-18 21:05:30", "1.0.0.1"));
+    library.buses[0].states = {tarvex::BS_ReadyForMeasurement, tarvex::BS_ReadyForMeasurement,
+                               tarvex::BS_MeasurementRunning};
+    wallSeconds = 2000;
+    diag::Main_MeasureOn();
+    runStart = wallSeconds;
+    Poll(0, 25, false);
+    Poll(25 + dropped, 25, true);
+    Poll(50 + dropped, 25, false);
+    diag::Main_StopRecording(diag::RecordingEnd::StopRecording);
+    ASSERT_FALSE(diag::Main_TakeRecordingFault());
+
+    const CsvRecords rows = CsvRows(sinks.File("run.csv"));
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(1 + 75 + dropped));
+    for (std::size_t row = 1; row < rows.size(); ++row) {
+        const auto sample = static_cast<std::int64_t>(row - 1);
+        const bool lost = sample >= 25 && sample < 25 + dropped;
+        for (std::size_t column = 0; column < channels.size(); ++column) {
+            const auto& [module, channel] = channels[column];
+            ASSERT_EQ(rows[row][column + 1], lost ? "" : diag::ShortestText(ValueOf(module, channel, sample)))
+                << "row " << sample << ", column " << column + 1;
+        }
+    }
+    const std::string info = sinks.File("run.info.csv");
+    EXPECT_NE(info.find("Module 1 Channel 0: " + std::to_string(dropped) + " values dropped before "),
+              std::string::npos)
+        << info;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, RecordingPollDrops, ::testing::Values(1, 31, 32, 63, 64, 65, 500, 4000));
 
 }  // namespace

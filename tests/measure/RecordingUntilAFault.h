@@ -2,6 +2,7 @@
 // path, poll after poll until a fault ends it (a disk that fills up, say).
 #pragma once
 
+#include "support/StatusBytes.h"
 #include "measure/RecordingFile.h"
 #include "measure/ValueRecorder.h"
 
@@ -35,10 +36,10 @@ inline std::optional<diag::RecordingFault> RecordUntilAFault(const std::filesyst
     for (int poll = 0; poll < 1000 && recorder.Recording(); ++poll) {
         for (int i = 0; i < kPerPoll; ++i) {
             values[i] = static_cast<float>(poll * kPerPoll + i) * 0.25f;
-            statuses[i] = static_cast<std::uint8_t>((poll * kPerPoll + i) % 128);
+            statuses[i] = fake::StatusOfSample(poll * kPerPoll + i);
         }
-        recorder.Add({0, 0, " V"}, values.data(), statuses.data(), values.size());
-        recorder.Add({0, 1, " V"}, values.data(), statuses.data(), values.size());
+        recorder.Add({0, 0, " V"}, values.data(), statuses.data(), values.size(), 0);
+        recorder.Add({0, 1, " V"}, values.data(), statuses.data(), values.size(), 0);
         recorder.EndPoll();
     }
     return recorder.TakeFault();

@@ -33,6 +33,12 @@ tarvex::u32 TARVEX_CALL GetValues(tarvex::u32 bus, tarvex::u32 module, tarvex::u
         std::copy_n(batch.begin(), std::min<std::size_t>(count, batch.size()), values);
         script->second.pop_front();
     }
+    const auto statusScript = current->statusBatches.find({module, channel});
+    if (code == tarvex::ER_Ok && statusScript != current->statusBatches.end() && !statusScript->second.empty()) {
+        const std::vector<tarvex::u8>& batch = statusScript->second.front();
+        std::copy_n(batch.begin(), std::min<std::size_t>(count, batch.size()), statuses);
+        statusScript->second.pop_front();
+    }
     return code;
 }
 
@@ -63,4 +69,9 @@ void ScriptedValues::Script(int module, int channel, std::vector<std::vector<flo
 
 void ScriptedValues::ReportCount(int module, int channel, tarvex::u32 count) {
     reportedCounts[{static_cast<tarvex::u32>(module), static_cast<tarvex::u32>(channel)}] = count;
+}
+
+void ScriptedValues::ScriptStatuses(int module, int channel, std::vector<std::vector<tarvex::u8>> scripted) {
+    auto& queue = statusBatches[{static_cast<tarvex::u32>(module), static_cast<tarvex::u32>(channel)}];
+    queue.assign(scripted.begin(), scripted.end());
 }

@@ -21,11 +21,14 @@ public:
 
     // The batches the channel hands out, one per fetch, in turn.
     void Script(int module, int channel, std::vector<std::vector<float>> batches);
+    // The status bytes of those batches, in turn; without them, the fake's.
+    void ScriptStatuses(int module, int channel, std::vector<std::vector<tarvex::u8>> batches);
     // The channel reports count values, and GetValues writes count values 0, 1, 2, ...
     void ReportCount(int module, int channel, tarvex::u32 count);
 
     using Channel = std::pair<tarvex::u32, tarvex::u32>;
     std::map<Channel, std::deque<std::vector<float>>> batches;
+    std::map<Channel, std::deque<std::vector<tarvex::u8>>> statusBatches;
     std::map<Channel, tarvex::u32> reportedCounts;
     fake::Library& library;
 };

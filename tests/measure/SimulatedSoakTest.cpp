@@ -24,8 +24,6 @@ using namespace std::chrono_literals;
 // The polls' pace as the user sees it, not the program's own constant: the real timer is
 // the Wine soak's (tests/measure-e2e).
 constexpr auto kTwiceASecond = 500ms;
-constexpr int kIndexModulo = 64;  // status bits 0-5: sample index modulo 64
-constexpr int kGapFlag = 128;     // status bit 7: the library dropped values before this one
 
 // Per channel: the sample index expected next and what went wrong first.
 struct SampleSequence {
@@ -41,13 +39,13 @@ tarvex::u32 TARVEX_CALL CheckedGetValues(tarvex::u32 bus, tarvex::u32 module, ta
     const tarvex::u32 code = tarvex::GetValues(bus, module, channel, values, statuses, count);
     SampleSequence& sequence = sequences[{module, channel}];
     for (tarvex::u32 i = 0; code == tarvex::ER_Ok && i < count && sequence.fault.empty(); ++i) {
-        if (statuses[i] & kGapFlag) {
+        if (statuses[i] & tarvex::kStatusGap) {
             sequence.fault = "values lost before sample " + std::to_string(sequence.fetched);
-        } else if (statuses[i] != sequence.next) {
+        } else if ((statuses[i] & tarvex::kStatusSampleIndex) != sequence.next) {
             sequence.fault = "sample " + std::to_string(sequence.fetched) + " has index " +
                              std::to_string(statuses[i]) + ", not " + std::to_string(sequence.next);
         }
-        sequence.next = (sequence.next + 1) % kIndexModulo;
+        sequence.next = (sequence.next + 1) % static_cast<int>(tarvex::kStatusSampleIndexSpan);
         ++sequence.fetched;
     }
     return code;

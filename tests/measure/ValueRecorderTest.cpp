@@ -1,4 +1,7 @@
+#include "CsvRows.h"
 #include "MemorySinks.h"
+#include "StatusBytes.h"
+#include "core/CsvText.h"
 #include "measure/ValueRecorder.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +17,6 @@
 
 namespace {
 
-constexpr std::uint8_t kGap = 0x80;
-
 // One channel's fetch in a poll: count values from sample firstSample on, their
 // status bytes as the library gives them.
 struct Fetch {
@@ -25,6 +26,7 @@ struct Fetch {
     int count;
     bool gap = false;                // values were dropped just before the first
     std::vector<float> values = {};  // instead of the usual ones
+    double wallSeconds = 0;          // when it was fetched
 };
 using Poll = std::vector<Fetch>;
 using ChannelKey = std::pair<int, int>;
@@ -56,13 +58,14 @@ protected:
                 if (fetch.values.empty()) {
                     values.push_back(UsualValue(fetch.module, fetch.channel, sample));
                 }
-                statuses.push_back(static_cast<std::uint8_t>(sample % 64 | (i == 0 && fetch.gap ? kGap : 0)));
+                statuses.push_back(fake::StatusOfSample(sample, i == 0 && fetch.gap));
             }
             const ChannelKey key{fetch.module, fetch.channel};
             const diag::RecordedChannel channel{static_cast<std::int16_t>(fetch.module),
                                                 static_cast<std::int16_t>(fetch.channel),
                                                 units.count(key) != 0 ? units.at(key) : " mV/V"};
-            recorder.Add(channel, values.data(), statuses.data(), static_cast<std::size_t>(fetch.count));
+            recorder.Add(channel, values.data(), statuses.data(), static_cast<std::size_t>(fetch.count),
+                         fetch.wallSeconds);
         }
         recorder.EndPoll();
     }
@@ -235,7 +238,8 @@ TEST_F(Recording, TheInformationFileHoldsTheSetUp) {
 }
 
 // A channel that was not fetched for longer than its buffer lasts drops more
-// values than 7 bits count; the channels that went on tell how many.
+// values than the status byte's index counts; without a clock, the channels that
+// went on tell how many.
 TEST_F(Recording, ALongGapLandsWhereTheOtherChannelsAre) {
     ASSERT_TRUE(recorder.Start(sinks, "run.csv", BusSetUp(4, 100)));
     Feed({{0, 0, 0, 2}, {0, 1, 0, 2}});
@@ -258,6 +262,77 @@ TEST_F(Recording, ALongGapLandsWhereTheOtherChannelsAre) {
                                     Stopped(500, "124.75 s") +
                                     "After the end,Module 0 Channel 1: 1 value fetched after the last row\r\n");
 }
+
+struct ClockedDrop {
+    std::int64_t dropped;
+    double clockError;          // samples the clock is off from the library's
+    std::int64_t landsOff = 0;  // samples the values after the drop land away from their own
+    // Samples the program's moment of the run's start is off: it knows it only to a few
+    // polls of the bus's state, and what it fetches tells the rest.
+    double runStartError = 0;
+};
+
+void PrintTo(const ClockedDrop& drop, std::ostream* out) {
+    *out << drop.dropped << " dropped, the clock " << drop.clockError << " samples off, the run's start "
+         << drop.runStartError;
+}
+
+class RecordingClockedDrops : public Recording, public ::testing::WithParamInterface<ClockedDrop> {};
+
+// Every channel drops the same stretch (a message box held the polls): no channel
+// went on to tell how many, so the clock since the run's start picks the turn of
+// the status bytes' span of 64. The recording starts with the run's sample 40; the
+// clock goes on from the last fetch.
+TEST_P(RecordingClockedDrops, EveryValueLandsOnTheRowOfItsSample) {
+    const ClockedDrop& c = GetParam();
+    constexpr double kRate = 300;
+    constexpr double kRunStart = 100;
+    constexpr int kChannels = 3;
+    constexpr int kFirst = 40;
+    recorder.RunStarted(kRunStart + c.runStartError / kRate);
+    ASSERT_TRUE(recorder.Start(sinks, "run.csv", BusSetUp(kRate)));
+    // Every channel fetched at the clock's time of its newest sample; after the drop, the clock is off.
+    const auto feed = [&](std::int64_t first, int count, bool gap, double clockError) {
+        Poll poll;
+        for (int channel = 0; channel < kChannels; ++channel) {
+            const double newest = static_cast<double>(first + count - 1) + clockError;
+            poll.push_back({0, channel, static_cast<int>(first), count, gap, {}, kRunStart + newest / kRate});
+        }
+        Feed(poll);
+    };
+    const std::int64_t afterDrop = kFirst + 150 + c.dropped;
+    feed(kFirst, 150, false, 0);
+    feed(afterDrop, 100, true, c.clockError);
+    feed(afterDrop + 100, 50, false, c.clockError);
+    recorder.Stop(diag::RecordingEnd::StopRecording);
+
+    const CsvRecords rows = CsvRows(Values());
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(1 + 150 + c.dropped + c.landsOff + 150));
+    for (std::size_t row = 1; row < rows.size(); ++row) {
+        const auto sample = static_cast<std::int64_t>(row - 1) + kFirst;
+        const bool dropped = sample >= kFirst + 150 && sample < afterDrop + c.landsOff;
+        const std::int64_t own = sample < kFirst + 150 ? sample : sample - c.landsOff;
+        for (int channel = 0; channel < kChannels; ++channel) {
+            const std::string& cell = rows[row][static_cast<std::size_t>(1 + channel)];
+            ASSERT_EQ(cell, dropped ? "" : diag::ShortestText(UsualValue(0, channel, static_cast<int>(own))))
+                << "row " << row - 1 << ", channel " << channel;
+        }
+    }
+    const std::string gap = "Module 0 Channel 0: " + std::to_string(c.dropped + c.landsOff) + " values dropped";
+    EXPECT_NE(Info().find(gap), std::string::npos) << Info();
+    EXPECT_EQ(Info().find("or that plus"), std::string::npos) << Info();
+}
+
+INSTANTIATE_TEST_SUITE_P(Drops, RecordingClockedDrops,
+                         ::testing::Values(ClockedDrop{1, 0}, ClockedDrop{31, 0}, ClockedDrop{32, 0},
+                                           ClockedDrop{63, 0}, ClockedDrop{64, 0}, ClockedDrop{65, 0},
+                                           ClockedDrop{500, 0}, ClockedDrop{4000, 0}, ClockedDrop{64, 31},
+                                           ClockedDrop{65, -31}, ClockedDrop{500, 31}, ClockedDrop{500, -31},
+                                           ClockedDrop{4000, 31}, ClockedDrop{4000, -31},
+                                           // Beyond the tolerance the turn is a span off, never before a sample it had.
+                                           ClockedDrop{500, 33, 64}, ClockedDrop{500, -33, -64}, ClockedDrop{1, -40, 0},
+                                           ClockedDrop{500, 0, 0, -60}, ClockedDrop{4000, 31, 0, -100},
+                                           ClockedDrop{65, -31, 0, 45}));
 
 // Polls whose counts, lags and gaps vary: every value stands once, in its
 // channel's column, in order, on the row of its sample.
@@ -348,7 +423,7 @@ TEST(RecordingStart, AFileThatCannotBeCreatedIsReportedOnce) {
         EXPECT_FALSE(recorder.TakeFault());
         const float value = 1;
         const std::uint8_t status = 0;
-        recorder.Add({0, 0, ""}, &value, &status, 1);
+        recorder.Add({0, 0, ""}, &value, &status, 1, 0);
         recorder.EndPoll();
         EXPECT_EQ(sinks.writes, 0);
     }
