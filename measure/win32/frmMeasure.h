@@ -5,8 +5,8 @@
 #include "base/win32/WindowBase.h"
 #include "measure/ValueList.h"
 #include "measure/win32/MeasureWindowIds.h"
-#include "measure/win32/Timer1.h"
 #include "measure/win32/TextView.h"
+#include "measure/win32/Timer1.h"
 
 #include <windows.h>
 

@@ -60,7 +60,7 @@ protected:
     }
 
     std::wstring Scenario() const {
-        const std::wstring path = folder.path + L"\\scenario.txt";
+        std::wstring path = folder.path + L"\\scenario.txt";
         e2e::WriteTextFile(path, kTwoFullModules);
         return path;
     }
@@ -428,7 +428,8 @@ TEST_F(MeasureWindow, TheLegendHasABoxOfItsOwnAboveThePlot) {
     for (const auto& [node, curves] : {std::pair{L"Channel: 5", 2}, std::pair{L"Channel: 7", 3}}) {
         program.SelectNode(node);
         probe.DoubleClickSelectedNode(true);
-        program.WaitUntil([&] { return probe.ChartCurveCount() == curves; }, 5s, "the chart's channels");
+        program.WaitUntil([&, wanted = curves] { return probe.ChartCurveCount() == wanted; }, 5s,
+                          "the chart's channels");
     }
     RECT valueList{};
     GetWindowRect(program.Control(diag::kFlatEdit1Id), &valueList);
@@ -476,8 +477,9 @@ TEST_F(MeasureWindowUnderComma, TheChartsNumbersTakeTheUsersDecimalSeparator) {
     // Zoomed in to a third of the span: the time axis steps by fractions of a second.
     const auto [first, last] = probe.ChartTimeAxis();
     e2e::TurnWheel(probe.OnPlot(0.5), 5);
-    program.WaitUntil([&] { return probe.ChartTimeAxis().second - probe.ChartTimeAxis().first < (last - first) / 2; },
-                      5s, "the zoom");
+    program.WaitUntil(
+        [&, span = last - first] { return probe.ChartTimeAxis().second - probe.ChartTimeAxis().first < span / 2; }, 5s,
+        "the zoom");
     MeasureProbe::TypeKey(VK_LEFT);
     program.WaitUntil([&] { return !std::isnan(probe.ChartCursorTime()); }, 5s, "the read-out");
     const std::wstring readOut = probe.ChartShownText(diag::kReadOutText);
@@ -592,8 +594,8 @@ TEST_F(MeasureWindow, PausedChartZoomsPansAndGoesBackLive) {
 
     e2e::TurnWheel(middle, 2);
     program.WaitUntil(
-        [&] { return probe.ChartTimeAxis().second - probe.ChartTimeAxis().first < 0.8f * (last - first); }, 5s,
-        "the zoom");
+        [&, span = last - first] { return probe.ChartTimeAxis().second - probe.ChartTimeAxis().first < 0.8f * span; },
+        5s, "the zoom");
     const auto zoomed = probe.ChartTimeAxis();
     EXPECT_GE(zoomed.first, first);
     EXPECT_LE(zoomed.second, last);

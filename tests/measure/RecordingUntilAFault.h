@@ -2,9 +2,9 @@
 // path, poll after poll until a fault ends it (a disk that fills up, say).
 #pragma once
 
-#include "support/StatusBytes.h"
 #include "measure/RecordingFile.h"
 #include "measure/ValueRecorder.h"
+#include "support/StatusBytes.h"
 
 #include <filesystem>
 #include <fstream>

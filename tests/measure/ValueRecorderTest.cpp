@@ -313,7 +313,7 @@ TEST_P(RecordingClockedDrops, EveryValueLandsOnTheRowOfItsSample) {
         const bool dropped = sample >= kFirst + 150 && sample < afterDrop + c.landsOff;
         const std::int64_t own = sample < kFirst + 150 ? sample : sample - c.landsOff;
         for (int channel = 0; channel < kChannels; ++channel) {
-            const std::string& cell = rows[row][static_cast<std::size_t>(1 + channel)];
+            const std::string& cell = rows[row][1 + static_cast<std::size_t>(channel)];
             ASSERT_EQ(cell, dropped ? "" : diag::ShortestText(UsualValue(0, channel, static_cast<int>(own))))
                 << "row " << row - 1 << ", channel " << channel;
         }

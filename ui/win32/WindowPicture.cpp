@@ -1,7 +1,7 @@
 #include "ui/win32/WindowPicture.h"
 
-#include "base/win32/SystemFunction.h"
 #include "base/win32/Clipboard.h"
+#include "base/win32/SystemFunction.h"
 
 #include <wincodec.h>
 
