@@ -20,4 +20,5 @@ done
 # The server reads the DPI when it starts.
 wineserver -k 2>/dev/null
 timeout 30 wineserver -w 2>/dev/null
+"$here/../../tools/wine/server.sh" start "$work/wine-$dpi.log" || exit 125
 wine "$@"
