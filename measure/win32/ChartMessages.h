@@ -29,5 +29,10 @@ inline constexpr wchar_t kChartTimeAxisMessage[] = L"TarvexDiag.Chart.TimeAxis";
 inline constexpr wchar_t kChartPlotHeightMessage[] = L"TarvexDiag.Chart.PlotHeight";
 // Answers the plot area's top in the chart window's client pixels.
 inline constexpr wchar_t kChartPlotTopMessage[] = L"TarvexDiag.Chart.PlotTop";
+// Answers the bottom of the live parts (the plot area, and below it the row of the time
+// axis' labels, which move with the data) in the chart window's client pixels.
+inline constexpr wchar_t kChartLiveBottomMessage[] = L"TarvexDiag.Chart.LiveBottom";
+// Answers the plot area's left (wParam 0) or right edge (wParam 1) in client pixels.
+inline constexpr wchar_t kChartPlotSideMessage[] = L"TarvexDiag.Chart.PlotSide";
 
 }  // namespace diag

@@ -29,6 +29,8 @@ struct ReaderMessages {
     UINT cursorValue = RegisterWindowMessageW(kChartCursorValueMessage);
     UINT plotHeight = RegisterWindowMessageW(kChartPlotHeightMessage);
     UINT plotTop = RegisterWindowMessageW(kChartPlotTopMessage);
+    UINT liveBottom = RegisterWindowMessageW(kChartLiveBottomMessage);
+    UINT plotSide = RegisterWindowMessageW(kChartPlotSideMessage);
 };
 
 LRESULT AsAnswer(float value) { return static_cast<LRESULT>(std::bit_cast<std::uint32_t>(value)); }
@@ -233,6 +235,11 @@ bool ChartWindow::AnswerReader(UINT message, WPARAM wParam, LRESULT& answer) {
         answer = PlotHeight();
     } else if (message == readers.plotTop) {
         answer = CurrentLayout().plot.top;
+    } else if (message == readers.liveBottom) {
+        const ChartLayout layout = CurrentLayout();
+        answer = layout.timeLabels ? layout.timeLabelTop + layout.labelHeight : layout.plot.bottom;
+    } else if (message == readers.plotSide) {
+        answer = wParam == 0 ? CurrentLayout().plot.left : CurrentLayout().plot.right;
     } else if (message == readers.cursorTime || message == readers.cursorValue) {
         const auto reading = TheChart.ReadCursor();
         const float none = std::numeric_limits<float>::quiet_NaN();

@@ -133,10 +133,17 @@ unsigned MeasureProbe::PollIntervalMs() const {
 HWND MeasureProbe::Chart() const { return program_.Control(diag::kPesgo1Id); }
 
 LRESULT MeasureProbe::AskChart(const wchar_t* message, WPARAM wParam) const {
-    DWORD_PTR answer = 0;
-    SendMessageTimeoutW(Chart(), RegisterWindowMessageW(message), wParam, 0, SMTO_BLOCK, 5000, &answer);
-    return static_cast<LRESULT>(answer);
+    return Ask(Chart(), RegisterWindowMessageW(message), wParam, 0, "the chart's state");
 }
+
+RECT MeasureProbe::ChartPlot() const {
+    const auto top = static_cast<LONG>(AskChart(diag::kChartPlotTopMessage));
+    return {static_cast<LONG>(AskChart(diag::kChartPlotSideMessage, 0)), top,
+            static_cast<LONG>(AskChart(diag::kChartPlotSideMessage, 1)),
+            top + static_cast<LONG>(AskChart(diag::kChartPlotHeightMessage))};
+}
+
+int MeasureProbe::ChartLiveBottom() const { return static_cast<int>(AskChart(diag::kChartLiveBottomMessage)); }
 
 int MeasureProbe::ChartCurveCount() const { return static_cast<int>(AskChart(diag::kChartCurveCountMessage)); }
 int MeasureProbe::ChartPointCount(int curve) const {

@@ -49,6 +49,10 @@ public:
     float ChartLastValue(int curve = 0) const;
     // The screen point in the middle of the plot's height at a share of the chart's width.
     POINT OnPlot(double shareOfWidth) const;
+    // The plot area, where the curves go, in the chart window's client pixels.
+    RECT ChartPlot() const;
+    // The bottom of the plot and of the time axis' labels below it, which move with the data.
+    int ChartLiveBottom() const;
     // The time axis shown, its first and last second.
     std::pair<float, float> ChartTimeAxis() const;
     std::wstring ChartCaption() const;
