@@ -205,11 +205,8 @@ TEST_F(MenuBar, TheChartsPictureOnTheClipboardAndInAPngFileIsWhatTheChartShows) 
     program_.WaitUntil([&] { return probe.ChartPaused(); }, 5s, "the pause");
     std::this_thread::sleep_for(500ms);  // the paused picture drawn
 
-    HWND chart = program_.Control(diag::kPesgo1Id);
-    RECT client{};
-    GetClientRect(chart, &client);
-    MapWindowPoints(chart, nullptr, reinterpret_cast<POINT*>(&client), 2);
-    const e2e::ScreenPixels screen = e2e::CaptureScreen(client);
+    // The chart window has no border: its window is its client area.
+    const e2e::ScreenPixels screen = e2e::CaptureWindow(program_.Control(diag::kPesgo1Id), 10s);
 
     program_.ChooseMenuItem(diag::CMD_COPY_PICTURE);
     std::this_thread::sleep_for(1s);
