@@ -7,7 +7,8 @@
 // box gets a file <name>.crop beside it with the geometry (WxH+X+Y) of that
 // window within the main window's picture. A picture with live content (values, the curve)
 // gets a file <name>.live: one line per area whose pixels may differ from run to run, its
-// geometry and the colour of what must show there ("WxH+X+Y #RRGGBB"). Only what moves is
+// geometry and the colour of what must show there ("WxH+X+Y #RRGGBB"), or no colour where
+// what shows comes and goes with the data ("WxH+X+Y"). Only what moves is
 // live: the fixed parts around and between (the chart's title, unit, frame and axis labels
 // but for the moving time labels) are compared pixel for pixel.
 #include "ConfigDialog.h"
@@ -123,7 +124,7 @@ protected:
 
     // The live areas of the measuring picture: the value list from its first value count on,
     // where black text must show; in the chart the plot, where the curve must, and the row of
-    // the time axis' labels, which move with the data (black text). The chart's title, unit,
+    // the time axis' labels, which move with the data and change in number. The chart's title, unit,
     // frame, value labels and the time axis' title are fixed parts: compared pixel for pixel.
     // Beside them, more areas as the .live file has them.
     void LiveAreasOfTheMeasurement(const std::wstring& name, const std::string& valueList,
@@ -141,7 +142,7 @@ protected:
         const RECT timeLabels{plot.left - reach, labelsTop, plot.right + reach, labelsBottom};
         e2e::WriteTextFile(shots_ + L"\\" + name + L".live", AreaOf(list, countsX) + " #000000\n" +
                                                                  AreaIn(chart, plot) + " #0046C8\n" +
-                                                                 AreaIn(chart, timeLabels) + " #000000\n" + moreAreas);
+                                                                 AreaIn(chart, timeLabels) + "\n" + moreAreas);
     }
 
     // Selects the node and right-clicks the tree: the program opens what fits the selected

@@ -2,6 +2,7 @@
 
 #include "RemoteBuffer.h"
 #include "base/win32/AnsiText.h"
+#include "measure/win32/MeasureWindowIds.h"
 #include "ui/CommandTable.h"
 #include "ui/win32/ControlIds.h"
 
@@ -26,6 +27,8 @@ constexpr auto kPoll = 50ms;
 constexpr UINT kAnswerMs = 15000;
 // How long a screenshot may take to show the painted window.
 constexpr auto kPaintPatience = 10s;
+// Pictures that a poll ran through, taken again before the screenshot fails.
+constexpr int kRetakesForPolls = 5;
 constexpr std::size_t kTextOffset = 512;
 constexpr int kTextLength = 512;
 
@@ -375,6 +378,24 @@ HWND DiagDriver::ProgramWindow(const wchar_t* className, const std::wstring& cap
 
 std::wstring DiagDriver::Caption() const { return WindowText(main_); }
 
+std::wstring ControlText(HWND control) {
+    // The text may change between asking its length and reading it: read until it fits.
+    for (std::size_t room = 4096;; room *= 2) {
+        std::wstring text(room, L'\0');
+        const auto length = static_cast<std::size_t>(
+            Ask(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), "a control's text"));
+        if (length + 1 < room) {
+            text.resize(length);
+            return text;
+        }
+    }
+}
+
+std::wstring DiagDriver::ValueListText() const {
+    HWND list = Control(diag::kFlatEdit1Id);
+    return list == nullptr ? std::wstring() : ControlText(list);
+}
+
 bool DiagDriver::TreeHasImages() const {
     return Ask(Control(IDC_TREEVIEW1), TVM_GETIMAGELIST, TVSIL_NORMAL, 0, "the tree's image list") != 0;
 }
@@ -587,7 +608,23 @@ DWORD DiagDriver::Close() {
 }
 
 void DiagDriver::SaveScreenshot(const std::wstring& path) const {
-    const ScreenPixels shot = CaptureWindow(main_, kPaintPatience);
+    ScreenPixels shot;
+    for (int retake = 0;; ++retake) {
+        const std::wstring before = ValueListText();
+        shot = CaptureWindow(main_, kPaintPatience);
+        const std::wstring after = ValueListText();
+        if (after == before) {
+            break;
+        }
+        if (retake == kRetakesForPolls) {
+            throw std::runtime_error("a poll ran through each of " + std::to_string(retake + 1) + " pictures");
+        }
+        // Right after a poll the next is furthest away: the picture is taken then.
+        const auto end = Clock::now() + 3s;
+        while (ValueListText() == after && Clock::now() < end) {
+            std::this_thread::sleep_for(2ms);
+        }
+    }
     // A 24-bit bottom-up BMP, its rows padded to four bytes.
     BITMAPINFOHEADER info{};
     info.biSize = sizeof(info);

@@ -20,24 +20,7 @@
 
 namespace e2e {
 
-namespace {
-
-// The text may change between asking its length and reading it: read until it fits.
-std::wstring TextOf(HWND window) {
-    for (std::size_t room = 4096;; room *= 2) {
-        std::wstring text(room, L'\0');
-        const auto length = static_cast<std::size_t>(
-            SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data())));
-        if (length + 1 < room) {
-            text.resize(length);
-            return text;
-        }
-    }
-}
-
-}  // namespace
-
-std::string MeasureProbe::ValueListText() const { return Narrow(TextOf(program_.Control(diag::kFlatEdit1Id))); }
+std::string MeasureProbe::ValueListText() const { return Narrow(program_.ValueListText()); }
 
 std::vector<Poll> MeasureProbe::NextPolls(int count, std::chrono::milliseconds timeout) const {
     using namespace std::chrono_literals;
@@ -171,7 +154,7 @@ std::pair<float, float> MeasureProbe::ChartTimeAxis() const {
 }
 float MeasureProbe::ChartCursorTime() const { return AskChartReal(diag::kChartCursorTimeMessage); }
 float MeasureProbe::ChartCursorValue() const { return AskChartReal(diag::kChartCursorValueMessage); }
-std::wstring MeasureProbe::ChartCaption() const { return TextOf(Chart()); }
+std::wstring MeasureProbe::ChartCaption() const { return ControlText(Chart()); }
 bool MeasureProbe::ChartPaused() const { return AskChart(diag::kChartPausedMessage) == 1; }
 
 void MeasureProbe::TypeKeyOnChart(WORD virtualKey) const {
