@@ -29,6 +29,8 @@ constexpr UINT kAnswerMs = 15000;
 constexpr auto kPaintPatience = 10s;
 // Pictures that a poll ran through, taken again before the screenshot fails.
 constexpr int kRetakesForPolls = 5;
+// Walks of the tree that the program changed under them before the reading fails.
+constexpr int kTreeWalks = 20;
 constexpr std::size_t kTextOffset = 512;
 constexpr int kTextLength = 512;
 
@@ -402,6 +404,28 @@ bool DiagDriver::TreeHasImages() const {
 
 namespace {
 
+// A node that the tree listed and refused a moment later: the program changed its tree while
+// the driver walked it, node by node (a scan rebuilds it).
+struct TreeChanged : std::runtime_error {
+    TreeChanged() : std::runtime_error("the tree refused TVM_GETITEM for a node it listed") {}
+};
+
+// What walk reads of the tree, from a walk that no change of the tree ran through.
+template <typename Walk>
+auto WalkUnchanged(Walk walk) {
+    for (int walks = 1;; ++walks) {
+        try {
+            return walk();
+        } catch (const TreeChanged& changed) {
+            if (walks == kTreeWalks) {
+                throw std::runtime_error(std::string(changed.what()) + ", in each of " + std::to_string(walks) +
+                                         " walks");
+            }
+            std::this_thread::sleep_for(kPoll);
+        }
+    }
+}
+
 HTREEITEM NextItem(HWND tree, UINT relation, HTREEITEM item) {
     return reinterpret_cast<HTREEITEM>(
         Ask(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(item), "the tree's next node"));
@@ -417,7 +441,7 @@ TVITEMW ReadItem(HWND tree, RemoteBuffer& buffer, HTREEITEM item, UINT mask, std
     query.cchTextMax = kTextLength;
     buffer.Write(&query, sizeof(query));
     if (Ask(tree, TVM_GETITEMW, 0, buffer.Address(), "a node of the tree") == FALSE) {
-        throw std::runtime_error("the tree refused TVM_GETITEM for a node it listed");
+        throw TreeChanged();
     }
     wchar_t read[kTextLength] = L"";
     buffer.Read(read, sizeof(read), kTextOffset);
@@ -432,23 +456,25 @@ std::vector<TreeNode> DiagDriver::ReadTree() const {
     HWND tree = Control(IDC_TREEVIEW1);
     const bool images = TreeHasImages();
     RemoteBuffer buffer(tree, kTextOffset + kTextLength * sizeof(wchar_t));
-    const HTREEITEM caret = NextItem(tree, TVGN_CARET, nullptr);
-    std::vector<TreeNode> nodes;
-    std::function<void(HTREEITEM, int)> walk = [&](HTREEITEM item, int depth) {
-        for (; item != nullptr; item = NextItem(tree, TVGN_NEXT, item)) {
-            TreeNode node;
-            const TVITEMW answer = ReadItem(tree, buffer, item, TVIF_IMAGE | TVIF_STATE | TVIF_CHILDREN, node.text);
-            node.depth = depth;
-            node.imageId = images ? ImageIdAt(answer.iImage) : 0;
-            node.expanded = (answer.state & TVIS_EXPANDED) != 0;
-            node.selected = item == caret;
-            node.hasChildren = answer.cChildren != 0;
-            nodes.push_back(node);
-            walk(NextItem(tree, TVGN_CHILD, item), depth + 1);
-        }
-    };
-    walk(NextItem(tree, TVGN_ROOT, nullptr), 0);
-    return nodes;
+    return WalkUnchanged([&] {
+        const HTREEITEM caret = NextItem(tree, TVGN_CARET, nullptr);
+        std::vector<TreeNode> nodes;
+        std::function<void(HTREEITEM, int)> walk = [&](HTREEITEM item, int depth) {
+            for (; item != nullptr; item = NextItem(tree, TVGN_NEXT, item)) {
+                TreeNode node;
+                const TVITEMW answer = ReadItem(tree, buffer, item, TVIF_IMAGE | TVIF_STATE | TVIF_CHILDREN, node.text);
+                node.depth = depth;
+                node.imageId = images ? ImageIdAt(answer.iImage) : 0;
+                node.expanded = (answer.state & TVIS_EXPANDED) != 0;
+                node.selected = item == caret;
+                node.hasChildren = answer.cChildren != 0;
+                nodes.push_back(node);
+                walk(NextItem(tree, TVGN_CHILD, item), depth + 1);
+            }
+        };
+        walk(NextItem(tree, TVGN_ROOT, nullptr), 0);
+        return nodes;
+    });
 }
 
 HTREEITEM DiagDriver::FindNode(HWND tree, const std::wstring& text) const {
@@ -466,7 +492,7 @@ HTREEITEM DiagDriver::FindNode(HWND tree, const std::wstring& text) const {
         }
         return nullptr;
     };
-    HTREEITEM item = find(NextItem(tree, TVGN_ROOT, nullptr));
+    HTREEITEM item = WalkUnchanged([&] { return find(NextItem(tree, TVGN_ROOT, nullptr)); });
     if (item == nullptr) {
         throw std::runtime_error("no node " + Narrow(text));
     }
