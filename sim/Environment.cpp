@@ -25,7 +25,8 @@ std::unique_ptr<CallTrace> openTrace() {
     const std::string target = environmentValue("TARVEX_SIM_TRACE");
     if (target.empty())
         return nullptr;
-    return CallTrace::open(target == "-" || target == "stderr" ? target : hostPath(target));
+    return CallTrace::open(target == "-" || target == "stderr" ? target : hostPath(target),
+                           !environmentValue("TARVEX_SIM_TRACE_TIMES").empty());
 }
 
 // Where whoever runs a client can find it: a console, the trace, a debugger.

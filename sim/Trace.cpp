@@ -143,19 +143,20 @@ void TraceLine::add(const StatusesOut& out) {
 
 std::string TraceLine::finish(u32 result) { return text_ + ") = " + std::to_string(result); }
 
-std::unique_ptr<CallTrace> CallTrace::open(const std::string& target) {
+std::unique_ptr<CallTrace> CallTrace::open(const std::string& target, bool stamped) {
     if (target == "-" || target == "stderr")
-        return std::make_unique<CallTrace>(stderr, false);
+        return std::make_unique<CallTrace>(stderr, false, stamped);
     std::FILE* file = std::fopen(target.c_str(), "w");
     if (!file) {
         std::fprintf(stderr, "tarvex-sim: %s: cannot write the trace file (%s)\n", target.c_str(),
                      std::strerror(errno));
         return nullptr;
     }
-    return std::make_unique<CallTrace>(file, true);
+    return std::make_unique<CallTrace>(file, true, stamped);
 }
 
-CallTrace::CallTrace(std::FILE* file, bool ownsFile) : file_(file), ownsFile_(ownsFile) {}
+CallTrace::CallTrace(std::FILE* file, bool ownsFile, bool stamped)
+    : file_(file), ownsFile_(ownsFile), stamped_(stamped) {}
 
 CallTrace::~CallTrace() {
     if (ownsFile_)
@@ -164,6 +165,10 @@ CallTrace::~CallTrace() {
 
 void CallTrace::write(const std::string& line) {
     std::lock_guard lock(mutex_);
+    if (stamped_) {
+        const std::chrono::duration<double> since = std::chrono::steady_clock::now() - start_;
+        std::fprintf(file_, "%.6f ", since.count());
+    }
     std::fputs(line.c_str(), file_);
     std::fputc('\n', file_);
     // Flushed at once, so a client that crashes leaves a complete trace.

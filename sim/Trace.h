@@ -6,6 +6,7 @@
 
 #include "device/TarvexLibrary.h"
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -59,10 +60,11 @@ std::string formatReal(float value);
 class CallTrace {
 public:
     // "-" or "stderr" for standard error, else a file created anew; null when
-    // the file cannot be opened (the reason goes to standard error).
-    static std::unique_ptr<CallTrace> open(const std::string& target);
+    // the file cannot be opened (the reason goes to standard error). Stamped: each
+    // line starts with the seconds since the trace began ("12.345678 GetValues(...").
+    static std::unique_ptr<CallTrace> open(const std::string& target, bool stamped = false);
 
-    CallTrace(std::FILE* file, bool ownsFile);
+    CallTrace(std::FILE* file, bool ownsFile, bool stamped = false);
     ~CallTrace();
     CallTrace(const CallTrace&) = delete;
     CallTrace& operator=(const CallTrace&) = delete;
@@ -74,6 +76,8 @@ private:
     std::mutex mutex_;
     std::FILE* file_;
     bool ownsFile_;
+    bool stamped_;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace tarvex::sim

@@ -3,11 +3,13 @@
 # Quick when everything is there already: it asks dpkg, not the network.
 set -euo pipefail
 
-native=(cmake ninja-build g++ googletest libgtest-dev libgmock-dev libbenchmark-dev python3 python3-markdown locales)
+native=(cmake ninja-build g++ googletest libgtest-dev libgmock-dev libbenchmark-dev python3 python3-markdown locales
+  clang-format clang-tidy)
 # x86-64 compiler and the wine64 loader: the 64-bit clients of TarvexAuto, run out of process.
 cross=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   mingw-w64-tools libwine-dev nsis)
-runtime=(wine wine32:i386 wine64 fonts-wine fonts-dejavu-core xvfb xauth imagemagick xdotool procps)
+# stress-ng: the load of tools/test.sh --load.
+runtime=(wine wine32:i386 wine64 fonts-wine fonts-dejavu-core xvfb xauth imagemagick xdotool procps stress-ng)
 
 missing=()
 for p in "${native[@]}" "${cross[@]}" "${runtime[@]}"; do

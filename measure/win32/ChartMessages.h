@@ -48,5 +48,8 @@ inline constexpr wchar_t kChartLegendEdgeMessage[] = L"TarvexDiag.Chart.LegendEd
 inline constexpr wchar_t kChartShownTextMessage[] = L"TarvexDiag.Chart.ShownText";
 inline constexpr int kChartShownTextCapacity = 1024;
 enum ChartShownText : WPARAM { kReadOutText, kValueLabelsText, kTimeLabelsText };
+// Answers the bottom of the live parts (the plot area, and below it the row of the time
+// axis' labels, which move with the data) in the chart window's client pixels.
+inline constexpr wchar_t kChartLiveBottomMessage[] = L"TarvexDiag.Chart.LiveBottom";
 
 }  // namespace diag

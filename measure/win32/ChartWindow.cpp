@@ -36,6 +36,7 @@ struct ReaderMessages {
     UINT plotEdge = RegisterWindowMessageW(kChartPlotEdgeMessage);
     UINT legendEdge = RegisterWindowMessageW(kChartLegendEdgeMessage);
     UINT shownText = RegisterWindowMessageW(kChartShownTextMessage);
+    UINT liveBottom = RegisterWindowMessageW(kChartLiveBottomMessage);
 };
 
 LRESULT AsAnswer(float value) { return static_cast<LRESULT>(std::bit_cast<std::uint32_t>(value)); }
@@ -286,6 +287,9 @@ bool ChartWindow::AnswerReader(UINT message, WPARAM wParam, LPARAM lParam, LRESU
         answer = EdgeOf(CurrentLayout().legend, wParam);
     } else if (message == readers.shownText && lParam != 0) {
         answer = WriteShownText(wParam, lParam);
+    } else if (message == readers.liveBottom) {
+        const ChartLayout layout = CurrentLayout();
+        answer = layout.timeLabels ? layout.timeLabelTop + layout.labelHeight : layout.plot.bottom;
     } else if (message == readers.cursorTime || message == readers.cursorValue) {
         const auto reading = TheChart.ReadCursor();
         const float none = std::numeric_limits<float>::quiet_NaN();

@@ -1,5 +1,8 @@
 #include "measure/win32/frmMeasure.h"
 
+#include "base/ModalWindowGuard.h"
+#include "base/WaitGuard.h"
+#include "base/win32/AnsiText.h"
 #include "base/win32/UiFont.h"
 #include "measure/Measurement.h"
 
@@ -45,8 +48,13 @@ void FrmMeasure::Form_Unload() {
 
 LRESULT FrmMeasure::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     static const UINT timerInterval = RegisterWindowMessageW(kTimer1IntervalMessage);
+    static const UINT timerMarks = RegisterWindowMessageW(kTimer1MarksMessage);
     if (message == timerInterval) {
         return timer_.IntervalMs();
+    }
+    if (message == timerMarks) {
+        return (Main_WaitRunning() ? kTimer1WaitRunningMark : 0) |
+               (Main_ModalWindowOpen() ? kTimer1ModalWindowMark : 0);
     }
     switch (message) {
     case WM_CREATE:

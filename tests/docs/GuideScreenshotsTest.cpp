@@ -7,7 +7,10 @@
 // box gets a file <name>.crop beside it with the geometry (WxH+X+Y) of that
 // window within the main window's picture. A picture with live content (values, the curve)
 // gets a file <name>.live: one line per area whose pixels may differ from run to run, its
-// geometry and the colour of what must show there ("WxH+X+Y #RRGGBB").
+// geometry and the colour of what must show there ("WxH+X+Y #RRGGBB"), or no colour where
+// what shows comes and goes with the data ("WxH+X+Y"). Only what moves is
+// live: the fixed parts around and between (the chart's title, unit, frame and axis labels
+// but for the moving time labels) are compared pixel for pixel.
 #include "ConfigDialog.h"
 #include "MeasureProbe.h"
 #include "RealMouse.h"
@@ -103,27 +106,43 @@ protected:
     // The area of the main window's picture that a window's client area covers, from the left
     // edge of the client area or from x within it.
     std::string AreaOf(HWND window, int fromX = 0) const {
-        RECT main{}, client{};
-        GetWindowRect(program_->MainWindow(), &main);
+        RECT client{};
         GetClientRect(window, &client);
-        POINT origin{fromX, 0};
+        client.left = fromX;
+        return AreaIn(window, client);
+    }
+
+    // A rectangle of a window's client area as an area of the main window's picture.
+    std::string AreaIn(HWND window, const RECT& part) const {
+        RECT main{};
+        GetWindowRect(program_->MainWindow(), &main);
+        POINT origin{part.left, part.top};
         ClientToScreen(window, &origin);
-        return std::to_string(client.right - fromX) + "x" + std::to_string(client.bottom) + "+" +
+        return std::to_string(part.right - part.left) + "x" + std::to_string(part.bottom - part.top) + "+" +
                std::to_string(origin.x - main.left) + "+" + std::to_string(origin.y - main.top);
     }
 
     // The live areas of the measuring picture: the value list from its first value count on,
-    // where black text must show, and the chart, where the curve must.
+    // where black text must show; in the chart the plot, where the curve must, and the row of
+    // the time axis' labels, which move with the data and change in number. The chart's title, unit,
+    // frame, value labels and the time axis' title are fixed parts: compared pixel for pixel.
     // Beside them, more areas as the .live file has them.
     void LiveAreasOfTheMeasurement(const std::wstring& name, const std::string& valueList,
-                                   const std::string& moreAreas = "") const {
+                                   const e2e::MeasureProbe& probe, const std::string& moreAreas = "") const {
         HWND list = program_->Control(diag::kFlatEdit1Id);
         const std::string counts = "Value Count: ";
         const auto first = static_cast<WPARAM>(valueList.find(counts) + counts.size());
         const int countsX = static_cast<short>(LOWORD(SendMessageW(list, EM_POSFROMCHAR, first, 0)));
+        HWND chart = program_->Control(diag::kPesgo1Id);
+        const RECT plot = probe.ChartPlot();
+        // Below the frame's bottom line; a label at either end stands out by half its width.
+        const LONG labelsTop = plot.bottom + 1;
+        const LONG labelsBottom = probe.ChartLiveBottom();
+        const LONG reach = labelsBottom - labelsTop;
+        const RECT timeLabels{plot.left - reach, labelsTop, plot.right + reach, labelsBottom};
         e2e::WriteTextFile(shots_ + L"\\" + name + L".live", AreaOf(list, countsX) + " #000000\n" +
-                                                                 AreaOf(program_->Control(diag::kPesgo1Id)) +
-                                                                 " #0046C8\n" + moreAreas);
+                                                                 AreaIn(chart, plot) + " #0046C8\n" +
+                                                                 AreaIn(chart, timeLabels) + "\n" + moreAreas);
     }
 
     // Selects the node and right-clicks the tree: the program opens what fits the selected
@@ -272,7 +291,7 @@ TEST_F(GuideScreenshots, TheWorkflowOfTheGuide) {
     const std::string valueList = probe.ValueListText();
     EXPECT_FALSE(e2e::MeasureProbe::ParseValueList(valueList).empty());
     Shot(L"main-measuring");
-    LiveAreasOfTheMeasurement(L"main-measuring", valueList);
+    LiveAreasOfTheMeasurement(L"main-measuring", valueList, probe);
 
     // The File menu, opened by its access key, then a recording of the values.
     e2e::BringToFront(program_->MainWindow());
@@ -289,7 +308,7 @@ TEST_F(GuideScreenshots, TheWorkflowOfTheGuide) {
     EXPECT_EQ(program_->StatusPaneText(2).rfind(L"Recording run.csv: ", 0), 0u);
     Shot(L"main-recording");
     // The rows counted in the recording pane.
-    LiveAreasOfTheMeasurement(L"main-recording", probe.ValueListText(),
+    LiveAreasOfTheMeasurement(L"main-recording", probe.ValueListText(), probe,
                               AreaOf(program_->Control(IDC_STATUSBAR), program_->StatusPaneEdges()[1]) + " #000000\n");
     program_->ChooseMenuItem(diag::CMD_STOP_RECORDING);
     program_->WaitUntil([&] { return program_->StatusPaneEdges().size() == 2; }, 10s, "the end of the recording");
@@ -305,7 +324,7 @@ TEST_F(GuideScreenshots, TheWorkflowOfTheGuide) {
     program_->WaitUntil([&] { return probe.ChartPaused(); }, 5s, "the pause");
     std::this_thread::sleep_for(300ms);  // the cursor's read-out painted
     Shot(L"main-chart-channels");
-    LiveAreasOfTheMeasurement(L"main-chart-channels", probe.ValueListText());
+    LiveAreasOfTheMeasurement(L"main-chart-channels", probe.ValueListText(), probe);
 
     program_->Click(diag::CMD_MEASURE_OFF);
     program_->WaitForStateText(kReady);

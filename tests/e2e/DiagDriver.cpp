@@ -2,6 +2,7 @@
 
 #include "RemoteBuffer.h"
 #include "base/win32/AnsiText.h"
+#include "measure/win32/MeasureWindowIds.h"
 #include "ui/CommandTable.h"
 #include "ui/win32/ControlIds.h"
 
@@ -22,6 +23,14 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kPoll = 50ms;
+// How long a control of the program may take to answer a message of the driver, even on a busy machine.
+constexpr UINT kAnswerMs = 15000;
+// How long a screenshot may take to show the painted window.
+constexpr auto kPaintPatience = 10s;
+// Pictures that a poll ran through, taken again before the screenshot fails.
+constexpr int kRetakesForPolls = 5;
+// Walks of the tree that the program changed under them before the reading fails.
+constexpr int kTreeWalks = 20;
 constexpr std::size_t kTextOffset = 512;
 constexpr int kTextLength = 512;
 
@@ -102,6 +111,20 @@ void CopyOrFail(const std::wstring& from, const std::wstring& to) {
     }
 }
 
+bool UniformlyBlack(const ScreenPixels& shot) {
+    return std::all_of(shot.pixels.begin(), shot.pixels.end(), [](std::uint32_t pixel) { return pixel == 0; });
+}
+
+// Lets the window paint what changed just now (that happens when its queue runs empty), or,
+// whole, all of it anew.
+void LetPaint(HWND window, bool whole) {
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &ignored);
+    RedrawWindow(window, nullptr, nullptr,
+                 RDW_UPDATENOW | RDW_ALLCHILDREN | (whole ? RDW_INVALIDATE | RDW_ERASE | RDW_FRAME : 0));
+    std::this_thread::sleep_for(200ms);
+}
+
 }  // namespace
 
 std::string Narrow(const std::wstring& text) { return diag::AnsiFromWide(text); }
@@ -116,6 +139,22 @@ std::wstring ClipboardText() {
         CloseClipboard();
     }
     return text;
+}
+
+LRESULT Ask(HWND control, UINT message, WPARAM wParam, LPARAM lParam, const char* what) {
+    if (control == nullptr) {
+        throw std::runtime_error(std::string(what) + ": the program has no such control");
+    }
+    DWORD_PTR answer = 0;
+    if (SendMessageTimeoutW(control, message, wParam, lParam, SMTO_BLOCK, kAnswerMs, &answer) == 0) {
+        const DWORD error = GetLastError();
+        throw std::runtime_error(std::string(what) + ": " +
+                                 (!IsWindow(control) ? "the control is gone"
+                                  : error == ERROR_TIMEOUT
+                                      ? "no answer within " + std::to_string(kAnswerMs / 1000) + " s"
+                                      : "the message failed (error " + std::to_string(error) + ")"));
+    }
+    return static_cast<LRESULT>(answer);
 }
 
 std::wstring BinaryFolder() {
@@ -164,12 +203,25 @@ void WriteTextFile(const std::wstring& path, const std::string& text) {
 
 ScreenPixels CaptureScreen(const RECT& rect) {
     ScreenPixels shot{rect.right - rect.left, rect.bottom - rect.top, {}};
+    if (shot.width <= 0 || shot.height <= 0) {
+        throw std::runtime_error("a screen capture of an empty rectangle");
+    }
     HDC screen = GetDC(nullptr);
+    if (screen == nullptr) {
+        throw std::runtime_error("screen capture: GetDC of the screen failed");
+    }
     HDC memory = CreateCompatibleDC(screen);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, shot.width, shot.height);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, shot.width, shot.height, screen, rect.left, rect.top, SRCCOPY);
-    SelectObject(memory, old);
+    const char* failed = memory == nullptr   ? "CreateCompatibleDC"
+                         : bitmap == nullptr ? "CreateCompatibleBitmap"
+                                             : nullptr;
+    if (failed == nullptr) {
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        if (!BitBlt(memory, 0, 0, shot.width, shot.height, screen, rect.left, rect.top, SRCCOPY)) {
+            failed = "BitBlt";
+        }
+        SelectObject(memory, old);
+    }
     BITMAPINFOHEADER info{};
     info.biSize = sizeof(info);
     info.biWidth = shot.width;
@@ -178,15 +230,48 @@ ScreenPixels CaptureScreen(const RECT& rect) {
     info.biBitCount = 32;
     info.biCompression = BI_RGB;
     shot.pixels.resize(static_cast<std::size_t>(shot.width) * static_cast<std::size_t>(shot.height));
-    GetDIBits(memory, bitmap, 0, static_cast<UINT>(shot.height), shot.pixels.data(),
-              reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
+    if (failed == nullptr && GetDIBits(memory, bitmap, 0, static_cast<UINT>(shot.height), shot.pixels.data(),
+                                       reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS) != shot.height) {
+        failed = "GetDIBits";
+    }
     for (std::uint32_t& pixel : shot.pixels) {
         pixel &= 0xffffff;
     }
-    DeleteObject(bitmap);
-    DeleteDC(memory);
+    if (bitmap != nullptr) {
+        DeleteObject(bitmap);
+    }
+    if (memory != nullptr) {
+        DeleteDC(memory);
+    }
     ReleaseDC(nullptr, screen);
+    if (failed != nullptr) {
+        throw std::runtime_error(std::string("screen capture: ") + failed + " failed");
+    }
     return shot;
+}
+
+ScreenPixels CaptureWindow(HWND window, std::chrono::milliseconds patience) {
+    const auto end = std::chrono::steady_clock::now() + patience;
+    std::string fault;
+    do {
+        LetPaint(window, !fault.empty());
+        RECT bounds{};
+        if (!GetWindowRect(window, &bounds)) {
+            throw std::runtime_error("screen capture: the window is gone");
+        }
+        try {
+            ScreenPixels shot = CaptureScreen(bounds);
+            if (!UniformlyBlack(shot)) {
+                return shot;
+            }
+            fault = "it stayed black";
+        } catch (const std::runtime_error& error) {
+            fault = error.what();
+        }
+    } while (std::chrono::steady_clock::now() < end);
+    throw std::runtime_error("no picture of the window within " +
+                             std::to_string(std::chrono::duration_cast<std::chrono::seconds>(patience).count()) +
+                             " s: " + fault);
 }
 
 std::vector<std::string> ReadTextLines(const std::wstring& path) {
@@ -246,18 +331,21 @@ void DiagDriver::WaitUntil(const std::function<bool()>& condition, std::chrono::
         if (boxes == Boxes::Close) {
             CloseMessageBoxes();
         }
+        // Both looked at before the condition: a program that ends, or a deadline that passes,
+        // while the condition is asked may just have given what it waits for (the end, say).
+        const bool late = Clock::now() > end;
+        const bool ended = WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0;
         if (condition()) {
             return;
         }
-        if (Clock::now() > end) {
-            throw std::runtime_error(std::string("timed out waiting for ") + what);
-        }
-        // The condition may have come true as the program ended (its end, for one).
-        if (WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0 && !condition()) {
+        if (ended) {
             DWORD code = 0;
             GetExitCodeProcess(process_.hProcess, &code);
             throw std::runtime_error("the program ended (exit code " + std::to_string(code) + ") while waiting for " +
                                      what);
+        }
+        if (late) {
+            throw std::runtime_error(std::string("timed out waiting for ") + what);
         }
         std::this_thread::sleep_for(kPoll);
     }
@@ -304,74 +392,119 @@ HWND DiagDriver::ProgramWindow(const wchar_t* className, const std::wstring& cap
 
 std::wstring DiagDriver::Caption() const { return WindowText(main_); }
 
-bool DiagDriver::TreeHasImages() const {
-    return SendMessageW(Control(IDC_TREEVIEW1), TVM_GETIMAGELIST, TVSIL_NORMAL, 0) != 0;
+std::wstring ControlText(HWND control) {
+    // The text may change between asking its length and reading it: read until it fits.
+    for (std::size_t room = 4096;; room *= 2) {
+        std::wstring text(room, L'\0');
+        const auto length = static_cast<std::size_t>(
+            Ask(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), "a control's text"));
+        if (length + 1 < room) {
+            text.resize(length);
+            return text;
+        }
+    }
 }
+
+std::wstring DiagDriver::ValueListText() const {
+    HWND list = Control(diag::kFlatEdit1Id);
+    return list == nullptr ? std::wstring() : ControlText(list);
+}
+
+bool DiagDriver::TreeHasImages() const {
+    return Ask(Control(IDC_TREEVIEW1), TVM_GETIMAGELIST, TVSIL_NORMAL, 0, "the tree's image list") != 0;
+}
+
+namespace {
+
+// A node that the tree listed and refused a moment later: the program changed its tree while
+// the driver walked it, node by node (a scan rebuilds it).
+struct TreeChanged : std::runtime_error {
+    TreeChanged() : std::runtime_error("the tree refused TVM_GETITEM for a node it listed") {}
+};
+
+// What walk reads of the tree, from a walk that no change of the tree ran through.
+template <typename Walk>
+auto WalkUnchanged(Walk walk) {
+    for (int walks = 1;; ++walks) {
+        try {
+            return walk();
+        } catch (const TreeChanged& changed) {
+            if (walks == kTreeWalks) {
+                throw std::runtime_error(std::string(changed.what()) + ", in each of " + std::to_string(walks) +
+                                         " walks");
+            }
+            std::this_thread::sleep_for(kPoll);
+        }
+    }
+}
+
+HTREEITEM NextItem(HWND tree, UINT relation, HTREEITEM item) {
+    return reinterpret_cast<HTREEITEM>(
+        Ask(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(item), "the tree's next node"));
+}
+
+// The node's text and what mask asks for more, through memory in the program.
+TVITEMW ReadItem(HWND tree, RemoteBuffer& buffer, HTREEITEM item, UINT mask, std::wstring& text) {
+    TVITEMW query{};
+    query.mask = TVIF_HANDLE | TVIF_TEXT | mask;
+    query.hItem = item;
+    query.stateMask = TVIS_EXPANDED;
+    query.pszText = reinterpret_cast<wchar_t*>(buffer.AddressAt(kTextOffset));
+    query.cchTextMax = kTextLength;
+    buffer.Write(&query, sizeof(query));
+    if (Ask(tree, TVM_GETITEMW, 0, buffer.Address(), "a node of the tree") == FALSE) {
+        throw TreeChanged();
+    }
+    wchar_t read[kTextLength] = L"";
+    buffer.Read(read, sizeof(read), kTextOffset);
+    read[kTextLength - 1] = L'\0';
+    text = read;
+    return buffer.ReadAs<TVITEMW>();
+}
+
+}  // namespace
 
 std::vector<TreeNode> DiagDriver::ReadTree() const {
     HWND tree = Control(IDC_TREEVIEW1);
     const bool images = TreeHasImages();
     RemoteBuffer buffer(tree, kTextOffset + kTextLength * sizeof(wchar_t));
-    const auto caret = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
-    std::vector<TreeNode> nodes;
-    std::function<void(HTREEITEM, int)> walk = [&](HTREEITEM item, int depth) {
-        for (; item != nullptr; item = reinterpret_cast<HTREEITEM>(
-                                    SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
-            TVITEMW query{};
-            query.mask = TVIF_HANDLE | TVIF_TEXT | TVIF_IMAGE | TVIF_STATE | TVIF_CHILDREN;
-            query.hItem = item;
-            query.stateMask = TVIS_EXPANDED;
-            query.pszText = reinterpret_cast<wchar_t*>(buffer.AddressAt(kTextOffset));
-            query.cchTextMax = kTextLength;
-            buffer.Write(&query, sizeof(query));
-            SendMessageW(tree, TVM_GETITEMW, 0, buffer.Address());
-            const auto answer = buffer.ReadAs<TVITEMW>();
-            wchar_t text[kTextLength] = L"";
-            buffer.Read(text, sizeof(text), kTextOffset);
-            text[kTextLength - 1] = L'\0';
-            TreeNode node;
-            node.text = text;
-            node.depth = depth;
-            node.imageId = images ? ImageIdAt(answer.iImage) : 0;
-            node.expanded = (answer.state & TVIS_EXPANDED) != 0;
-            node.selected = item == caret;
-            node.hasChildren = answer.cChildren != 0;
-            nodes.push_back(node);
-            walk(reinterpret_cast<HTREEITEM>(
-                     SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item))),
-                 depth + 1);
-        }
-    };
-    walk(reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)), 0);
-    return nodes;
+    return WalkUnchanged([&] {
+        const HTREEITEM caret = NextItem(tree, TVGN_CARET, nullptr);
+        std::vector<TreeNode> nodes;
+        std::function<void(HTREEITEM, int)> walk = [&](HTREEITEM item, int depth) {
+            for (; item != nullptr; item = NextItem(tree, TVGN_NEXT, item)) {
+                TreeNode node;
+                const TVITEMW answer = ReadItem(tree, buffer, item, TVIF_IMAGE | TVIF_STATE | TVIF_CHILDREN, node.text);
+                node.depth = depth;
+                node.imageId = images ? ImageIdAt(answer.iImage) : 0;
+                node.expanded = (answer.state & TVIS_EXPANDED) != 0;
+                node.selected = item == caret;
+                node.hasChildren = answer.cChildren != 0;
+                nodes.push_back(node);
+                walk(NextItem(tree, TVGN_CHILD, item), depth + 1);
+            }
+        };
+        walk(NextItem(tree, TVGN_ROOT, nullptr), 0);
+        return nodes;
+    });
 }
 
 HTREEITEM DiagDriver::FindNode(HWND tree, const std::wstring& text) const {
     RemoteBuffer buffer(tree, kTextOffset + kTextLength * sizeof(wchar_t));
     std::function<HTREEITEM(HTREEITEM)> find = [&](HTREEITEM item) -> HTREEITEM {
-        for (; item != nullptr; item = reinterpret_cast<HTREEITEM>(
-                                    SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
-            TVITEMW query{};
-            query.mask = TVIF_HANDLE | TVIF_TEXT;
-            query.hItem = item;
-            query.pszText = reinterpret_cast<wchar_t*>(buffer.AddressAt(kTextOffset));
-            query.cchTextMax = kTextLength;
-            buffer.Write(&query, sizeof(query));
-            SendMessageW(tree, TVM_GETITEMW, 0, buffer.Address());
-            wchar_t found[kTextLength] = L"";
-            buffer.Read(found, sizeof(found), kTextOffset);
-            found[kTextLength - 1] = L'\0';
+        for (; item != nullptr; item = NextItem(tree, TVGN_NEXT, item)) {
+            std::wstring found;
+            ReadItem(tree, buffer, item, 0, found);
             if (text == found) {
                 return item;
             }
-            if (HTREEITEM inside = find(reinterpret_cast<HTREEITEM>(
-                    SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item))))) {
+            if (HTREEITEM inside = find(NextItem(tree, TVGN_CHILD, item))) {
                 return inside;
             }
         }
         return nullptr;
     };
-    HTREEITEM item = find(reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)));
+    HTREEITEM item = WalkUnchanged([&] { return find(NextItem(tree, TVGN_ROOT, nullptr)); });
     if (item == nullptr) {
         throw std::runtime_error("no node " + Narrow(text));
     }
@@ -380,34 +513,34 @@ HTREEITEM DiagDriver::FindNode(HWND tree, const std::wstring& text) const {
 
 void DiagDriver::SelectNode(const std::wstring& text) {
     HWND tree = Control(IDC_TREEVIEW1);
-    SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(FindNode(tree, text)));
+    Ask(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(FindNode(tree, text)), "the node's selection");
 }
 
 void DiagDriver::ExpandAll() {
     HWND tree = Control(IDC_TREEVIEW1);
     std::function<void(HTREEITEM)> expand = [&](HTREEITEM item) {
-        for (; item != nullptr; item = reinterpret_cast<HTREEITEM>(
-                                    SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
-            SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
-            expand(reinterpret_cast<HTREEITEM>(
-                SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item))));
+        for (; item != nullptr; item = NextItem(tree, TVGN_NEXT, item)) {
+            Ask(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item), "a node's unfolding");
+            expand(NextItem(tree, TVGN_CHILD, item));
         }
     };
-    expand(reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)));
+    expand(NextItem(tree, TVGN_ROOT, nullptr));
 }
 
 void DiagDriver::ExpandNode(const std::wstring& text) {
     HWND tree = Control(IDC_TREEVIEW1);
-    SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(FindNode(tree, text)));
+    Ask(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(FindNode(tree, text)), "the node's unfolding");
 }
 
 RECT DiagDriver::NodeScreenRect(const std::wstring& text) const {
     HWND tree = Control(IDC_TREEVIEW1);
     const HTREEITEM item = FindNode(tree, text);
-    SendMessageW(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
+    Ask(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item), "the node's scrolling into view");
     RemoteBuffer buffer(tree, sizeof(RECT));
     buffer.Write(&item, sizeof(item));  // the item goes in where the rectangle comes out
-    SendMessageW(tree, TVM_GETITEMRECT, TRUE, buffer.Address());
+    if (Ask(tree, TVM_GETITEMRECT, TRUE, buffer.Address(), "the node's place") == FALSE) {
+        throw std::runtime_error("the tree has no place for the node " + Narrow(text));
+    }
     auto bounds = buffer.ReadAs<RECT>();
     MapWindowPoints(tree, nullptr, reinterpret_cast<POINT*>(&bounds), 2);
     return bounds;
@@ -415,21 +548,25 @@ RECT DiagDriver::NodeScreenRect(const std::wstring& text) const {
 
 std::vector<ToolbarButton> DiagDriver::ReadToolbar() const {
     HWND bar = Control(IDC_COMMANDBAR);
-    const bool images = SendMessageW(bar, TB_GETIMAGELIST, 0, 0) != 0;
+    const bool images = Ask(bar, TB_GETIMAGELIST, 0, 0, "the command bar's image list") != 0;
     RemoteBuffer buffer(bar, kTextOffset + kTextLength * sizeof(wchar_t));
     RemoteBuffer place(bar, sizeof(RECT));
-    const auto count = static_cast<int>(SendMessageW(bar, TB_BUTTONCOUNT, 0, 0));
+    const auto count = static_cast<int>(Ask(bar, TB_BUTTONCOUNT, 0, 0, "the command bar's button count"));
     std::vector<ToolbarButton> buttons;
     for (int index = 0; index < count; ++index) {
-        SendMessageW(bar, TB_GETBUTTON, static_cast<WPARAM>(index), buffer.Address());
+        if (Ask(bar, TB_GETBUTTON, static_cast<WPARAM>(index), buffer.Address(), "a command bar button") == FALSE) {
+            throw std::runtime_error("the command bar refused TB_GETBUTTON " + std::to_string(index));
+        }
         const auto button = buffer.ReadAs<TBBUTTON>();
         ToolbarButton read;
         if ((button.fsStyle & BTNS_SEP) == 0) {
+            const auto id = static_cast<WPARAM>(button.idCommand);
             read.id = button.idCommand;
-            read.enabled =
-                (SendMessageW(bar, TB_GETSTATE, static_cast<WPARAM>(button.idCommand), 0) & TBSTATE_ENABLED) != 0;
+            read.enabled = (Ask(bar, TB_GETSTATE, id, 0, "a button's state") & TBSTATE_ENABLED) != 0;
             read.hasPicture = images && button.iBitmap != I_IMAGENONE;
-            SendMessageW(bar, TB_GETBUTTONTEXTW, static_cast<WPARAM>(button.idCommand), buffer.AddressAt(kTextOffset));
+            if (Ask(bar, TB_GETBUTTONTEXTW, id, buffer.AddressAt(kTextOffset), "a button's caption") < 0) {
+                throw std::runtime_error("the command bar has no caption for button " + std::to_string(id));
+            }
             wchar_t caption[kTextLength] = L"";
             buffer.Read(caption, sizeof(caption), kTextOffset);
             caption[kTextLength - 1] = L'\0';
@@ -447,7 +584,7 @@ std::vector<ToolbarButton> DiagDriver::ReadToolbar() const {
 std::vector<int> DiagDriver::StatusPaneEdges() const {
     HWND bar = Control(IDC_STATUSBAR);
     RemoteBuffer buffer(bar, 16 * sizeof(int));
-    const auto count = static_cast<int>(SendMessageW(bar, SB_GETPARTS, 16, buffer.Address()));
+    const auto count = static_cast<int>(Ask(bar, SB_GETPARTS, 16, buffer.Address(), "the status bar's panes"));
     std::vector<int> edges(static_cast<std::size_t>(std::max(count, 0)));
     buffer.Read(edges.data(), edges.size() * sizeof(int));
     return edges;
@@ -459,7 +596,7 @@ std::wstring DiagDriver::StatusPaneText(int pane) const {
         return {};
     }
     RemoteBuffer buffer(bar, kTextLength * sizeof(wchar_t));
-    SendMessageW(bar, SB_GETTEXTW, static_cast<WPARAM>(pane), buffer.Address());
+    Ask(bar, SB_GETTEXTW, static_cast<WPARAM>(pane), buffer.Address(), "a status pane's text");
     wchar_t text[kTextLength] = L"";
     buffer.Read(text, sizeof(text));
     text[kTextLength - 1] = L'\0';
@@ -514,14 +651,23 @@ DWORD DiagDriver::Close() {
 }
 
 void DiagDriver::SaveScreenshot(const std::wstring& path) const {
-    // What the program changed just now is painted when its queue runs empty: let it paint first.
-    DWORD_PTR ignored = 0;
-    SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &ignored);
-    RedrawWindow(main_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    std::this_thread::sleep_for(200ms);
-    RECT bounds{};
-    GetWindowRect(main_, &bounds);
-    const ScreenPixels shot = CaptureScreen(bounds);
+    ScreenPixels shot;
+    for (int retake = 0;; ++retake) {
+        const std::wstring before = ValueListText();
+        shot = CaptureWindow(main_, kPaintPatience);
+        const std::wstring after = ValueListText();
+        if (after == before) {
+            break;
+        }
+        if (retake == kRetakesForPolls) {
+            throw std::runtime_error("a poll ran through each of " + std::to_string(retake + 1) + " pictures");
+        }
+        // Right after a poll the next is furthest away: the picture is taken then.
+        const auto end = Clock::now() + 3s;
+        while (ValueListText() == after && Clock::now() < end) {
+            std::this_thread::sleep_for(2ms);
+        }
+    }
     // A 24-bit bottom-up BMP, its rows padded to four bytes.
     BITMAPINFOHEADER info{};
     info.biSize = sizeof(info);

@@ -52,7 +52,17 @@ struct ScreenPixels {
     std::vector<std::uint32_t> pixels;
     std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
+// Throws, naming the failed call, when the capture fails.
 ScreenPixels CaptureScreen(const RECT& rect);
+// The window on the screen once it has painted; a capture that fails or is uniformly black is
+// taken again after another paint, and after patience the failure is thrown, never returned.
+ScreenPixels CaptureWindow(HWND window, std::chrono::milliseconds patience);
+
+// Sends the message to a control of the program and hands back its answer; throws, naming
+// what was asked, when the control is missing or gone or does not answer in time.
+LRESULT Ask(HWND control, UINT message, WPARAM wParam, LPARAM lParam, const char* what);
+// A control's window text, through WM_GETTEXT (Ask).
+std::wstring ControlText(HWND control);
 
 // A visible top-level window of the process of the class (a dialog #32770, the popup menu
 // #32768), with the caption (empty: any), other than except. Null when there is none.
@@ -84,10 +94,13 @@ public:
 
     HWND MainWindow() const { return main_; }
     HANDLE Process() const { return process_.hProcess; }
-    HWND Control(int id) const;  // a descendant of the main window by control id
+    HANDLE MainThread() const { return process_.hThread; }  // the user-interface thread
+    HWND Control(int id) const;                             // a descendant of the main window by control id
     // VisibleWindowOf the program.
     HWND ProgramWindow(const wchar_t* className, const std::wstring& caption = L"") const;
     std::wstring Caption() const;
+    // The text of the value list ("Measurement values"), empty without one.
+    std::wstring ValueListText() const;
 
     std::vector<TreeNode> ReadTree() const;
     bool TreeHasImages() const;
@@ -116,7 +129,8 @@ public:
     void LeaveMenu();
     // Asks the window to close and waits for the process to end; its exit code.
     DWORD Close();
-    // The main window as a 24-bit BMP file.
+    // The main window as a 24-bit BMP file, taken between two polls: a poll empties the
+    // value list while it runs.
     void SaveScreenshot(const std::wstring& path) const;
 
 private:

@@ -1,5 +1,6 @@
 #include "MeasureProbe.h"
 
+#include "ModalWindowProbe.h"
 #include "RealMouse.h"
 #include "RemoteBuffer.h"
 #include "measure/win32/ChartMessages.h"
@@ -19,44 +20,56 @@
 
 namespace e2e {
 
-namespace {
-
-// The text may change between asking its length and reading it: read until it fits.
-std::wstring TextOf(HWND window) {
-    for (std::size_t room = 4096;; room *= 2) {
-        std::wstring text(room, L'\0');
-        const auto length = static_cast<std::size_t>(
-            SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data())));
-        if (length + 1 < room) {
-            text.resize(length);
-            return text;
-        }
-    }
-}
-
-}  // namespace
-
-std::string MeasureProbe::ValueListText() const { return Narrow(TextOf(program_.Control(diag::kFlatEdit1Id))); }
+std::string MeasureProbe::ValueListText() const { return Narrow(program_.ValueListText()); }
 
 std::vector<Poll> MeasureProbe::NextPolls(int count, std::chrono::milliseconds timeout) const {
     using namespace std::chrono_literals;
+    using Clock = std::chrono::steady_clock;
     std::vector<Poll> polls;
     std::string last = ValueListText();
-    const auto end = std::chrono::steady_clock::now() + timeout;
+    const auto started = Clock::now();
+    const auto end = started + timeout;
     while (static_cast<int>(polls.size()) < count) {
-        if (std::chrono::steady_clock::now() > end) {
-            throw std::runtime_error("timed out waiting for the polls");
+        if (Clock::now() > end) {
+            const auto lastSeen = polls.empty() ? started : polls.back().seen;
+            throw std::runtime_error(
+                "timed out waiting for the polls: " + std::to_string(polls.size()) + " of " + std::to_string(count) +
+                " in " + std::to_string(timeout.count()) + " ms, none for the last " +
+                std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastSeen).count()) +
+                " ms; " + PollingState());
         }
         std::string text = ValueListText();
         if (!text.empty() && text != last) {
             last = text;
-            polls.push_back({std::move(text), std::chrono::steady_clock::now()});
+            polls.push_back({std::move(text), Clock::now()});
         }
         std::this_thread::sleep_for(2ms);
     }
     return polls;
 }
 
+std::string MeasureProbe::PollingState() const {
+    std::string state;
+    try {
+        state = "Timer1's interval " + std::to_string(PollIntervalMs()) + " ms";
+        const LRESULT marks = AskValueList(diag::kTimer1MarksMessage);
+        state += std::string(", a device wait ") + ((marks & diag::kTimer1WaitRunningMark) ? "runs" : "does not run");
+        state +=
+            std::string(", a modal window ") + ((marks & diag::kTimer1ModalWindowMark) ? "is open" : "is not open");
+    } catch (const std::runtime_error& error) {
+        state += std::string(" (") + error.what() + ")";
+    }
+    for (HWND window : ModalWindowsOf(program_)) {
+        wchar_t caption[256] = L"";
+        GetWindowTextW(window, caption, 256);
+        state += "; shown: \"" + Narrow(caption) + "\"";
+        const std::wstring text = MessageBoxText(window);
+        if (!text.empty()) {
+            state += " saying \"" + Narrow(text) + "\"";
+        }
+    }
+    return state + "; " + Narrow(program_.StatusPaneText(0));
+}
 double MedianSpacingMs(const std::vector<Poll>& polls) {
     std::vector<double> spacings;
     for (std::size_t i = 1; i < polls.size(); ++i) {
@@ -91,20 +104,22 @@ std::vector<ValueLine> MeasureProbe::ParseValueList(const std::string& text) {
     }
 }
 
+LRESULT MeasureProbe::AskValueList(const wchar_t* message) const {
+    return Ask(GetParent(program_.Control(diag::kFlatEdit1Id)), RegisterWindowMessageW(message), 0, 0,
+               "Timer1's state");
+}
+
 unsigned MeasureProbe::PollIntervalMs() const {
-    DWORD_PTR answer = 0;
-    SendMessageTimeoutW(GetParent(program_.Control(diag::kFlatEdit1Id)),
-                        RegisterWindowMessageW(diag::kTimer1IntervalMessage), 0, 0, SMTO_BLOCK, 5000, &answer);
-    return static_cast<unsigned>(answer);
+    return static_cast<unsigned>(AskValueList(diag::kTimer1IntervalMessage));
 }
 
 HWND MeasureProbe::Chart() const { return program_.Control(diag::kPesgo1Id); }
 
 LRESULT MeasureProbe::AskChart(const wchar_t* message, WPARAM wParam, LPARAM lParam) const {
-    DWORD_PTR answer = 0;
-    SendMessageTimeoutW(Chart(), RegisterWindowMessageW(message), wParam, lParam, SMTO_BLOCK, 5000, &answer);
-    return static_cast<LRESULT>(answer);
+    return Ask(Chart(), RegisterWindowMessageW(message), wParam, lParam, "the chart's state");
 }
+
+int MeasureProbe::ChartLiveBottom() const { return static_cast<int>(AskChart(diag::kChartLiveBottomMessage)); }
 
 int MeasureProbe::ChartCurveCount() const { return static_cast<int>(AskChart(diag::kChartCurveCountMessage)); }
 int MeasureProbe::ChartPointCount(int curve) const {
@@ -177,7 +192,7 @@ std::pair<float, float> MeasureProbe::ChartTimeAxis() const {
 }
 float MeasureProbe::ChartCursorTime() const { return AskChartReal(diag::kChartCursorTimeMessage); }
 float MeasureProbe::ChartCursorValue() const { return AskChartReal(diag::kChartCursorValueMessage); }
-std::wstring MeasureProbe::ChartCaption() const { return TextOf(Chart()); }
+std::wstring MeasureProbe::ChartCaption() const { return ControlText(Chart()); }
 bool MeasureProbe::ChartPaused() const { return AskChart(diag::kChartPausedMessage) == 1; }
 
 void MeasureProbe::TypeKeyOnChart(WORD virtualKey) const {

@@ -38,10 +38,13 @@ public:
 
     std::string ValueListText() const;
     // The next count polls, each seen within a few ms of its end (each poll writes new
-    // values); throws after the time-out.
+    // values); throws after the time-out, with what held the polls (PollingState).
     std::vector<Poll> NextPolls(int count, std::chrono::milliseconds timeout) const;
     // The interval in ms that the program last started its poll timer with, 0 while it is off.
     unsigned PollIntervalMs() const;
+    // What a tick of the poll timer finds: its interval, whether a device wait runs or a modal
+    // window is open (and which the program shows), and the state pane's text.
+    std::string PollingState() const;
     // The lines of the text; throws when a line does not read as a value line.
     static std::vector<ValueLine> ParseValueList(const std::string& text);
 
@@ -63,6 +66,8 @@ public:
     RECT ChartLegend() const;
     // A text the chart shows (kChartShownTextMessage).
     std::wstring ChartShownText(diag::ChartShownText which) const;
+    // The bottom of the plot and of the time axis' labels below it, which move with the data.
+    int ChartLiveBottom() const;
     // The time axis shown, its first and last second.
     std::pair<float, float> ChartTimeAxis() const;
     std::wstring ChartCaption() const;
@@ -88,6 +93,7 @@ public:
     std::size_t WorkingSet() const;
 
 private:
+    LRESULT AskValueList(const wchar_t* message) const;
     HWND Chart() const;
     LRESULT AskChart(const wchar_t* message, WPARAM wParam = 0, LPARAM lParam = 0) const;
     float AskChartReal(const wchar_t* message, WPARAM wParam = 0, LPARAM lParam = 0) const;

@@ -1,6 +1,7 @@
 #include "RemoteBuffer.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace e2e {
 
@@ -23,12 +24,27 @@ RemoteBuffer::~RemoteBuffer() {
     CloseHandle(process_);
 }
 
+namespace {
+
+[[noreturn]] void ThrowFailed(const char* call, std::size_t size) {
+    throw std::runtime_error(std::string(call) + " of " + std::to_string(size) +
+                             " bytes in the program failed (error " + std::to_string(GetLastError()) + ")");
+}
+
+}  // namespace
+
 void RemoteBuffer::Write(const void* data, std::size_t size, std::size_t offset) {
-    WriteProcessMemory(process_, static_cast<char*>(address_) + offset, data, size, nullptr);
+    SIZE_T written = 0;
+    if (!WriteProcessMemory(process_, static_cast<char*>(address_) + offset, data, size, &written) || written != size) {
+        ThrowFailed("WriteProcessMemory", size);
+    }
 }
 
 void RemoteBuffer::Read(void* data, std::size_t size, std::size_t offset) const {
-    ReadProcessMemory(process_, static_cast<char*>(address_) + offset, data, size, nullptr);
+    SIZE_T read = 0;
+    if (!ReadProcessMemory(process_, static_cast<char*>(address_) + offset, data, size, &read) || read != size) {
+        ThrowFailed("ReadProcessMemory", size);
+    }
 }
 
 }  // namespace e2e

@@ -17,6 +17,7 @@ public:
 
     LPARAM Address() const { return reinterpret_cast<LPARAM>(address_); }
     LPARAM AddressAt(std::size_t offset) const { return Address() + static_cast<LPARAM>(offset); }
+    // Both throw, naming the call, when not every byte was copied (the program ended, say).
     void Write(const void* data, std::size_t size, std::size_t offset = 0);
     void Read(void* data, std::size_t size, std::size_t offset = 0) const;
 

@@ -26,7 +26,7 @@ std::vector<int> Statuses(const std::string& list) {
 
 std::map<ChannelKey, std::vector<Fetch>> FetchesOf(const std::string& tracePath) {
     static const std::regex call(
-        R"(^GetValues\((\d+), (\d+), (\d+), &(?:\[[^\]]*\]|\?), &(\[([^\]]*)\]|\?), (\d+)\) = (\d+)$)");
+        R"(^(?:(\d+\.\d+) )?GetValues\((\d+), (\d+), (\d+), &(?:\[[^\]]*\]|\?), &(\[([^\]]*)\]|\?), (\d+)\) = (\d+)$)");
     std::map<ChannelKey, std::vector<Fetch>> fetches;
     std::ifstream trace(tracePath);
     for (std::string line; std::getline(trace, line);) {
@@ -35,8 +35,9 @@ std::map<ChannelKey, std::vector<Fetch>> FetchesOf(const std::string& tracePath)
         }
         std::smatch match;
         if (std::regex_match(line, match, call)) {
-            fetches[{std::stoi(match[1]), std::stoi(match[2]), std::stoi(match[3])}].push_back(
-                {std::stoi(match[6]), std::stoi(match[7]), Statuses(match[5])});
+            fetches[{std::stoi(match[2]), std::stoi(match[3]), std::stoi(match[4])}].push_back(
+                {std::stoi(match[7]), std::stoi(match[8]), Statuses(match[6]),
+                 match[1].matched ? std::stod(match[1]) : -1.0});
         }
     }
     return fetches;

@@ -12,6 +12,7 @@ struct Fetch {
     int count = 0;
     int result = 0;
     std::vector<int> statuses;  // as traced: the first four and the last
+    double seconds = -1;        // when the call came, in a trace with times (TARVEX_SIM_TRACE_TIMES)
 };
 
 using ChannelKey = std::tuple<int, int, int>;  // bus, module, channel

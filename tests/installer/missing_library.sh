@@ -56,7 +56,7 @@ run_script() {
 
 echo "== install with the simulated library"
 wine "$(winepath -w "$setup")" /S; code=$?
-wineserver -w
+wait_idle || fail "the setup did not end"
 [ "$code" -eq 0 ] || fail "the setup answered $code"
 [ -f "$install_unix/Tarvex.dll" ] || fail "no Tarvex.dll was installed"
 run_script create.vbs
@@ -71,7 +71,7 @@ run_script create.js
 [[ $last_output == "refused 800A01AD Automation server can't create object" ]] ||
   fail "create.js without the library: $last_output"
 # Nothing of the failed creations may stay behind (a COM surrogate, say): the prefix goes idle.
-timeout 30 wineserver -w || fail "a process kept running after the failed creations"
+wait_idle 30 || fail "a process kept running after the failed creations"
 
 echo "== Tarvex.dll back"
 mv "$work/aside/Tarvex.dll" "$install_unix/Tarvex.dll"

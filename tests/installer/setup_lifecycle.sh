@@ -38,7 +38,7 @@ run_setup() {
   wine "$(winepath -w "$setup")" /S "$@"
   code=$?
   ended=$(date +%s.%N)
-  wineserver -w
+  wait_idle || fail "the prefix did not go idle"
   awk -v options="$*" -v code=$code -v started="$started" -v ended="$ended" \
     'BEGIN { printf "silent setup %s: exit code %d, %.1f s\n", options, code, ended - started }'
   return $code
@@ -48,7 +48,7 @@ run_setup() {
 run_uninstall() {
   [ -f "$install_unix/uninstall.exe" ] || fail "no uninstall.exe"
   wine "$install_dir\\uninstall.exe" /S || fail "the uninstaller answered $?"
-  wineserver -w
+  wait_idle || fail "the prefix did not go idle"
 }
 
 # The files a full install holds, relative to the install folder.

@@ -1,6 +1,7 @@
 // A bus whose every GetValueCount is refused, under Wine: the polls go on, but
 // each channel's failure gives one message box for the run; "Measure Off" and
 // "Exit", also posted while a box is open, stop every further library call.
+#include "MeasureProbe.h"
 #include "ModalWindowProbe.h"
 #include "ui/CommandTable.h"
 
@@ -127,6 +128,21 @@ TEST_F(ErrorStorm, MeasureOffPostedWhileABoxIsOpenEndsThePolling) {
     program->Click(diag::CMD_EXIT);
     WaitForTheEnd();
     ExpectNothingPolledAfter("Measure(0, 0)");
+}
+
+TEST_F(ErrorStorm, PollsHeldByAnOpenBoxAreExplainedWhenTheDriverGivesUp) {
+    MeasureUntilTheFirstBox();
+    std::string failure;
+    try {
+        e2e::MeasureProbe(*program).NextPolls(1, 2s);
+    } catch (const std::runtime_error& error) {
+        failure = error.what();
+    }
+    for (const char* part :
+         {"timed out waiting for the polls: 0 of 1", "Timer1's interval ", "a device wait does not run",
+          "a modal window is open", "Function: Wrong State", "State: Bus Measurement Running"}) {
+        EXPECT_NE(failure.find(part), std::string::npos) << "no \"" << part << "\" in: " << failure;
+    }
 }
 
 TEST_F(ErrorStorm, ExitPostedWhileABoxIsOpenClosesOnceItIsPressed) {

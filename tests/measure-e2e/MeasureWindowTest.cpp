@@ -65,7 +65,9 @@ protected:
         return path;
     }
 
-    std::vector<e2e::Poll> NextPolls(int count) { return probe.NextPolls(count, 20s); }
+    std::vector<e2e::Poll> NextPolls(int count, std::chrono::milliseconds timeout = 20s) {
+        return probe.NextPolls(count, timeout);
+    }
 
     // Ctrl+double-click on a channel node, as the user does it, until the chart has that many curves.
     void CtrlDoubleClick(const wchar_t* node, int curvesAfter) {
@@ -149,6 +151,20 @@ TEST_F(MeasureWindow, AScanOfAnotherBusEmptiesTheValueList) {
     program.WaitForStateText(L" State: Bus Measurement Running");
     EXPECT_EQ(MeasureProbe::ParseValueList(NextPolls(1).back().text).size(), 10u);
     EXPECT_TRUE(program.TakeMessages().empty());
+}
+
+TEST_F(MeasureWindow, PollsThatNeverCameAreExplainedByTheProgramsState) {
+    std::string failure;
+    try {
+        NextPolls(1, 1500ms);
+    } catch (const std::runtime_error& error) {
+        failure = error.what();
+    }
+    for (const char* part :
+         {"timed out waiting for the polls: 0 of 1 in 1500 ms", "Timer1's interval 0 ms", "a device wait does not run",
+          "a modal window is not open", "State: Bus Ready For Measurement"}) {
+        EXPECT_NE(failure.find(part), std::string::npos) << "no \"" << part << "\" in: " << failure;
+    }
 }
 
 TEST_F(MeasureWindow, PollsKeepTheUsersScrollPositionAndSelection) {

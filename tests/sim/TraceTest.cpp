@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 namespace tarvex::sim {
 namespace {
@@ -66,6 +69,40 @@ TEST(Trace, RealsReadBackExactly) {
     }
     EXPECT_EQ(formatReal(0.5f), "0.5");
     EXPECT_EQ(formatReal(10.0f), "10");
+}
+
+// The lines a trace wrote into a file, read back.
+std::vector<std::string> writtenLines(bool stamped, const std::vector<std::string>& lines) {
+    std::FILE* file = std::tmpfile();
+    {
+        CallTrace trace(file, false, stamped);
+        for (const std::string& text : lines)
+            trace.write(text);
+    }
+    std::rewind(file);
+    std::vector<std::string> read;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, file))
+        read.emplace_back(buffer);
+    std::fclose(file);
+    return read;
+}
+
+TEST(Trace, LinesAreStampedWithTheSecondsSinceTheTraceBeganOnlyWhenAsked) {
+    EXPECT_EQ(writtenLines(false, {"Exit(0) = 0"}), std::vector<std::string>{"Exit(0) = 0\n"});
+    const std::vector<std::string> stamped = writtenLines(true, {"Exit(0) = 0", "Exit(1) = 0"});
+    ASSERT_EQ(stamped.size(), 2u);
+    double previous = 0;
+    for (const std::string& text : stamped) {
+        std::size_t end = 0;
+        const double seconds = std::stod(text, &end);
+        EXPECT_EQ(text.substr(end), text.substr(text.find(' ')));
+        EXPECT_EQ(text.find('.'), text.find(' ') - 7) << text;  // microseconds
+        EXPECT_GE(seconds, previous);
+        EXPECT_LT(seconds, 60.0);
+        previous = seconds;
+    }
+    EXPECT_EQ(stamped[1].substr(stamped[1].find(' ') + 1), "Exit(1) = 0\n");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -155,14 +156,18 @@ TEST_F(MenuBar, TheSetUpReportAndTheCopyOfABranchHoldWhatTheTreeShows) {
     e2e::BringToFront(program_.MainWindow());
     e2e::Click(Middle(program_.NodeScreenRect(L"Module: 0")), e2e::MouseButton::Left);
     HWND treeControl = program_.Control(IDC_TREEVIEW1);
+    // The click takes the focus first, then selects: both, as the driver may look in between.
     program_.WaitUntil(
         [&] {
             GUITHREADINFO thread{};
             thread.cbSize = sizeof(thread);
             GetGUIThreadInfo(GetWindowThreadProcessId(treeControl, nullptr), &thread);
-            return thread.hwndFocus == treeControl;
+            const std::vector<e2e::TreeNode> nodes = program_.ReadTree();
+            return thread.hwndFocus == treeControl &&
+                   std::any_of(nodes.begin(), nodes.end(),
+                               [](const e2e::TreeNode& node) { return node.selected && node.text == L"Module: 0"; });
         },
-        5s, "the tree's focus");
+        5s, "the tree's focus and selection");
     for (const e2e::TreeNode& node : program_.ReadTree()) {
         EXPECT_EQ(node.selected, node.text == L"Module: 0") << e2e::Narrow(node.text);
     }
@@ -195,11 +200,8 @@ TEST_F(MenuBar, TheChartsPictureOnTheClipboardAndInAPngFileIsWhatTheChartShows) 
     program_.WaitUntil([&] { return probe.ChartPaused(); }, 5s, "the pause");
     std::this_thread::sleep_for(500ms);  // the paused picture drawn
 
-    HWND chart = program_.Control(diag::kPesgo1Id);
-    RECT client{};
-    GetClientRect(chart, &client);
-    MapWindowPoints(chart, nullptr, reinterpret_cast<POINT*>(&client), 2);
-    const e2e::ScreenPixels screen = e2e::CaptureScreen(client);
+    // The chart window has no border: its window is its client area.
+    const e2e::ScreenPixels screen = e2e::CaptureWindow(program_.Control(diag::kPesgo1Id), 10s);
 
     program_.ChooseMenuItem(diag::CMD_COPY_PICTURE);
     std::this_thread::sleep_for(1s);

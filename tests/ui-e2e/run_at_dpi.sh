@@ -39,4 +39,5 @@ fi
 # The server reads the DPI when it starts.
 wineserver -k 2>/dev/null
 timeout 30 wineserver -w 2>/dev/null
+"$here/../../tools/wine/server.sh" start "$work/wine-$dpi.log" || exit 125
 wine "$@"

@@ -10,10 +10,11 @@ source "$(dirname "$0")/win64.sh" "$2"
 
 "$(dirname "$0")/../../tools/wine/prefix.sh" || fail "the 64-bit prefix could not be created"
 [ -f "$WINEPREFIX/drive_c/windows/syswow64/dllhost.exe" ] || fail "the prefix is no 64-bit one"
+start_wine_server
 
 run_setup() {
   wine "$(winepath -w "$setup")" /S "$@" || fail "the silent setup $* answered $?"
-  wineserver -w
+  wait_idle
 }
 
 expect_value() {

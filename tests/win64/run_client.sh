@@ -5,6 +5,7 @@
 # prefix did (each seen in /proc/PID/maps).
 set -uo pipefail
 source "$(dirname "$0")/win64.sh" "$1"
+start_wine_server
 pattern=$2
 shift 2
 server="$install_unix/TarvexAuto.dll"

@@ -8,6 +8,14 @@ source "$here/../installer/registry.sh"
 # Wine's surrogate outlives the last Release and the client: only the prefix's end stops it.
 trap 'wineserver -k 2>/dev/null' EXIT
 
+# The prefix's server, services and desktop, writing into a log of the test, not its output.
+start_wine_server() {
+  "$here/../../tools/wine/server.sh" start "$work/wine-$(basename "$0" .sh).log" ||
+    fail "the Wine server could not be started"
+}
+# Until the prefix's programs have ended (the server stays).
+wait_idle() { "$here/../../tools/wine/server.sh" wait-idle || fail "the prefix did not go idle"; }
+
 install_dir='C:\Program Files (x86)\Ostrel\Tarvex'
 install_unix="$WINEPREFIX/drive_c/Program Files (x86)/Ostrel/Tarvex"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarvex'

@@ -8,7 +8,8 @@
 #   differ by more than 10 %, so that one wrong digit already shows;
 # - where the picture has live content (a <name>.live file beside it: values, the curve),
 #   those areas are left out of the pixel comparison, and what must show there (pixels of
-#   the area's colour) is in both pictures in like amounts: at least half as much in either.
+#   the area's colour) is in both pictures in like amounts: at least half as much in either;
+#   an area without a colour (labels that come and go with the data) is only left out.
 set -uo pipefail
 docs=$(cd "$(dirname "$0")/../../docs" && pwd)
 shots=$1
@@ -75,6 +76,7 @@ for name in $names; do
   live_fault=""
   if [ -f "$shots/$name.live" ]; then
     while read -r geometry colour; do
+      [ -n "$colour" ] || continue
       now=$(pixels_of_colour "$work/$name.png" "$geometry" "$colour")
       then=$(pixels_of_colour "$committed" "$geometry" "$colour")
       if [ "$now" -eq 0 ] || [ "$then" -lt $((now / 2)) ] || [ "$now" -lt $((then / 2)) ]; then

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# bench.sh start: the prefix and an Xvfb of our own on a free display.
+# bench.sh start: the prefix, an Xvfb of our own on a free display, and the prefix's server,
+# services and desktop started there with their output in a log (wine.log), not in a test's.
 # bench.sh stop: ends every Wine process of our prefix and our Xvfb, by prefix and by process id.
 set -euo pipefail
 here=$(dirname "$0")
@@ -54,7 +55,11 @@ stop_all() {
 }
 
 case "${1:-}" in
-  start) "$here/prefix.sh"; start_xvfb ;;
+  start)
+    "$here/prefix.sh"
+    start_xvfb
+    DISPLAY=$(cat "$TARVEX_BENCH_DIR/display") "$here/server.sh" start "$TARVEX_BENCH_DIR/wine.log"
+    ;;
   stop) stop_all ;;
   *) echo "usage: bench.sh start|stop" >&2; exit 2 ;;
 esac
