@@ -182,7 +182,7 @@ ProgramFolder MakeProgramFolder(const std::wstring& name, bool withLibrary, bool
     for (const diag::IconFile& file : diag::kIconFiles) {
         const std::wstring fileName = L"\\" + diag::WideFromAnsi(file.fileName);
         if (withIcons) {
-            CopyOrFail(binaries + L"\\Icons" + fileName, icons + fileName);
+            CopyOrFail(std::wstring(binaries).append(L"\\Icons").append(fileName), icons + fileName);
         } else {
             DeleteFileW((icons + fileName).c_str());
         }
@@ -537,7 +537,8 @@ RECT DiagDriver::NodeScreenRect(const std::wstring& text) const {
     const HTREEITEM item = FindNode(tree, text);
     Ask(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item), "the node's scrolling into view");
     RemoteBuffer buffer(tree, sizeof(RECT));
-    buffer.Write(&item, sizeof(item));  // the item goes in where the rectangle comes out
+    // The item's handle goes in where the rectangle comes out.
+    buffer.Write(&item, sizeof(item));  // NOLINT(bugprone-sizeof-expression): the handle itself
     if (Ask(tree, TVM_GETITEMRECT, TRUE, buffer.Address(), "the node's place") == FALSE) {
         throw std::runtime_error("the tree has no place for the node " + Narrow(text));
     }
