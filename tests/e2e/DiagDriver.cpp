@@ -259,6 +259,10 @@ ScreenPixels CaptureWindow(HWND window, std::chrono::milliseconds patience) {
         if (!GetWindowRect(window, &bounds)) {
             throw std::runtime_error("screen capture: the window is gone");
         }
+        // A maximised frame's borders hang off the screen; the screen holds no pixels there.
+        RECT screen{};
+        GetWindowRect(GetDesktopWindow(), &screen);
+        IntersectRect(&bounds, &bounds, &screen);
         try {
             ScreenPixels shot = CaptureScreen(bounds);
             if (!UniformlyBlack(shot)) {
