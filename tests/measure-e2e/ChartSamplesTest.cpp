@@ -58,9 +58,7 @@ class ChartSamples : public ::testing::Test {
 protected:
     void Start(const std::string& scenario) {
         folder_ = e2e::MakeProgramFolder(L"chart-samples", true, true);
-        const std::wstring path = folder_.path + L"\\scenario.txt";
-        e2e::WriteTextFile(path, scenario);
-        program_ = std::make_unique<e2e::DiagDriver>(folder_, path);
+        program_ = std::make_unique<e2e::DiagDriver>(folder_, e2e::ScenarioFileIn(folder_, scenario));
         probe_ = std::make_unique<e2e::MeasureProbe>(*program_);
         program_->WaitForWindow();
         program_->SelectNode(L"Bus: 0");

@@ -89,9 +89,7 @@ protected:
     // The program on the scenario, bus 0 brought up at 300 Hz.
     void Start(const std::string& scenario) {
         folder_ = e2e::MakeProgramFolder(L"recording", true, true);
-        const std::wstring scenarioPath = folder_.path + L"\\scenario.txt";
-        e2e::WriteTextFile(scenarioPath, scenario);
-        program_ = std::make_unique<e2e::DiagDriver>(folder_, scenarioPath);
+        program_ = std::make_unique<e2e::DiagDriver>(folder_, e2e::ScenarioFileIn(folder_, scenario));
         program_->WaitForWindow();
         GetWindowThreadProcessId(program_->MainWindow(), &processId_);
         ScanAt300Hz();
