@@ -256,6 +256,16 @@ std::int32_t Tarvex_SetKFactorResistor(std::int32_t bus, std::int32_t module, st
     });
 }
 
+std::int32_t Tarvex_SetFilterFrequency(std::int32_t bus, std::int32_t module, float frequency) {
+    return ResultCode("Tarvex_SetFilterFrequency",
+                      [&] { return TarvexDll::SetFilterFrequency()(Index(bus), Index(module), frequency); });
+}
+
+std::int32_t Tarvex_SetShuntValue(std::int32_t bus, std::int32_t module, float value) {
+    return ResultCode("Tarvex_SetShuntValue",
+                      [&] { return TarvexDll::SetShuntValue()(Index(bus), Index(module), value); });
+}
+
 bool Tarvex_GetCanBusPower(std::int32_t bus) {
     u8 on = 0;
     if (CallFails("Tarvex_GetCanBusPower", [&] { return TarvexDll::GetCanBusPower()(Index(bus), &on); })) {

@@ -35,6 +35,9 @@ void Tarvex_GetValues(std::int32_t bus, std::int32_t module, std::int32_t channe
 std::int32_t Tarvex_GetBusState();
 std::int32_t Tarvex_SetSensorType(std::int32_t bus, std::int32_t module, std::int32_t channel, std::int32_t type);
 std::int32_t Tarvex_SetKFactorResistor(std::int32_t bus, std::int32_t module, std::int32_t channel, float kFactor);
+// The module's own filter and shunt; no dialog writes them, a set-up file does.
+std::int32_t Tarvex_SetFilterFrequency(std::int32_t bus, std::int32_t module, float frequency);
+std::int32_t Tarvex_SetShuntValue(std::int32_t bus, std::int32_t module, float value);
 bool Tarvex_GetCanBusPower(std::int32_t bus);
 void Tarvex_SetCanBusPower(std::int32_t bus);
 
