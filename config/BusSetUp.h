@@ -4,6 +4,7 @@
 #pragma once
 
 #include "config/SetUpSettings.h"
+#include "core/BusInitialisation.h"
 #include "device/TarvexLibrary.h"
 
 #include <cstdint>
@@ -45,8 +46,5 @@ Settings ChannelSettingsOf(std::int32_t amplifierType, const tarvex::ChannelInf&
 // A module whose record cannot be read is left out; so is a channel (the library's
 // answer for a channel a module does not have).
 BusSetUp ReadBusSetUp(std::int32_t bus, const Settings& busSettings);
-
-// The channels a module may have.
-inline constexpr std::int32_t kChannelsPerModule = 10;
 
 }  // namespace diag

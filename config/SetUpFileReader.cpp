@@ -250,10 +250,12 @@ private:
             Refuse(number, "unknown section [" + name +
                                "]: only [bus], [module N] (N 0 to 126) and [module N channel C] (C 0 to 9)");
         }
-        if (!sectionNames_.insert(name).second) {
-            Refuse(number, "a second [" + name + "] section");
-        }
         CloseSection();
+        // By the name it means: "[module 03]" is "[module 3]".
+        const std::string meant = NameOf(*parsed);
+        if (!sectionNames_.insert(meant).second) {
+            Refuse(number, "a second [" + meant + "] section");
+        }
         OpenSection section{*parsed, number, {}, {}, {}, {}, {}};
         switch (parsed->kind) {
         case SectionName::Bus:
@@ -323,8 +325,7 @@ private:
         section.serial = std::move(serial);
     }
 
-    std::string CurrentSectionName() const {
-        const SectionName& name = section_->name;
+    static std::string NameOf(const SectionName& name) {
         switch (name.kind) {
         case SectionName::Bus:
             return BusSectionName();
@@ -335,6 +336,8 @@ private:
         }
         return ChannelSectionName(name.module, name.channel);
     }
+
+    std::string CurrentSectionName() const { return NameOf(section_->name); }
 
     // Every setting the section must give, in the order the table gives them.
     Settings SettingsOf(const OpenSection& section) const {

@@ -96,7 +96,9 @@ TEST(SetUpFileReaderFuzz, DamagedFilesAreRefusedCleanlyOrReadConsistently) {
         }
         const std::string written = diag::SetUpFileText(std::get<diag::BusSetUp>(read));
         const diag::SetUpFileResult again = diag::ParseSetUpFile(written, "again.setup");
-        ASSERT_TRUE(std::holds_alternative<diag::BusSetUp>(again)) << tarvex::testing::CaseName(seed);
+        ASSERT_TRUE(std::holds_alternative<diag::BusSetUp>(again))
+            << tarvex::testing::CaseName(seed) << ": " << std::get<diag::SetUpFileError>(again).Message() << "\n"
+            << written;
         ASSERT_EQ(diag::SetUpFileText(std::get<diag::BusSetUp>(again)), written) << tarvex::testing::CaseName(seed);
     }
     std::printf("fuzz run: %llu cases\n", static_cast<unsigned long long>(run.cases()));

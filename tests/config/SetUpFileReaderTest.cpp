@@ -60,6 +60,7 @@ const HostileFile kHostileFiles[] = {
     {"DuplicateKey", With("shunt value = 1\n", "shunt value = 1\nshunt value = 2\n"), 14,
      "\"shunt value\" a second time"},
     {"DuplicateSection", kGood + kBus, 18, "a second [bus] section"},
+    {"DuplicateSectionSpelledOtherwise", kGood + "[module 00]\n", 18, "a second [module 0] section"},
     {"UnknownSection", kGood + "[chart]\n", 18, "unknown section [chart]"},
     {"ModuleOutOfRange", kGood + "[module 127]\n", 18, "unknown section [module 127]"},
     {"ChannelOutOfRange", kGood + "[module 0 channel 10]\n", 18, "unknown section [module 0 channel 10]"},
