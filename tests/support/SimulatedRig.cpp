@@ -80,6 +80,8 @@ SimulatedRig& SimulatedRig::Current() {
     return *current;
 }
 
+diag::LibraryBinder& SimulatedRig::Binding() { return *binder_; }
+
 void SimulatedRig::BringUp() {
     ASSERT_FALSE(diag::Tarvex_Init(0, ""));
     ASSERT_EQ(diag::Tarvex_SetMaxValsInBuffer(0, 1000), 0);

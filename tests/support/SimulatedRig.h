@@ -3,6 +3,7 @@
 // is, and every call the library received, in order.
 #pragma once
 
+#include "device/LibraryBinder.h"
 #include "device/TarvexLibrary.h"
 #include "sim/Scenario.h"
 #include "sim/Simulator.h"
@@ -29,6 +30,8 @@ public:
     // Bus 0 up as the program brings it up: Init, buffer size 1000, measure rate code 5.
     void BringUp();
     tarvex::sim::Simulator& Library() { return *simulator_; }
+    // The binding to this rig's library, for the program's seams.
+    diag::LibraryBinder& Binding();
     std::vector<ReceivedCall> TakeCalls() { return std::move(calls_); }
     // The calls of that name, taken out of the list.
     static std::vector<ReceivedCall> Named(const std::vector<ReceivedCall>& calls, const std::string& prefix);

@@ -87,6 +87,9 @@ protected:
                 {diag::CMD_STOP_RECORDING, L"&Stop Recording", recording},
                 {0, L"", false},
                 {diag::CMD_EXPORT_REPORT, L"&Export Set-up Report...", true},
+                // As the set-up dialogs: with an initialised bus that does not measure.
+                {diag::CMD_SAVE_SETUP, L"Sa&ve Set-up...", recordable},
+                {diag::CMD_APPLY_SETUP, L"&Apply Set-up...", recordable},
                 {0, L"", false},
                 {diag::CMD_EXIT, L"E&xit", true}};
     }

@@ -12,5 +12,7 @@
 namespace diag {
 
 std::optional<std::filesystem::path> AskSaveFile(HWND owner, SavedFile kind);
+// The standard open dialog for a file of that kind that exists, in the same folders.
+std::optional<std::filesystem::path> AskOpenFile(HWND owner, SavedFile kind);
 
 }  // namespace diag

@@ -178,6 +178,8 @@ void FrmMain::Form_Load() {
     seams.menu = menuCommands_.get();
     seams.decimalSeparator = LocaleDecimalSeparator();
     Main_FormLoad(seams);
+    setUpFiles_ = std::make_unique<SetUpFileWindows>(window_);
+    Main_SetSetUpFileView(setUpFiles_.get());
 }
 
 void FrmMain::KeepCommandBars() {
@@ -247,6 +249,7 @@ void FrmMain::UnloadOtherWindows() {
     TheSystemTree.SetView(nullptr);
     CXSetPopupView(nullptr);
     CXSetMenuCommandView(nullptr);
+    Main_SetSetUpFileView(nullptr);
     for (HWND window : {chart_, valueList_, channels_.Handle()}) {
         if (window != nullptr) {
             DestroyWindow(window);

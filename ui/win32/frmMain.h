@@ -19,6 +19,7 @@
 #include "ui/win32/KeyboardNavigation.h"
 #include "ui/win32/MainMenu.h"
 #include "ui/win32/MenuCommandWindows.h"
+#include "ui/win32/SetUpFileWindows.h"
 #include "ui/win32/StatusBar.h"
 #include "ui/win32/frmChannels.h"
 
@@ -91,6 +92,7 @@ private:
     StatusBar statusBar_;
     MainMenu menu_;
     std::unique_ptr<MenuCommandWindows> menuCommands_;
+    std::unique_ptr<SetUpFileWindows> setUpFiles_;
     DockPaneManager panes_;
     FrmChannels channels_;
     KeyboardNavigation keyboard_;
