@@ -233,6 +233,19 @@ void ExpectEachWrittenOnceAndReadBack(const std::vector<ReceivedCall>& calls, st
     }
 }
 
+void ExpectSameValues(const diag::BusSetUp& held, const diag::BusSetUp& wanted) {
+    EXPECT_EQ(held.settings, wanted.settings);
+    ASSERT_EQ(held.modules.size(), wanted.modules.size());
+    for (std::size_t m = 0; m < held.modules.size(); ++m) {
+        EXPECT_EQ(held.modules[m].settings, wanted.modules[m].settings) << "module " << m;
+        ASSERT_EQ(held.modules[m].channels.size(), wanted.modules[m].channels.size());
+        for (std::size_t c = 0; c < held.modules[m].channels.size(); ++c) {
+            EXPECT_EQ(held.modules[m].channels[c].settings, wanted.modules[m].channels[c].settings)
+                << "module " << m << " channel " << c;
+        }
+    }
+}
+
 void RoundTrip(std::uint64_t seed) {
     RandomValues values(seed);
     SimulatedRig rig(ScenarioOf(values.Modules()));
@@ -254,6 +267,8 @@ void RoundTrip(std::uint64_t seed) {
     EXPECT_TRUE(applied.result.AllApplied()) << ::testing::PrintToString(diag::SetUpResultLines(applied.result));
     EXPECT_EQ(applied.result.Count(diag::SettingOutcome::Applied), applied.plan.settings.size());
     EXPECT_EQ(diag::SetUpFileText(Saved(applied.busSettings)), first);
+    // Not only the same text: the library holds each value as it was, to the last bit.
+    ExpectSameValues(Saved(applied.busSettings), wanted);
     ExpectEachWrittenOnceAndReadBack(calls, applied.plan.settings.size());
 }
 
@@ -308,6 +323,8 @@ TEST_F(SetUpApply, ARefusedSettingIsReportedWithItsCodeTextAndTheOthersGoOn) {
     }
     EXPECT_EQ(refused, std::vector<std::string>{"Module 0 channel 1 k-factor: Value Out Of Range"});
     EXPECT_EQ(applied.result.Count(diag::SettingOutcome::Refused), 1u);
+    // Every other setting, the refused one's channel's participation after it among them.
+    EXPECT_EQ(applied.result.Count(diag::SettingOutcome::Applied), applied.plan.settings.size() - 1);
     EXPECT_FALSE(applied.result.AllApplied());
 }
 
