@@ -372,7 +372,7 @@ TEST_F(ConfigDialogsWithoutSensorChoice, TheListIsDisabledAndNoSensorTypeIsWritt
 class SetUpFiles : public ConfigDialogs {
 protected:
     std::wstring SaveSetUp() {
-        const std::wstring path = folder_.path + L"\\bus.setup";
+        std::wstring path = folder_.path + L"\\bus.setup";
         DeleteFileW(path.c_str());
         program_->ChooseMenuItem(diag::CMD_SAVE_SETUP);
         e2e::AnswerSaveDialog(ProcessId(), L"Save Set-up", path);
