@@ -101,7 +101,13 @@ void ChartWindow::Form_Paint() {
         layout_ = layout;
         scales_ = scales;
         const PixelBitmap* background = background_.Keep(dc, layout, TheChart, scales, fonts_);
-        if (background != nullptr && frame_.Keep(dc, {client.right, client.bottom})) {
+        if (background != nullptr && !HasOverlay()) {
+            // A chart without points repaints seldom, and nothing goes over its background:
+            // it keeps no bitmap until a measurement or the focus brings something.
+            BitBlt(dc, 0, 0, client.right, client.bottom, background->Dc(), 0, 0, SRCCOPY);
+            background_.Release();
+            frame_.Release();
+        } else if (background != nullptr && frame_.Keep(dc, {client.right, client.bottom})) {
             // Drawn off screen and copied in one go: no flicker.
             const PixelImage from = background->Image();
             const PixelImage to = frame_.Image();
@@ -116,6 +122,10 @@ void ChartWindow::Form_Paint() {
         }
     }
     EndPaint(window_, &paint);
+}
+
+bool ChartWindow::HasOverlay() const {
+    return !TheChart.Shown().Empty() || GetFocus() == window_;  // the read-out cursor needs points
 }
 
 void ChartWindow::Form_KeyDown(WPARAM key, LPARAM flags) {
