@@ -26,8 +26,13 @@ std::string Utils_ErrorMessage(const std::string& module, const std::string& pro
 
 void Utils_ReportError(const std::string& module, const std::string& procedure, bool silent,
                        const RuntimeFailure& failure) {
-    const std::string message = Utils_ErrorMessage(module, procedure, failure);
-    if (silent || messageBoxView == nullptr || (reportFilter != nullptr && !reportFilter->Shows(message))) {
+    if (!silent) {
+        Utils_ShowMessage(Utils_ErrorMessage(module, procedure, failure));
+    }
+}
+
+void Utils_ShowMessage(const std::string& message) {
+    if (messageBoxView == nullptr || (reportFilter != nullptr && !reportFilter->Shows(message))) {
         return;
     }
     ModalWindowGuard open;
