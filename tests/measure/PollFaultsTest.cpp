@@ -16,6 +16,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,30 @@ TEST_F(PollFaults, TheChartMarksTheValuesOverTheRange) {
     EXPECT_THAT(diag::TheChart.ShownRangeMarks().Of(0),
                 ElementsAre(diag::RangeMarkSpan{0.02f, 0.04f, diag::RangeState::OverRange},
                             diag::RangeMarkSpan{0.08f, 0.08f, diag::RangeState::OverRange}));
+}
+
+// Module 0 answers again: it hands out what it had buffered (samples 3 and 4), then
+// the values after the gap (10 and 11), in one fetch. The curve goes on with the first,
+// breaks, and the others stand at their samples.
+TEST_F(PollFaults, ValuesAfterAGapInsideAFetchStandAtTheirSamples) {
+    diag::MeasureRateHz = 50;
+    ChooseForChart(0, 0);
+    values.reportedCounts.erase({0, 0});
+    values.Script(0, 0, {{0, 1, 2}, {3, 4, 10, 11}});
+    values.ScriptStatuses(
+        0, 0,
+        {{fake::StatusOfSample(0), fake::StatusOfSample(1), fake::StatusOfSample(2)},
+         {fake::StatusOfSample(3), fake::StatusOfSample(4), fake::StatusOfSample(10, true), fake::StatusOfSample(11)}});
+    diag::Main_UpdateValues();
+    wallSeconds += 9 / diag::MeasureRateHz;  // sample 11 is measured now
+    diag::Main_UpdateValues();
+    const std::vector<float> chartValues = ChartValues();
+    ASSERT_EQ(chartValues.size(), 8u);
+    EXPECT_TRUE(std::isnan(chartValues[5]));
+    const std::vector<float> times = ChartTimes();
+    for (const std::size_t point : {0u, 1u, 2u, 3u, 4u, 6u, 7u}) {
+        EXPECT_FLOAT_EQ(times[point] * 50, chartValues[point]) << "point " << point;
+    }
 }
 
 }  // namespace
