@@ -45,6 +45,7 @@ struct PollLines {
     std::string separator = UserDecimalSeparator();
     unsigned stopsAtStart = stops;
     bool Stopped() const { return stops != stopsAtStart; }
+    std::int32_t busErrorCode = tarvex::ER_Ok;  // what the call that met a bus-off answered
 };
 
 // What one channel's value calls answered; the call layer's reports of them held back.
@@ -95,6 +96,9 @@ PollFault PollChannel(SystemTree& tree, NodeId channelNode, std::int16_t module,
     ChannelAnswer answer;
     FetchChannel(module, channel, answer);
     const PollFault fault = PollFaultOf(answer.code, [] { return Tarvex_GetBusState(); });
+    if (fault == PollFault::BusError) {
+        lines.busErrorCode = answer.code;
+    }
     if (fault == PollFault::ModuleNotAnswering || fault == PollFault::BusError) {
         return fault;  // said once for the module, or the bus
     }
@@ -123,10 +127,10 @@ void ModuleNotAnswering(SystemTree& tree, NodeId moduleNode, std::int16_t module
 
 // Asks the module's active channels; a module that does not answer is asked no further
 // in this poll (its other channels would answer the same), its channels delivering nothing.
-PollFault PollModule(SystemTree& tree, NodeId moduleNode, PollLines& lines) {
+void PollModule(SystemTree& tree, NodeId moduleNode, PollLines& lines) {
     // A module that answered neither its information nor any channel has no children: nothing to poll.
     if (tree.ChildCount(moduleNode) == 0) {
-        return PollFault::None;
+        return;
     }
     const std::int16_t module = Main_NumberFromText(tree.Text(moduleNode));
     PollFault fault = PollFault::None;
@@ -152,16 +156,15 @@ PollFault PollModule(SystemTree& tree, NodeId moduleNode, PollLines& lines) {
     } else if (delivered && Main_ShowModuleAnswering(tree, moduleNode, true)) {
         Main_RecordModuleAnswering(module, true);
     }
-    return fault;
 }
 
 // The bus went bus-off: measuring has ended by itself. The polls stop, a recording ends
 // with a whole file, the state pane shows the bus's state, and one message says why.
-void EndMeasurementOnBusError() {
+void EndMeasurementOnBusError(std::int32_t code) {
     Main_StopPolling();
     Main_StopRecording(RecordingEnd::BusError);
     Main_UpdateControlState();
-    Utils_ReportError("modMain", "Main_UpdateValues", false, BusErrorFailure(ActiveBus, tarvex::ER_WrongState));
+    Utils_ReportError("modMain", "Main_UpdateValues", false, BusErrorFailure(ActiveBus, code));
 }
 
 }  // namespace
@@ -208,16 +211,16 @@ void Main_UpdateValues() {
         Main_SetValueListText("");
         SystemTree& tree = TheSystemTree;
         const int count = tree.Count();
-        bool busError = false;
-        for (int position = 1; position <= count && !lines.Stopped() && !busError; ++position) {
+        for (int position = 1; position <= count && !lines.Stopped() && lines.busErrorCode == tarvex::ER_Ok;
+             ++position) {
             const NodeId node = tree.NodeAt(position);
             if (IsModuleNode(tree.Text(node))) {
-                busError = PollModule(tree, node, lines) == PollFault::BusError;
+                PollModule(tree, node, lines);
             }
         }
         Main_SetValueListText(lines.text);
-        if (busError) {
-            EndMeasurementOnBusError();
+        if (lines.busErrorCode != tarvex::ER_Ok) {
+            EndMeasurementOnBusError(lines.busErrorCode);
         }
     } catch (const RuntimeFailure& failure) {
         Utils_ReportError("modMain", "Main_UpdateValues", false, failure);

@@ -230,9 +230,13 @@ void ValueRecorder::PlaceLaterPoll() {
     std::optional<std::int64_t> reached;
     std::vector<const Batch*> unplaced;
     for (Batch& batch : batches_) {
-        const Column& column = columns_[batch.column];
+        Column& column = columns_[batch.column];
         if (column.placed && !LostBefore(pollStatuses_[batch.first])) {
-            if (!DropWrittenRows(batch, column)) {
+            DropWrittenRows(batch, column);
+            if (!Recording()) {
+                return;
+            }
+            if (batch.count == 0) {
                 continue;
             }
             const std::int64_t first = column.nextRow;
@@ -287,28 +291,23 @@ std::int64_t ValueRecorder::FirstSampleOf(const Batch& batch, double otherwise, 
 // Values that go on without a gap but come after their rows were written (a module
 // that stopped answering for longer than the rows are held back hands out what it had
 // buffered when it answers again): they cannot stand on their rows any more, so they
-// go as a gap. False when none is left.
-bool ValueRecorder::DropWrittenRows(Batch& batch, const Column& column) {
+// go as a gap, and the batch keeps the rest.
+void ValueRecorder::DropWrittenRows(Batch& batch, Column& column) {
     const std::int64_t late =
         std::min<std::int64_t>(rowsWritten_ - column.nextRow, static_cast<std::int64_t>(batch.count));
     if (late <= 0) {
-        return true;
+        return;
     }
-    const std::int64_t kept = static_cast<std::int64_t>(batch.count) - late;
     char time[kLongestTime];
     const std::string timeText(time, PrintTime(time, rowsWritten_));
-    if (!WriteTo(info_, infoPath_,
-                 RecordingGapRecord(column.channel.module, column.channel.channel, late, true, timeText))) {
-        return false;
-    }
-    Column& moved = columns_[batch.column];
-    moved.nextRow = rowsWritten_;
+    WriteTo(info_, infoPath_, RecordingGapRecord(column.channel.module, column.channel.channel, late, true, timeText));
+    column.nextRow = rowsWritten_;
     batch.first += static_cast<std::size_t>(late);
-    batch.count = static_cast<std::size_t>(kept);
-    return kept > 0;
+    batch.count -= static_cast<std::size_t>(late);
 }
 
 void ValueRecorder::NoteFetch(const Batch& batch, std::int64_t firstSample) {
+    // Values that a gap in their fetch parts from its newest were measured long before it.
     if (!batch.newestOfFetch && lastFetch_) {
         return;
     }

@@ -111,7 +111,7 @@ private:
     std::int64_t FirstSampleOf(const Batch& batch, double otherwise, std::int64_t lowest) const;
     void NoteFetch(const Batch& batch, std::int64_t firstSample);
     void Put(const Batch& batch, std::int64_t firstRow);
-    bool DropWrittenRows(Batch& batch, const Column& column);
+    void DropWrittenRows(Batch& batch, Column& column);
     bool WriteModuleRecord(std::int16_t module, bool answering, std::int64_t row);
     std::string RowTimeText(std::int64_t row) const;
     std::int64_t WholeRowsEnd() const;

@@ -9,6 +9,7 @@
 #include "ModalWindowProbe.h"
 #include "SaveDialog.h"
 #include "core/NodeTexts.h"
+#include "measure/win32/MeasureWindowIds.h"
 #include "tests/support/CsvRows.h"
 #include "ui/CommandTable.h"
 #include "ui/MenuTable.h"
@@ -29,7 +30,8 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr double kRateHz = 50;  // as the bring-up leaves the bus
+constexpr double kRateHz = 50;                        // as the bring-up leaves the bus
+constexpr std::uint32_t kRangeMarkColour = 0xDC2626;  // the chart's mark of values out of range
 constexpr wchar_t kRunningText[] = L" State: Bus Measurement Running";
 constexpr wchar_t kReadyText[] = L" State: Bus Ready For Measurement";
 
@@ -249,7 +251,9 @@ at-ms = 1000
     Chart(L"Channel: 0");
     MeasureOn();
     program_->WaitUntil([&] { return Has(probe_->ValueListText(), "Last Value: overrange"); }, 10s, "the mark");
-    std::this_thread::sleep_for(1s);
+    // Half the chart's time window of 10 s marked.
+    program_->WaitUntil([&] { return probe_->ChartPointAt(0, probe_->ChartPointCount() - 1).time > 6; }, 20s,
+                        "six seconds on the chart");
     const std::vector<e2e::ValueLine> lines = e2e::MeasureProbe::ParseValueList(probe_->ValueListText());
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0].lastValue, "overrange");
@@ -265,6 +269,25 @@ at-ms = 1000
     // The marked values stay at the end scale, on the mark's stretch of the chart.
     EXPECT_EQ(probe_->ChartLastValue(), 2.5f);
     EXPECT_TRUE(program_->TakeMessages().empty());
+
+    // On the screen: the band runs along the plot's top over the marked stretch, none along its bottom.
+    program_->Click(diag::CMD_MEASURE_OFF);
+    program_->WaitForStateText(kReadyText);
+    const HWND chart = program_->Control(diag::kPesgo1Id);
+    const e2e::ScreenPixels shot = e2e::CaptureWindow(chart, 5s);
+    const RECT plot = probe_->ChartPlot();
+    const auto redIn = [&](int top, int bottom) {
+        int red = 0;
+        for (int y = std::max<int>(top, 0); y < std::min(bottom, shot.height); ++y) {
+            for (int x = std::max<int>(plot.left, 0); x < std::min<int>(plot.right, shot.width); ++x) {
+                red += shot.At(x, y) == kRangeMarkColour ? 1 : 0;
+            }
+        }
+        return red;
+    };
+    const int plotWidth = plot.right - plot.left;
+    EXPECT_GT(redIn(plot.top, plot.top + 1), plotWidth / 3) << "of " << plotWidth;
+    EXPECT_EQ(redIn(plot.bottom - 3, plot.bottom), 0);
     ExitClean();
 }
 
