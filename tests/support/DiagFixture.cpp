@@ -1,26 +1,18 @@
 #include "DiagFixture.h"
 
+#include "base/ProgramState.h"
 #include "base/Progress.h"
-#include "config/ModuleConfig.h"
 #include "core/Globals.h"
-#include "device/ActiveBus.h"
 #include "ui/ProgramSeams.h"
 #include "ui/StartUp.h"
 
 DiagTest::DiagTest() {
-    diag::TheSystemTree.SetView(nullptr);
-    diag::TheSystemTree.Clear();
-    diag::ActiveBus = -1;
-    diag::ActiveModule = -1;
-    diag::MeasureRateHz = 0;
+    diag::Program_ResetState();
     diag::Main_InstallSeams(Seams());
     diag::Main_SetPause([this](std::uint32_t) { ++pauses; });
 }
 
-DiagTest::~DiagTest() {
-    diag::Main_InstallSeams({});
-    diag::Main_SetPause(nullptr);
-}
+DiagTest::~DiagTest() { diag::Program_ResetState(); }
 
 diag::ProgramSeams DiagTest::Seams() {
     diag::ProgramSeams seams;
