@@ -3,7 +3,7 @@
 // structured binding that names them all: a member added to a layer's state and not here
 // stops this file from building, so that none goes unchecked. A global outside the layers'
 // states is what clang-tidy's check of non-const globals (tools/lint.sh) refuses.
-#include "FakeViews.h"
+#include "FakeCoreViews.h"
 #include "MeasureFixture.h"
 #include "base/BaseState.h"
 #include "base/ProgramState.h"
