@@ -75,7 +75,7 @@ protected:
         program_.WaitUntil([&] { return (menu = program_.ProgramWindow(L"#32768")) != nullptr; }, 5s, "the menu",
                            e2e::DiagDriver::Boxes::Leave);
         std::vector<Item> items;
-        for (const e2e::MenuItem& item : e2e::ReadPopupMenu(program_.Process(), menu)) {
+        for (const e2e::MenuItem& item : e2e::ReadPopupMenu(menu)) {
             items.push_back({item.id, item.text, item.id != 0 && item.enabled});
         }
         program_.LeaveMenu();
