@@ -7,6 +7,7 @@
 #include "measure/ChartModel.h"
 #include "measure/ChartTimeline.h"
 #include "measure/MeasureClock.h"
+#include "measure/MeasureState.h"
 #include "measure/RangeState.h"
 #include "measure/SampleFromStatus.h"
 
@@ -18,29 +19,25 @@
 
 namespace diag {
 
-std::int16_t ChartModuleIdx = 0;
-std::int16_t ChartChannelIdx = 0;
-std::string ChartUnit;
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
+std::int16_t& ChartModuleIdx = TheMeasureState.chartModuleIdx;
+std::int16_t& ChartChannelIdx = TheMeasureState.chartChannelIdx;
+std::string& ChartUnit = TheMeasureState.chartUnit;
 
-std::int16_t PlotModuleIdx = 0;
-std::int16_t PlotChannelIdx = 0;
-std::int64_t PlotSampleCount = 0;
+std::int16_t& PlotModuleIdx = TheMeasureState.plotModuleIdx;
+std::int16_t& PlotChannelIdx = TheMeasureState.plotChannelIdx;
+std::int64_t& PlotSampleCount = TheMeasureState.plotSampleCount;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 namespace {
 
-const TimeWindowField* timeWindowField = nullptr;
+std::vector<PlottedChannel>& Plotted() { return TheMeasureState.plotted; }
+ChartTimeline& Timeline() { return TheMeasureState.timeline; }
 
-// The plotted channels, curve by curve (the first is PlotModuleIdx, PlotChannelIdx),
-// each with its place on the chart's timeline.
-struct PlottedChannel {
-    std::int16_t module = 0;
-    std::int16_t channel = 0;
-    ChannelSamples samples;
-};
-std::vector<PlottedChannel> plotted{{}};
-ChartTimeline timeline;
-
-std::string TimeWindowText() { return timeWindowField != nullptr ? timeWindowField->Text() : kDefaultTimeWindowText; }
+std::string TimeWindowText() {
+    const TimeWindowField* const field = TheMeasureState.timeWindowField;
+    return field != nullptr ? field->Text() : kDefaultTimeWindowText;
+}
 
 ChartCurve CurveOf(std::int16_t module, std::int16_t channel, const std::string& unit) {
     return {"Module: " + std::to_string(module) + "  Channel: " + std::to_string(channel), unit};
@@ -50,7 +47,7 @@ ChartCurve CurveOf(std::int16_t module, std::int16_t channel, const std::string&
 // values before them are missing, the curve breaks. Marked values are marked.
 void AppendRun(std::size_t curve, std::size_t first, std::size_t count, std::optional<float> endScale,
                bool newestOfFetch) {
-    const PlacedBatch placed = timeline.Place(plotted[curve].samples, ValueStatusBuffer.data() + first, count,
+    const PlacedBatch placed = Timeline().Place(Plotted()[curve].samples, ValueStatusBuffer.data() + first, count,
                                               MeasureRateHz, MeasureWallSeconds(), newestOfFetch);
     if (placed.broken) {
         const auto time = static_cast<float>(placed.breakTime);
@@ -90,38 +87,38 @@ void AppendToCurve(std::size_t curve, std::int32_t count, std::optional<float> e
         first = end;
     }
     if (total > 0) {
-        PlotSampleCount = plotted.front().samples.next;
+        PlotSampleCount = Plotted().front().samples.next;
     }
     TheChart.RequestRefresh();
 }
 
 // The curve of a plotted channel; none for a channel not plotted.
 std::optional<std::size_t> CurveOfChannel(std::int16_t module, std::int16_t channel) {
-    const auto found = std::find_if(plotted.begin(), plotted.end(), [&](const PlottedChannel& one) {
+    const auto found = std::find_if(Plotted().begin(), Plotted().end(), [&](const PlottedChannel& one) {
         return one.module == module && one.channel == channel;
     });
-    if (found == plotted.end()) {
+    if (found == Plotted().end()) {
         return std::nullopt;
     }
-    return static_cast<std::size_t>(found - plotted.begin());
+    return static_cast<std::size_t>(found - Plotted().begin());
 }
 
 void RemoveChartChannel(std::size_t curve) {
-    if (plotted.size() < 2) {
+    if (Plotted().size() < 2) {
         return;  // the chart keeps one channel
     }
-    plotted.erase(plotted.begin() + static_cast<std::ptrdiff_t>(curve));
-    PlotModuleIdx = plotted.front().module;  // the first added one takes the first place
-    PlotChannelIdx = plotted.front().channel;
-    PlotSampleCount = plotted.front().samples.next;
+    Plotted().erase(Plotted().begin() + static_cast<std::ptrdiff_t>(curve));
+    PlotModuleIdx = Plotted().front().module;  // the first added one takes the first place
+    PlotChannelIdx = Plotted().front().channel;
+    PlotSampleCount = Plotted().front().samples.next;
     TheChart.RemoveCurve(curve);
 }
 
 // The chart empty again, its time from 0, with the time window now in the field: the
 // number of points it holds and the seconds its time axis spans.
 void StartChartAnew() {
-    timeline.Restart();
-    for (PlottedChannel& channel : plotted) {
+    Timeline().Restart();
+    for (PlottedChannel& channel : Plotted()) {
         channel.samples = {};
     }
     PlotSampleCount = 0;
@@ -135,7 +132,7 @@ void StartChartAnew() {
 
 }  // namespace
 
-void Main_SetTimeWindowField(const TimeWindowField* field) { timeWindowField = field; }
+void Main_SetTimeWindowField(const TimeWindowField* field) { TheMeasureState.timeWindowField = field; }
 
 double TimeWindowSeconds(const std::string& text) {
     std::string number = text;
@@ -152,7 +149,7 @@ double TimeWindowSeconds(const std::string& text) {
 void Main_SetupChart() {
     PlotModuleIdx = ChartModuleIdx;
     PlotChannelIdx = ChartChannelIdx;
-    plotted = {{ChartModuleIdx, ChartChannelIdx, {}}};
+    Plotted() = {{ChartModuleIdx, ChartChannelIdx, {}}};
     StartChartAnew();
     TheChart.SetCaption("Channel: " + std::to_string(ChartChannelIdx));
     TheChart.SetFontFace("Verdana");
@@ -167,7 +164,7 @@ void Main_ApplyTimeWindow() {
     TheChart.RequestRefresh();
 }
 
-void Main_ChartRunStarted() { timeline.RunStarted(MeasureWallSeconds()); }
+void Main_ChartRunStarted() { Timeline().RunStarted(MeasureWallSeconds()); }
 
 void Main_UpdateChart(std::int32_t count, std::optional<float> endScale) { AppendToCurve(0, count, endScale); }
 
@@ -175,7 +172,7 @@ void Main_AddOrRemoveChartChannel() {
     if (const auto curve = CurveOfChannel(ChartModuleIdx, ChartChannelIdx)) {
         RemoveChartChannel(*curve);
     } else if (TheChart.AddCurve(CurveOf(ChartModuleIdx, ChartChannelIdx, ChartUnit))) {
-        plotted.push_back({ChartModuleIdx, ChartChannelIdx, {}});
+        Plotted().push_back({ChartModuleIdx, ChartChannelIdx, {}});
     }
 }
 

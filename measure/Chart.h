@@ -10,17 +10,20 @@
 namespace diag {
 
 // The channel the chart is to draw, chosen by a double click on a channel node
-// in the system view; Main_SetupChart takes it up.
-extern std::int16_t ChartModuleIdx;
-extern std::int16_t ChartChannelIdx;
-extern std::string ChartUnit;
+// in the system view; Main_SetupChart takes it up. These and the plotted channel
+// are members of TheMeasureState (measure/MeasureState.h).
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
+extern std::int16_t& ChartModuleIdx;
+extern std::int16_t& ChartChannelIdx;
+extern std::string& ChartUnit;
 
 // The plotted channel, and the sample of its next value: counted in the measurement
 // run from the first value the chart took after the last set-up, or from the run's
 // start. Without dropped values, the number of values handed to the chart.
-extern std::int16_t PlotModuleIdx;
-extern std::int16_t PlotChannelIdx;
-extern std::int64_t PlotSampleCount;
+extern std::int16_t& PlotModuleIdx;
+extern std::int16_t& PlotChannelIdx;
+extern std::int64_t& PlotSampleCount;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 inline constexpr std::size_t kTimeStampBufferSize = 1025;
 

@@ -1,6 +1,7 @@
 #include "measure/ChartModel.h"
 
 #include "measure/ChartCursor.h"
+#include "measure/MeasureState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +9,7 @@
 
 namespace diag {
 
-ChartModel TheChart;
+ChartModel& TheChart = TheMeasureState.chart;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
 void ChartModel::SetView(ChartView* view) { view_ = view; }
 

@@ -135,6 +135,7 @@ private:
     ChartView* view_ = nullptr;
 };
 
-extern ChartModel TheChart;
+// A member of TheMeasureState (measure/MeasureState.h).
+extern ChartModel& TheChart;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
 }  // namespace diag

@@ -10,6 +10,7 @@
 #include "device/ValueBuffer.h"
 #include "device/modTarvex.h"
 #include "measure/Chart.h"
+#include "measure/MeasureState.h"
 #include "measure/PollFaults.h"
 #include "measure/PollReports.h"
 #include "measure/PollTimer.h"
@@ -23,17 +24,13 @@ namespace diag {
 
 namespace {
 
-bool pollRunning = false;
 // Marks a poll running for as long as it lives, also when the poll ends by an exception.
 struct PollRunningMark {
-    PollRunningMark() { pollRunning = true; }
-    ~PollRunningMark() { pollRunning = false; }
+    PollRunningMark() { TheMeasureState.pollRunning = true; }
+    ~PollRunningMark() { TheMeasureState.pollRunning = false; }
     PollRunningMark(const PollRunningMark&) = delete;
     PollRunningMark& operator=(const PollRunningMark&) = delete;
 };
-// Counts the stops of the polling, so that a poll can see one that came while
-// one of its message boxes was open.
-unsigned stops = 0;
 
 bool IsPolledChannel(const SystemTree& tree, NodeId node) {
     return IsChannelNode(tree.Text(node)) && tree.Icon(node) == ICON_ACTIVE;
@@ -43,8 +40,8 @@ bool IsPolledChannel(const SystemTree& tree, NodeId node) {
 struct PollLines {
     std::string text;
     std::string separator = UserDecimalSeparator();
-    unsigned stopsAtStart = stops;
-    bool Stopped() const { return stops != stopsAtStart; }
+    unsigned stopsAtStart = TheMeasureState.pollStops;
+    bool Stopped() const { return TheMeasureState.pollStops != stopsAtStart; }
     std::int32_t busErrorCode = tarvex::ER_Ok;  // what the call that met a bus-off answered
 };
 
@@ -186,21 +183,21 @@ void Main_MeasureOff() {
 }
 
 void Main_StopPolling() {
-    ++stops;
+    ++TheMeasureState.pollStops;
     Timer1_SetEnabled(false);
 }
 
 void Timer1_Timer() {
     // The waiting command still works on the tree; the next tick polls. A tick that
     // comes while a poll's message box is open leaves the bus to that poll.
-    if (Main_WaitRunning() || pollRunning) {
+    if (Main_WaitRunning() || TheMeasureState.pollRunning) {
         return;
     }
     const PollRunningMark running;
-    const unsigned stopsAtStart = stops;
+    const unsigned stopsAtStart = TheMeasureState.pollStops;
     Utils_RunStep("frmMain", "Timer1_Timer", [] { Timer1_SetEnabled(false); });
     Utils_RunStep("frmMain", "Timer1_Timer", [] { Main_UpdateValues(); });
-    if (stops == stopsAtStart) {
+    if (TheMeasureState.pollStops == stopsAtStart) {
         Utils_RunStep("frmMain", "Timer1_Timer", [] { Timer1_SetEnabled(true); });
     }
 }

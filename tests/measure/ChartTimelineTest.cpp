@@ -1,6 +1,7 @@
 // Where the chart's timeline puts a batch whose sample the status bytes leave open
 // modulo their span of 64: the clock's estimate picks the turn, good for less than
 // 32 samples of error.
+#include "CaseName.h"
 #include "StatusBytes.h"
 #include "measure/ChartTimeline.h"
 
@@ -28,6 +29,11 @@ struct ClockCase {
     bool rangeMark = false;  // the values stand at the end of the range
 };
 
+std::string Describe(const ClockCase& c) {
+    return test_names::Number(static_cast<double>(c.dropped)) + " dropped clock off " +
+           test_names::Number(c.errorSamples);
+}
+
 class ChartTimelineClock : public ::testing::TestWithParam<ClockCase> {};
 
 TEST_P(ChartTimelineClock, PicksTheTurnOfTheNamedSampleNearestTheClock) {
@@ -53,13 +59,15 @@ INSTANTIATE_TEST_SUITE_P(Errors, ChartTimelineClock,
                                            ClockCase{63, 31, true}, ClockCase{64, -31, true}, ClockCase{65, 31, true},
                                            ClockCase{1, -30, true},
                                            ClockCase{1, -100, true},  // never before a sample it had
-                                           ClockCase{100000, 20, true}));
+                                           ClockCase{100000, 20, true}),
+                         test_names::NamedBy(Describe));
 
 // The range mark is no part of the sample index: values over or under the range,
 // or of a broken sensor, land at their sample as well.
 INSTANTIATE_TEST_SUITE_P(RangeMark, ChartTimelineClock,
                          ::testing::Values(ClockCase{650, 0, true, true}, ClockCase{650, 31, true, true},
-                                           ClockCase{650, -31, true, true}, ClockCase{33, 0, true, true}));
+                                           ClockCase{650, -31, true, true}, ClockCase{33, 0, true, true}),
+                         test_names::NamedBy(Describe));
 
 // A channel's first values, all of them marked, land beside the other channel's at
 // their sample; marked values that go on without a gap go on.

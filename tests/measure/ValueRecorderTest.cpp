@@ -1,3 +1,4 @@
+#include "CaseName.h"
 #include "CsvRows.h"
 #include "MemorySinks.h"
 #include "StatusBytes.h"
@@ -282,6 +283,11 @@ void PrintTo(const ClockedDrop& drop, std::ostream* out) {
          << drop.runStartError;
 }
 
+std::string Describe(const ClockedDrop& drop) {
+    return test_names::Number(static_cast<double>(drop.dropped)) + " dropped clock off " +
+           test_names::Number(drop.clockError) + " start off " + test_names::Number(drop.runStartError);
+}
+
 class RecordingClockedDrops : public Recording, public ::testing::WithParamInterface<ClockedDrop> {};
 
 // Every channel drops the same stretch (a message box held the polls): no channel
@@ -337,7 +343,8 @@ INSTANTIATE_TEST_SUITE_P(Drops, RecordingClockedDrops,
                                            // Beyond the tolerance the turn is a span off, never before a sample it had.
                                            ClockedDrop{500, 33, 64}, ClockedDrop{500, -33, -64}, ClockedDrop{1, -40, 0},
                                            ClockedDrop{500, 0, 0, -60}, ClockedDrop{4000, 31, 0, -100},
-                                           ClockedDrop{65, -31, 0, 45}));
+                                           ClockedDrop{65, -31, 0, 45}),
+                         test_names::NamedBy(Describe));
 
 // Polls whose counts, lags and gaps vary: every value stands once, in its
 // channel's column, in order, on the row of its sample.
