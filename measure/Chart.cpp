@@ -48,7 +48,7 @@ ChartCurve CurveOf(std::int16_t module, std::int16_t channel, const std::string&
 void AppendRun(std::size_t curve, std::size_t first, std::size_t count, std::optional<float> endScale,
                bool newestOfFetch) {
     const PlacedBatch placed = Timeline().Place(Plotted()[curve].samples, ValueStatusBuffer.data() + first, count,
-                                              MeasureRateHz, MeasureWallSeconds(), newestOfFetch);
+                                                MeasureRateHz, MeasureWallSeconds(), newestOfFetch);
     if (placed.broken) {
         const auto time = static_cast<float>(placed.breakTime);
         const float none = std::numeric_limits<float>::quiet_NaN();

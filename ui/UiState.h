@@ -10,12 +10,14 @@ class CommandBarView;
 class MainWindowShell;
 class MenuCommandView;
 class PopupView;
+class SetUpFileView;
 
 struct UiState {
     MainWindowShell* mainWindowShell = nullptr;
     CommandBarView* commandBarView = nullptr;
     MenuCommandView* menuCommandView = nullptr;
     PopupView* popupView = nullptr;
+    SetUpFileView* setUpFileView = nullptr;
     bool exitPending = false;        // "Exit" waits for the running command
     bool recordingStarting = false;  // a recording fault now is one of the start
     std::int32_t lastBusState = -1;  // none read yet

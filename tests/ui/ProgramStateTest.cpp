@@ -187,12 +187,13 @@ TEST_F(ProgramStateTest, TheMeasureStateReturnsToItsStart) {
 }
 
 TEST_F(ProgramStateTest, TheUiStateReturnsToItsStart) {
-    auto& [mainWindowShell, commandBarView, menuCommandView, popupView, exitPending, recordingStarting, lastBusState] =
-        diag::TheUiState;
+    auto& [mainWindowShell, commandBarView, menuCommandView, popupView, setUpFileView, exitPending, recordingStarting,
+           lastBusState] = diag::TheUiState;
     mainWindowShell = StandIn<diag::MainWindowShell>();
     commandBarView = StandIn<diag::CommandBarView>();
     menuCommandView = StandIn<diag::MenuCommandView>();
     popupView = StandIn<diag::PopupView>();
+    setUpFileView = StandIn<diag::SetUpFileView>();
     exitPending = true;
     recordingStarting = true;
     lastBusState = 4;
@@ -203,6 +204,7 @@ TEST_F(ProgramStateTest, TheUiStateReturnsToItsStart) {
     EXPECT_EQ(commandBarView, nullptr);
     EXPECT_EQ(menuCommandView, nullptr);
     EXPECT_EQ(popupView, nullptr);
+    EXPECT_EQ(setUpFileView, nullptr);
     EXPECT_FALSE(exitPending);
     EXPECT_FALSE(recordingStarting);
     EXPECT_EQ(lastBusState, -1);
