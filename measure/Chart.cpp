@@ -137,13 +137,7 @@ void Main_SetTimeWindowField(const TimeWindowField* field) { TheMeasureState.tim
 double TimeWindowSeconds(const std::string& text) {
     std::string number = text;
     std::erase_if(number, [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
-    // The user's separator where the number has no "." before it: "2,5" is 2.5 under a
-    // decimal comma, while "2.5" and "1.234,5" read as they always did.
-    const std::string separator = UserDecimalSeparator();
-    if (const auto at = number.find(separator); separator != "." && at != std::string::npos && number.find('.') > at) {
-        number = number.substr(0, at) + "." + number.substr(at + separator.size());
-    }
-    return LeadingNumber(number);
+    return LeadingNumber(WithDecimalPoint(number, UserDecimalSeparator()));
 }
 
 void Main_SetupChart() {

@@ -48,12 +48,7 @@ std::optional<float> ChannelEndScale(const SystemTree& tree, NodeId channelNode)
             continue;
         }
         const std::string number = text.substr(sizeof kEndScalePrefix - 1);
-        const std::string separator = UserDecimalSeparator();
-        const auto at = number.find(separator);
-        if (separator == "." || at == std::string::npos) {
-            return static_cast<float>(LeadingNumber(number));
-        }
-        return static_cast<float>(LeadingNumber(number.substr(0, at) + "." + number.substr(at + separator.size())));
+        return static_cast<float>(LeadingNumber(WithDecimalPoint(number, UserDecimalSeparator())));
     }
     return std::nullopt;
 }
