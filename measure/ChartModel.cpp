@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace diag {
 
@@ -29,7 +30,7 @@ void ChartModel::Append(std::size_t curve, const float* times, const float* valu
 }
 
 void ChartModel::KeepOnlyFirstCurve(const ChartCurve& curve) {
-    Resume();
+    ResumeUnlessRecorded();
     while (traces_.TraceCount() > 1) {
         traces_.RemoveTrace(traces_.TraceCount() - 1);
     }
@@ -41,7 +42,7 @@ bool ChartModel::AddCurve(const ChartCurve& curve) {
     if (curves_.empty() || !traces_.AddTrace()) {
         return false;
     }
-    Resume();
+    ResumeUnlessRecorded();
     curves_.push_back(curve);
     RequestRefresh();
     return true;
@@ -51,7 +52,7 @@ void ChartModel::RemoveCurve(std::size_t index) {
     if (index >= curves_.size() || curves_.size() < 2) {
         return;
     }
-    Resume();
+    ResumeUnlessRecorded();
     traces_.RemoveTrace(index);
     curves_.erase(curves_.begin() + static_cast<std::ptrdiff_t>(index));
     RemoveCursor();  // it stood on a point of the first curve, which may be another now
@@ -63,19 +64,38 @@ const std::string& ChartModel::UnitOf(std::size_t curve) const {
 }
 
 void ChartModel::Pause() {
-    if (!frozen_) {
+    if (!frozen_ && !Recorded()) {
         frozen_ = traces_;
         RequestRefresh();
     }
 }
 
 void ChartModel::Resume() {
-    if (frozen_) {
+    if (Recorded()) {
+        ShowView(std::nullopt);  // the whole recording
+    } else if (frozen_) {
         frozen_.reset();
         timeView_.reset();
         RequestRefresh();
     }
 }
+
+void ChartModel::ResumeUnlessRecorded() {
+    if (!Recorded()) {
+        Resume();  // the live chart goes on
+    }
+}
+
+void ChartModel::SetRecorded(ReadOutText readOut) {
+    frozen_.reset();
+    timeView_.reset();
+    timeWindow_.reset();  // the axis spans the file
+    cursor_.reset();
+    readOut_ = std::move(readOut);
+    RequestRefresh();
+}
+
+void ChartModel::SetLive() { readOut_ = nullptr; }
 
 const char* ChartModel::EmptyPlotText() const {
     return timeWindow_ && !(*timeWindow_ > 0) ? kNoTimeWindowText : kChartHintText;
@@ -99,7 +119,7 @@ void ChartModel::ShowView(std::optional<TimeSpan> view) {
 
 void ChartModel::ZoomTime(double around, double factor) {
     const std::optional<TimeSpan> whole = LiveSpan();
-    if (!Paused() || !whole || !(factor > 0) || !std::isfinite(around)) {
+    if (!HoldsStill() || !whole || !(factor > 0) || !std::isfinite(around)) {
         return;
     }
     const TimeSpan from = timeView_.value_or(*whole);

@@ -12,6 +12,7 @@
 #include "measure/PollReports.h"
 #include "measure/PollTimer.h"
 #include "measure/Recording.h"
+#include "measure/RecordingChart.h"
 #include "measure/ValueList.h"
 
 namespace diag {
@@ -90,6 +91,7 @@ void PollModule(const SystemTree& tree, NodeId moduleNode, PollLines& lines) {
 
 void Main_MeasureOn() {
     if (MeasurementSwitched()) {
+        Main_LeaveRecording();  // the chart shows the live values again
         Main_ChartRunStarted();
         Main_RecordingRunStarted();
         Main_PollReports().Forget();
