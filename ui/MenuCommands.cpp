@@ -4,9 +4,11 @@
 #include "device/TarvexLibrary.h"
 #include "measure/ChartModel.h"
 #include "measure/Recording.h"
+#include "measure/RecordingChart.h"
 #include "measure/RecordingView.h"
 #include "ui/CommandDispatch.h"
 #include "ui/KeptFiles.h"
+#include "ui/OpenRecording.h"
 #include "ui/RecordingCommands.h"
 
 namespace diag {
@@ -70,6 +72,15 @@ void CXRunMenuCommand(CommandId id) {
     case CMD_EXPORT_REPORT:
         Main_ExportSetUpReport();
         break;
+    case CMD_OPEN_RECORDING:
+        Main_AskOpenRecording();
+        break;
+    case CMD_RECORDED_CHANNELS:
+        Main_ChooseRecordedChannels();
+        break;
+    case CMD_RECORDING_INFORMATION:
+        Main_ShowRecordingInformation();
+        break;
     case CMD_COPY_BRANCH:
         Main_CopySelectedBranch();
         break;
@@ -111,8 +122,11 @@ void CXUpdateMenuState() {
     }
     menuView->SetMenuCommandEnabled(CMD_RECORD_VALUES, BusInitialised(lastBusState));
     menuView->SetMenuCommandEnabled(CMD_STOP_RECORDING, Main_Recording().Recording());
-    menuView->SetMenuCommandEnabled(CMD_PAUSE_CHART, !TheChart.Paused());
+    menuView->SetMenuCommandEnabled(CMD_PAUSE_CHART, !TheChart.HoldsStill());
     menuView->SetMenuCommandEnabled(CMD_RESUME_CHART, TheChart.Paused());
+    menuView->SetMenuCommandEnabled(CMD_OPEN_RECORDING, lastBusState != tarvex::BS_MeasurementRunning);
+    menuView->SetMenuCommandEnabled(CMD_RECORDED_CHANNELS, Main_ShowingRecording());
+    menuView->SetMenuCommandEnabled(CMD_RECORDING_INFORMATION, Main_ShowingRecording());
 }
 
 }  // namespace diag

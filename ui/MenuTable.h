@@ -12,10 +12,13 @@ namespace diag {
 inline constexpr CommandId CMD_RECORD_VALUES = 401;
 inline constexpr CommandId CMD_STOP_RECORDING = 402;
 inline constexpr CommandId CMD_EXPORT_REPORT = 403;
+inline constexpr CommandId CMD_OPEN_RECORDING = 404;
 inline constexpr CommandId CMD_COPY_PICTURE = 411;
 inline constexpr CommandId CMD_SAVE_PICTURE = 412;
 inline constexpr CommandId CMD_PAUSE_CHART = 413;
 inline constexpr CommandId CMD_RESUME_CHART = 414;
+inline constexpr CommandId CMD_RECORDED_CHANNELS = 415;
+inline constexpr CommandId CMD_RECORDING_INFORMATION = 416;
 inline constexpr CommandId CMD_USER_GUIDE = 421;
 inline constexpr CommandId CMD_ABOUT = 422;
 // Ctrl+C in the system tree; no menu item.
@@ -32,7 +35,7 @@ struct MenuItemRow {
 
 struct MenuRow {
     const char* caption;
-    std::array<MenuItemRow, 6> items;  // up to the first id 0 after the last item
+    std::array<MenuItemRow, 9> items;  // up to the first id 0 after the last item
     int count;
 };
 
@@ -40,18 +43,22 @@ inline constexpr std::array<MenuRow, 3> kMenuBar{{
     {"&File",
      {{{CMD_RECORD_VALUES, "&Record Values...", nullptr},
        {CMD_STOP_RECORDING, "&Stop Recording", nullptr},
+       {CMD_OPEN_RECORDING, "&Open Recording...", nullptr},
        {0, nullptr, nullptr},
        {CMD_EXPORT_REPORT, "&Export Set-up Report...", nullptr},
        {0, nullptr, nullptr},
        {CMD_EXIT, "E&xit", nullptr}}},
-     6},
+     7},
     {"&Chart",
      {{{CMD_COPY_PICTURE, "&Copy Picture", nullptr},
        {CMD_SAVE_PICTURE, "&Save Picture...", nullptr},
        {0, nullptr, nullptr},
        {CMD_PAUSE_CHART, "&Pause", nullptr},
-       {CMD_RESUME_CHART, "&Resume", nullptr}}},
-     5},
+       {CMD_RESUME_CHART, "&Resume", nullptr},
+       {0, nullptr, nullptr},
+       {CMD_RECORDED_CHANNELS, "Recorded C&hannels...", nullptr},
+       {CMD_RECORDING_INFORMATION, "Recording &Information...", nullptr}}},
+     8},
     {"&Help", {{{CMD_USER_GUIDE, "&User Guide", "F1"}, {CMD_ABOUT, "&About tarvexdiag", nullptr}}}, 2},
 }};
 

@@ -48,6 +48,27 @@ std::wstring DocumentsFolder() {
 
 }  // namespace
 
+std::optional<std::filesystem::path> AskRecordingFile(HWND owner) {
+    std::vector<wchar_t> name(32768, L'\0');
+    const std::wstring folder = LastFolder().empty() ? DocumentsFolder() : LastFolder();
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof(dialog);
+    dialog.hwndOwner = owner;
+    dialog.lpstrFilter = KindOf(SavedFile::Values).filter;
+    dialog.lpstrFile = name.data();
+    dialog.nMaxFile = static_cast<DWORD>(name.size());
+    dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+    dialog.lpstrTitle = L"Open Recording";
+    dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    static const auto askOpenFile = SystemFunction<decltype(&GetOpenFileNameW)>(L"comdlg32.dll", "GetOpenFileNameW");
+    if (askOpenFile == nullptr || !askOpenFile(&dialog)) {
+        return std::nullopt;
+    }
+    const std::filesystem::path chosen(name.data());
+    LastFolder() = chosen.parent_path().wstring();
+    return chosen;
+}
+
 std::optional<std::filesystem::path> AskSaveFile(HWND owner, SavedFile kind) {
     const FileKind file = KindOf(kind);
     std::vector<wchar_t> name(32768, L'\0');
