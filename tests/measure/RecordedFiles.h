@@ -1,11 +1,11 @@
 // Values files as the program's own recorder writes them, for the tests that read
-// them back: channels fed poll by poll at 300 Hz, every value a random 32-bit pattern
+// them back: channels fed poll by poll (at 300 Hz unless told), every value a random 32-bit pattern
 // (denormals, NaNs and infinities among them), some values dropped by the library.
 #pragma once
 
 #include "MemorySinks.h"
-#include "StatusBytes.h"
 #include "measure/ValueRecorder.h"
+#include "tests/support/StatusBytes.h"
 
 #include <cstdint>
 #include <map>
@@ -30,17 +30,18 @@ struct RecordedPlan {
     // Channel index: the poll (from 1) before which it drops values, and how many.
     std::map<std::size_t, std::pair<int, int>> drops;
     std::uint64_t seed = 1;
+    double rateHz = 300;
 };
 
 inline RecordedFile RecordWithTheRecorder(const RecordedPlan& plan) {
-    constexpr double kRateHz = 300;
+    const double rateHz = plan.rateHz;
     MemorySinks sinks;
     RecordedFile file;
     {
         diag::ValueRecorder recorder;
         diag::RecordingSetUp setUp;
-        setUp.rateHz = kRateHz;
-        setUp.rateText = "300 Hz";
+        setUp.rateHz = rateHz;
+        setUp.rateText = std::to_string(static_cast<int>(rateHz)) + " Hz";
         setUp.bufferSize = 1000;
         setUp.modules = {{0, "RM210-10301", "RM-210"}};
         recorder.Start(sinks, "run.csv", setUp);
@@ -65,7 +66,7 @@ inline RecordedFile RecordWithTheRecorder(const RecordedPlan& plan) {
                     file.fed[c].emplace_back(value);
                     statuses.push_back(StatusOfSample(sample, gap && sample == next[c]));
                 }
-                recorder.Add(plan.channels[c], values.data(), statuses.data(), values.size(), end / kRateHz);
+                recorder.Add(plan.channels[c], values.data(), statuses.data(), values.size(), end / rateHz);
                 next[c] = end;
             }
             recorder.EndPoll();
