@@ -28,7 +28,7 @@ struct ShownRecording {
 std::optional<ShownRecording> shown;
 
 RecordingRead ReadColumns(const std::filesystem::path& path, const std::vector<std::size_t>& columns,
-                          const ReadProgress& progress) {
+                          const ReadProgress& progress, CellCheck check = CellCheck::Every) {
     FileBytes bytes;
     std::string fault;
     if (!bytes.Open(path, fault)) {
@@ -36,7 +36,7 @@ RecordingRead ReadColumns(const std::filesystem::path& path, const std::vector<s
         refused.refusal = {0, "it cannot be opened: " + fault};
         return refused;
     }
-    return ReadRecording(bytes, columns, progress);
+    return ReadRecording(bytes, columns, progress, check);
 }
 
 std::vector<RecordedGap> GapsBeside(const std::filesystem::path& path) {
@@ -187,7 +187,7 @@ RecordingOpened Main_PlotRecordingColumns(const std::vector<std::size_t>& column
     }
     RecordingRead read;
     if (!added.empty()) {
-        read = ReadColumns(shown->path, added, progress);
+        read = ReadColumns(shown->path, added, progress, CellCheck::KeptOnly);  // checked whole when opened
         if (read.outcome == ReadOutcome::Read && read.contents.times != shown->times) {
             read.outcome = ReadOutcome::Refused;
             read.refusal = {0, "it has changed since it was opened; open it again"};

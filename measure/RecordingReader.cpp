@@ -66,8 +66,11 @@ std::optional<RecordingColumn> ColumnOf(const std::string& name) {
 
 class Reader {
 public:
-    Reader(ByteSource& bytes, std::span<const std::size_t> keep, const ReadProgress& progress, std::size_t blockBytes)
-        : lines_(bytes, progress, blockBytes), keep_(keep.begin(), keep.end()) {}
+    Reader(ByteSource& bytes, std::span<const std::size_t> keep, const ReadProgress& progress, CellCheck check,
+           std::size_t blockBytes)
+        : lines_(bytes, progress, blockBytes),
+          keep_(keep.begin(), keep.end()),
+          checkEvery_(check == CellCheck::Every) {}
 
     RecordingRead Read() {
         if (ReadHeader()) {
@@ -197,8 +200,9 @@ private:
             at = comma + 1;
             comma = static_cast<const char*>(std::memchr(at, ',', static_cast<std::size_t>(end - at)));
             const char* const cellEnd = comma != nullptr ? comma : end;
+            const bool kept = slotOf_[column] != kNoSlot;
             float value = EmptyCell();
-            if (at != cellEnd) {
+            if (at != cellEnd && (kept || checkEvery_)) {
                 const auto [parsed, error] = std::from_chars(at, cellEnd, value);
                 if (error != std::errc{} || parsed != cellEnd) {
                     Refuse("the cell of " + Shown(contents.columns[column].name) + " holds " +
@@ -207,7 +211,7 @@ private:
                     return;
                 }
             }
-            if (slotOf_[column] != kNoSlot) {
+            if (kept) {
                 contents.values[slotOf_[column]].push_back(value);
             }
         }
@@ -219,6 +223,7 @@ private:
     static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
     RecordingLines lines_;
     std::vector<std::size_t> keep_;
+    bool checkEvery_;
     std::vector<std::size_t> slotOf_;
     RecordingRead read_;
     std::optional<ReadRefusal> refusal_;
@@ -227,8 +232,8 @@ private:
 }  // namespace
 
 RecordingRead ReadRecording(ByteSource& bytes, std::span<const std::size_t> keep, const ReadProgress& progress,
-                            std::size_t blockBytes) {
-    return Reader(bytes, keep, progress, blockBytes).Read();
+                            CellCheck check, std::size_t blockBytes) {
+    return Reader(bytes, keep, progress, check, blockBytes).Read();
 }
 
 std::string RefusalText(const std::string& fileName, const ReadRefusal& refusal) {

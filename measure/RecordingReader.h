@@ -51,9 +51,13 @@ struct RecordingRead {
     ReadRefusal refusal;
 };
 
+// Every cell is checked to be a number; a file read once already (for more of its
+// channels) may have only the cells kept checked, at a fraction of the cost.
+enum class CellCheck { Every, KeptOnly };
+
 // Columns asked for that the file does not have are left out.
 RecordingRead ReadRecording(ByteSource& bytes, std::span<const std::size_t> keep, const ReadProgress& progress = {},
-                            std::size_t blockBytes = kRecordingBlockBytes);
+                            CellCheck check = CellCheck::Every, std::size_t blockBytes = kRecordingBlockBytes);
 
 // "run.csv, line 3: ..." (no line for the file as a whole).
 std::string RefusalText(const std::string& fileName, const ReadRefusal& refusal);

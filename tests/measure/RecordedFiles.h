@@ -3,9 +3,9 @@
 // (denormals, NaNs and infinities among them), some values dropped by the library.
 #pragma once
 
+#include "../support/StatusBytes.h"
 #include "MemorySinks.h"
 #include "measure/ValueRecorder.h"
-#include "tests/support/StatusBytes.h"
 
 #include <cstdint>
 #include <map>

@@ -121,7 +121,8 @@ TEST(RecordingReaderFuzz, EveryInputIsReadWholeOrRefusedOnALine) {
             }
         } else {
             const std::vector<std::size_t> keep{0, 2, 5};
-            const diag::RecordingRead read = diag::ReadRecording(bytes, keep, {}, block);
+            const auto check = caseSeed % 3 == 1 ? diag::CellCheck::KeptOnly : diag::CellCheck::Every;
+            const diag::RecordingRead read = diag::ReadRecording(bytes, keep, {}, check, block);
             if (read.outcome == diag::ReadOutcome::Refused) {
                 const std::string message = diag::RefusalText("fuzz.csv", read.refusal);
                 EXPECT_TRUE(Printable(message)) << message;

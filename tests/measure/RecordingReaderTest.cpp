@@ -30,7 +30,7 @@ std::vector<std::size_t> AllColumns(std::size_t count) {
 diag::RecordingRead Read(const std::string& text, std::vector<std::size_t> keep = {0},
                          std::size_t blockBytes = diag::kRecordingBlockBytes) {
     diag::MemoryBytes bytes(text);
-    return diag::ReadRecording(bytes, keep, {}, blockBytes);
+    return diag::ReadRecording(bytes, keep, {}, diag::CellCheck::Every, blockBytes);
 }
 
 const fake::RecordedPlan kThreeChannels{
@@ -89,6 +89,20 @@ TEST(RecordingReader, KeepsOnlyTheColumnsAskedFor) {
     ExpectFedValues(file, read.contents);
 }
 
+// Read again for more channels, a file checks only their cells; a row's cells are counted all the same.
+TEST(RecordingReader, ReadAgainOnlyTheCellsKeptAreChecked) {
+    const std::string text = "Time (s),Module 0 Channel 0,Module 0 Channel 1\r\n0,x,1\r\n";
+    diag::MemoryBytes bytes(text);
+    const std::vector<std::size_t> keep{1};
+    const diag::RecordingRead read = diag::ReadRecording(bytes, keep, {}, diag::CellCheck::KeptOnly);
+    ASSERT_EQ(read.outcome, ReadOutcome::Read);
+    EXPECT_EQ(read.contents.values[0], std::vector<float>{1.0f});
+    const std::string cutRow = "Time (s),Module 0 Channel 0,Module 0 Channel 1\r\n0,x\r\n";
+    diag::MemoryBytes cut(cutRow);
+    EXPECT_EQ(diag::ReadRecording(cut, keep, {}, diag::CellCheck::KeptOnly).outcome, ReadOutcome::Refused);
+    EXPECT_EQ(Read(text, {1}).outcome, ReadOutcome::Refused);
+}
+
 TEST(RecordingReader, ReadsTheSameUnderADecimalComma) {
     const fake::RecordedFile file = fake::RecordWithTheRecorder(kThreeChannels);
     const CommaLocale comma;
@@ -142,7 +156,7 @@ TEST(RecordingReader, ReadsAFileOnDiskAndTellsItsProgress) {
             done.push_back(part);
             return true;
         },
-        4096);
+        diag::CellCheck::Every, 4096);
     std::filesystem::remove(path);
     ASSERT_EQ(read.outcome, ReadOutcome::Read);
     ExpectFedValues(file, read.contents);
@@ -164,7 +178,7 @@ TEST(RecordingReader, ACancelledReadKeepsNothing) {
     int calls = 0;
     const std::vector<std::size_t> keep{0};
     const diag::RecordingRead read = diag::ReadRecording(
-        bytes, keep, [&](std::uint64_t, std::uint64_t) { return ++calls < 3; }, 1024);
+        bytes, keep, [&](std::uint64_t, std::uint64_t) { return ++calls < 3; }, diag::CellCheck::Every, 1024);
     EXPECT_EQ(read.outcome, ReadOutcome::Cancelled);
     EXPECT_EQ(calls, 3);
     EXPECT_TRUE(read.contents.times.empty());
