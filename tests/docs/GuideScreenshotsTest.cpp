@@ -351,7 +351,7 @@ TEST_F(GuideScreenshots, TheWorkflowOfTheGuide) {
     program_->WaitForStateText(kReady);
 
     // A recording opened again, two of its channels plotted, the read-out on a sample.
-    const std::wstring kept = shots_ + L"\test-bench.csv";
+    const std::wstring kept = shots_ + L"\\test-bench.csv";
     e2e::WriteTextFile(kept, TwoRecordedWaves());
     program_->ChooseMenuItem(diag::CMD_OPEN_RECORDING);
     e2e::AnswerSaveDialog(ProcessId(), L"Open Recording", kept);
