@@ -78,7 +78,7 @@ std::optional<RecordingInformation> ReadRecordingInformation(ByteSource& bytes, 
 std::string RecordingInformationText(const RecordingInformation& information) {
     std::string text;
     for (const auto& [item, value] : information.items) {
-        text += (text.empty() ? "" : "\n") + item + ": " + value;
+        text.append(text.empty() ? "" : "\n").append(item).append(": ").append(value);
     }
     return text;
 }

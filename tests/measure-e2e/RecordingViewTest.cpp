@@ -48,7 +48,7 @@ protected:
     }
 
     std::wstring WriteFile(const std::wstring& name, const std::string& text) const {
-        const std::wstring path = folder.path + L"\\" + name;
+        std::wstring path = folder.path + L"\\" + name;
         std::ofstream(std::filesystem::path(path), std::ios::binary) << text;
         return path;
     }

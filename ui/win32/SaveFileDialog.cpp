@@ -46,35 +46,17 @@ std::wstring DocumentsFolder() {
     return folder;
 }
 
-}  // namespace
+using FileDialogFunction = decltype(&GetSaveFileNameW);
 
-std::optional<std::filesystem::path> AskRecordingFile(HWND owner) {
+// The dialog in the folder chosen last (the Documents folder the first time), for a name
+// that may be suggested; the folder of the chosen file is kept for the next time.
+std::optional<std::filesystem::path> AskFile(HWND owner, const FileKind& file, DWORD flags,
+                                             FileDialogFunction showDialog) {
     std::vector<wchar_t> name(32768, L'\0');
-    const std::wstring folder = LastFolder().empty() ? DocumentsFolder() : LastFolder();
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof(dialog);
-    dialog.hwndOwner = owner;
-    dialog.lpstrFilter = KindOf(SavedFile::Values).filter;
-    dialog.lpstrFile = name.data();
-    dialog.nMaxFile = static_cast<DWORD>(name.size());
-    dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
-    dialog.lpstrTitle = L"Open Recording";
-    dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-    static const auto askOpenFile = SystemFunction<decltype(&GetOpenFileNameW)>(L"comdlg32.dll", "GetOpenFileNameW");
-    if (askOpenFile == nullptr || !askOpenFile(&dialog)) {
-        return std::nullopt;
+    if (file.suggestedName != nullptr) {
+        std::wcsncpy(name.data(), file.suggestedName, name.size() - 1);
     }
-    const std::filesystem::path chosen(name.data());
-    LastFolder() = chosen.parent_path().wstring();
-    return chosen;
-}
-
-std::optional<std::filesystem::path> AskSaveFile(HWND owner, SavedFile kind) {
-    const FileKind file = KindOf(kind);
-    std::vector<wchar_t> name(32768, L'\0');
-    std::wcsncpy(name.data(), file.suggestedName, name.size() - 1);
     const std::wstring folder = LastFolder().empty() ? DocumentsFolder() : LastFolder();
-
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof(dialog);
     dialog.hwndOwner = owner;
@@ -84,14 +66,26 @@ std::optional<std::filesystem::path> AskSaveFile(HWND owner, SavedFile kind) {
     dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
     dialog.lpstrTitle = file.title;
     dialog.lpstrDefExt = file.extension;
-    dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-    static const auto askSaveFile = SystemFunction<decltype(&GetSaveFileNameW)>(L"comdlg32.dll", "GetSaveFileNameW");
-    if (askSaveFile == nullptr || !askSaveFile(&dialog)) {
+    dialog.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | flags;
+    if (showDialog == nullptr || !showDialog(&dialog)) {
         return std::nullopt;
     }
     const std::filesystem::path chosen(name.data());
     LastFolder() = chosen.parent_path().wstring();
     return chosen;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> AskRecordingFile(HWND owner) {
+    static const auto askOpenFile = SystemFunction<FileDialogFunction>(L"comdlg32.dll", "GetOpenFileNameW");
+    const FileKind values = KindOf(SavedFile::Values);
+    return AskFile(owner, {L"Open Recording", values.filter, nullptr, nullptr}, OFN_FILEMUSTEXIST, askOpenFile);
+}
+
+std::optional<std::filesystem::path> AskSaveFile(HWND owner, SavedFile kind) {
+    static const auto askSaveFile = SystemFunction<FileDialogFunction>(L"comdlg32.dll", "GetSaveFileNameW");
+    return AskFile(owner, KindOf(kind), OFN_OVERWRITEPROMPT, askSaveFile);
 }
 
 }  // namespace diag
