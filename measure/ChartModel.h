@@ -92,7 +92,8 @@ public:
     // While the chart holds still, the time axis can show a part of the picture: zoomed by a factor
     // (below 1 nearer) keeping the time around at its place, or panned by seconds,
     // always inside the shown points' span and never shorter than kShortestTimeView.
-    // None: the whole span. Resume (back to the live window) drops it.
+    // None: the whole span. Resume (back to the live window, or the whole
+    // recording) drops it.
     void ZoomTime(double around, double factor);
     void PanTime(double seconds);
     const std::optional<TimeSpan>& TimeView() const { return timeView_; }
