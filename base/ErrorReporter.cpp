@@ -26,8 +26,15 @@ std::string Utils_ErrorMessage(const std::string& module, const std::string& pro
 
 void Utils_ReportError(const std::string& module, const std::string& procedure, bool silent,
                        const RuntimeFailure& failure) {
-    const std::string message = Utils_ErrorMessage(module, procedure, failure);
-    if (silent || messageBoxView == nullptr || (reportFilter != nullptr && !reportFilter->Shows(message))) {
+    if (!silent) {
+        Utils_ShowMessage(Utils_ErrorMessage(module, procedure, failure));
+    }
+}
+
+void Utils_ShowMessage(const std::string& message) {
+    // The filter sees every report, also where no box shows them, so that a caller
+    // that collects the reports (the set-up run) gets them in a console program too.
+    if ((reportFilter != nullptr && !reportFilter->Shows(message)) || messageBoxView == nullptr) {
         return;
     }
     ModalWindowGuard open;

@@ -3,6 +3,7 @@
 #include "base/ErrorReporter.h"
 #include "core/BusConfigNodes.h"
 #include "core/BusyPointer.h"
+#include "core/ChannelListEnd.h"
 #include "core/Globals.h"
 #include "core/NodeLookup.h"
 #include "core/NodeTexts.h"
@@ -99,16 +100,6 @@ void PruneToScanSkeleton(SystemTree& tree) {
         }
     }
 }
-
-// The library refuses every index past a module's last channel: that is where the
-// module's channel list ends, not a failure to show. Any other report passes.
-class ChannelListEnd : public ReportFilter {
-public:
-    bool Shows(const std::string& message) override { return message != endOfList_; }
-
-private:
-    const std::string endOfList_ = Utils_ErrorMessage("Tarvex", Tarvex_ErrorName(tarvex::ER_InvalidChannelIndex), {});
-};
 
 // Switches the channel on and reads its record; true when the record was read.
 bool ProbeChannel(std::int32_t module, std::int32_t channel, tarvex::ChannelInf& record) {

@@ -10,6 +10,7 @@ void SystemTree::SetView(SystemTreeView* view) { view_ = view; }
 
 void SystemTree::Clear() {
     nodes_.clear();
+    firstId_ = lastId_ + 1;
     order_.clear();
     topLevel_.clear();
     selected_ = kNoNode;
@@ -40,7 +41,7 @@ int SystemTree::Add(NodeId parent, const std::string& text, IconId icon) {
     (parent == kNoNode ? topLevel_ : Get(parent).children).push_back(node->id);
     order_.push_back(node.get());
     const NodeId id = node->id;
-    nodes_.emplace(id, std::move(node));
+    nodes_.push_back(std::move(node));
     if (view_ != nullptr) {
         view_->NodeAdded(id);
     }
@@ -82,7 +83,7 @@ void SystemTree::RemoveAt(int position) {
     }
     const bool selectionRemoved = selected_ != kNoNode && Get(selected_).removing;
     for (const NodeId id : subtree) {
-        nodes_.erase(id);
+        nodes_[id - firstId_].reset();
     }
     if (selectionRemoved) {
         selected_ = kNoNode;
@@ -93,6 +94,10 @@ void SystemTree::RemoveAt(int position) {
 }
 
 NodeId SystemTree::SelectedItem() const { return selected_; }
+
+bool SystemTree::Contains(NodeId node) const {
+    return node >= firstId_ && node - firstId_ < nodes_.size() && nodes_[node - firstId_] != nullptr;
+}
 
 const std::string& SystemTree::Text(NodeId node) const { return Get(node).text; }
 
@@ -184,11 +189,10 @@ SystemTree::Node& SystemTree::Get(NodeId node) {
 }
 
 const SystemTree::Node& SystemTree::Get(NodeId node) const {
-    const auto found = nodes_.find(node);
-    if (found == nodes_.end()) {
+    if (!Contains(node)) {
         throw ObjectNotSet();
     }
-    return *found->second;
+    return *nodes_[node - firstId_];
 }
 
 SystemTree::BulkUpdate::BulkUpdate(SystemTree& tree) : tree_(tree) {

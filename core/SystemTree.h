@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace diag {
@@ -31,6 +30,7 @@ public:
     NodeId NodeAt(int position) const;  // kNoNode when no node is there
     void RemoveAt(int position);        // the node and its subtree; no node there: nothing
     NodeId SelectedItem() const;        // kNoNode when none
+    bool Contains(NodeId node) const;   // false once the node is removed
 
     const std::string& Text(NodeId node) const;
     const std::string& TextAt(int position) const;  // of the node at position, which must exist
@@ -84,7 +84,10 @@ private:
     const Node& Get(NodeId node) const;
     const std::vector<NodeId>& Siblings(const Node& node) const;
 
-    std::unordered_map<NodeId, std::unique_ptr<Node>> nodes_;
+    // By id, from firstId_ on (ids run on from one node to the next and are never reused): no
+    // hash node beside each node, which a large bus's ten thousand nodes would pay for.
+    std::vector<std::unique_ptr<Node>> nodes_;  // a removed node's place stays empty
+    NodeId firstId_ = kNoNode + 1;
     std::vector<Node*> order_;      // nodes by position
     std::vector<NodeId> topLevel_;  // top-level nodes in order
     NodeId selected_ = kNoNode;

@@ -7,6 +7,8 @@
 #include "measure/ChartModel.h"
 #include "measure/ChartTimeline.h"
 #include "measure/MeasureClock.h"
+#include "measure/RangeState.h"
+#include "measure/SampleFromStatus.h"
 
 #include <algorithm>
 #include <array>
@@ -44,27 +46,50 @@ ChartCurve CurveOf(std::int16_t module, std::int16_t channel, const std::string&
     return {"Module: " + std::to_string(module) + "  Channel: " + std::to_string(channel), unit};
 }
 
-// Hands the first count values of ValueBuffer to a curve, each at its sample; where
-// values before them are missing, the curve breaks.
-void AppendToCurve(std::size_t curve, std::int32_t count) {
-    // Never more than ValueBuffer holds; the time stamps go in batches of their buffer.
+// Hands count values of ValueBuffer from first on to a curve, each at its sample; where
+// values before them are missing, the curve breaks. Marked values are marked.
+void AppendRun(std::size_t curve, std::size_t first, std::size_t count, std::optional<float> endScale,
+               bool newestOfFetch) {
+    const PlacedBatch placed = timeline.Place(plotted[curve].samples, ValueStatusBuffer.data() + first, count,
+                                              MeasureRateHz, MeasureWallSeconds(), newestOfFetch);
+    if (placed.broken) {
+        const auto time = static_cast<float>(placed.breakTime);
+        const float none = std::numeric_limits<float>::quiet_NaN();
+        TheChart.Append(curve, &time, &none, 1);
+        TheChart.AppendRangeMarks(curve, &time, nullptr, 1);
+    }
+    // The time stamps go in batches of their buffer.
+    std::array<float, kTimeStampBufferSize> timeStamps;
+    std::array<RangeState, kTimeStampBufferSize> states;
+    for (std::size_t done = 0; done < count; done += timeStamps.size()) {
+        const std::size_t batch = std::min(timeStamps.size(), count - done);
+        bool marked = false;
+        for (std::size_t i = 0; i < batch; ++i) {
+            const std::size_t at = first + done + i;
+            timeStamps[i] = static_cast<float>(placed.firstTime + static_cast<double>(done + i) * placed.interval);
+            states[i] = RangeStateOf(ValueBuffer[at], ValueStatusBuffer[at], endScale);
+            marked = marked || states[i] != RangeState::InRange;
+        }
+        TheChart.Append(curve, timeStamps.data(), ValueBuffer.data() + first + done, batch);
+        TheChart.AppendRangeMarks(curve, timeStamps.data(), marked ? states.data() : nullptr, batch);
+    }
+}
+
+// Hands the first count values of ValueBuffer to a curve. A gap inside them (a module
+// that answers again hands out what it had buffered, then what came after the gap)
+// parts them into runs, each placed by its own first status byte.
+void AppendToCurve(std::size_t curve, std::int32_t count, std::optional<float> endScale) {
+    // Never more than ValueBuffer holds.
     const auto total = static_cast<std::size_t>(std::clamp<std::int64_t>(count, 0, kValueBufferSize));
+    for (std::size_t first = 0; first < total;) {
+        std::size_t end = first + 1;
+        while (end < total && !LostBefore(ValueStatusBuffer[end])) {
+            ++end;
+        }
+        AppendRun(curve, first, end - first, endScale, end == total);
+        first = end;
+    }
     if (total > 0) {
-        const PlacedBatch placed = timeline.Place(plotted[curve].samples, ValueStatusBuffer.data(), total,
-                                                  MeasureRateHz, MeasureWallSeconds());
-        if (placed.broken) {
-            const auto time = static_cast<float>(placed.breakTime);
-            const float none = std::numeric_limits<float>::quiet_NaN();
-            TheChart.Append(curve, &time, &none, 1);
-        }
-        std::array<float, kTimeStampBufferSize> timeStamps;
-        for (std::size_t first = 0; first < total; first += timeStamps.size()) {
-            const std::size_t batch = std::min(timeStamps.size(), total - first);
-            for (std::size_t i = 0; i < batch; ++i) {
-                timeStamps[i] = static_cast<float>(placed.firstTime + static_cast<double>(first + i) * placed.interval);
-            }
-            TheChart.Append(curve, timeStamps.data(), ValueBuffer.data() + first, batch);
-        }
         PlotSampleCount = plotted.front().samples.next;
     }
     TheChart.RequestRefresh();
@@ -145,7 +170,7 @@ void Main_ApplyTimeWindow() {
 
 void Main_ChartRunStarted() { timeline.RunStarted(MeasureWallSeconds()); }
 
-void Main_UpdateChart(std::int32_t count) { AppendToCurve(0, count); }
+void Main_UpdateChart(std::int32_t count, std::optional<float> endScale) { AppendToCurve(0, count, endScale); }
 
 void Main_AddOrRemoveChartChannel() {
     if (const auto curve = CurveOfChannel(ChartModuleIdx, ChartChannelIdx)) {
@@ -155,10 +180,11 @@ void Main_AddOrRemoveChartChannel() {
     }
 }
 
-void Main_UpdateAddedChartChannel(std::int16_t module, std::int16_t channel, std::int32_t count) {
+void Main_UpdateAddedChartChannel(std::int16_t module, std::int16_t channel, std::int32_t count,
+                                  std::optional<float> endScale) {
     const auto curve = CurveOfChannel(module, channel);
     if (curve && *curve > 0) {
-        AppendToCurve(*curve, count);
+        AppendToCurve(*curve, count, endScale);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace diag {
@@ -47,8 +48,9 @@ void Main_ApplyTimeWindow();
 // those it holds, where the clock puts them.
 void Main_ChartRunStarted();
 // Hands the first count values of ValueBuffer to the chart, each at its sample as
-// ValueStatusBuffer gives it.
-void Main_UpdateChart(std::int32_t count);
+// ValueStatusBuffer gives it; values with the range mark are marked as their channel's
+// end scale (when known) says.
+void Main_UpdateChart(std::int32_t count, std::optional<float> endScale = std::nullopt);
 
 // Ctrl+double-click on a channel node: the chosen channel (ChartModuleIdx,
 // ChartChannelIdx, ChartUnit) joins the plotted ones, its time axis the first
@@ -57,6 +59,7 @@ void Main_UpdateChart(std::int32_t count);
 void Main_AddOrRemoveChartChannel();
 // The values of a poll of a channel plotted beside the first, as Main_UpdateChart
 // hands those of the first; the values of a channel not plotted go nowhere.
-void Main_UpdateAddedChartChannel(std::int16_t module, std::int16_t channel, std::int32_t count);
+void Main_UpdateAddedChartChannel(std::int16_t module, std::int16_t channel, std::int32_t count,
+                                  std::optional<float> endScale = std::nullopt);
 
 }  // namespace diag

@@ -21,11 +21,31 @@ void ChartModel::SetMaxPoints(double points) {
         maxPoints_ = rounded < kMaxPointLimit ? static_cast<std::int32_t>(rounded) : kMaxPointLimit;
     }
     traces_.SetMaxPoints(static_cast<std::size_t>(maxPoints_));
+    for (std::size_t curve = 0; curve < traces_.TraceCount(); ++curve) {
+        DropMarksBeforePoints(curve);
+    }
 }
 
 void ChartModel::Append(std::size_t curve, const float* times, const float* values, std::size_t count) {
     if (curve < traces_.TraceCount()) {
         traces_.Trace(curve).Append(times, values, count);
+        DropMarksBeforePoints(curve);
+    }
+}
+
+void ChartModel::AppendRangeMarks(std::size_t curve, const float* times, const RangeState* states, std::size_t count) {
+    if (curve < traces_.TraceCount()) {
+        marks_.Append(curve, times, states, count);
+        DropMarksBeforePoints(curve);
+    }
+}
+
+void ChartModel::DropMarksBeforePoints(std::size_t curve) {
+    const ChartTrace& trace = traces_.Trace(curve);
+    if (trace.empty()) {
+        marks_.DropAll(curve);
+    } else {
+        marks_.DropBefore(curve, trace.front().time);
     }
 }
 
@@ -34,6 +54,7 @@ void ChartModel::KeepOnlyFirstCurve(const ChartCurve& curve) {
     while (traces_.TraceCount() > 1) {
         traces_.RemoveTrace(traces_.TraceCount() - 1);
     }
+    marks_.KeepCurves(1);
     curves_ = {curve};
     RequestRefresh();
 }
@@ -54,6 +75,7 @@ void ChartModel::RemoveCurve(std::size_t index) {
     }
     ResumeUnlessRecorded();
     traces_.RemoveTrace(index);
+    marks_.RemoveCurve(index);
     curves_.erase(curves_.begin() + static_cast<std::ptrdiff_t>(index));
     RemoveCursor();  // it stood on a point of the first curve, which may be another now
     RequestRefresh();
@@ -66,6 +88,7 @@ const std::string& ChartModel::UnitOf(std::size_t curve) const {
 void ChartModel::Pause() {
     if (!frozen_ && !Recorded()) {
         frozen_ = traces_;
+        frozenMarks_ = marks_;
         RequestRefresh();
     }
 }
@@ -75,6 +98,7 @@ void ChartModel::Resume() {
         ShowView(std::nullopt);  // the whole recording
     } else if (frozen_) {
         frozen_.reset();
+        frozenMarks_.reset();
         timeView_.reset();
         RequestRefresh();
     }

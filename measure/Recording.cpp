@@ -111,6 +111,14 @@ void Main_RecordFetch(const SystemTree& tree, NodeId channelNode, std::int16_t m
     }
 }
 
+void Main_RecordModuleAnswering(std::int16_t module, bool answering) {
+    if (answering) {
+        TheRecorder().ModuleAnswering(module, MeasureWallSeconds());
+    } else {
+        TheRecorder().ModuleNotAnswering(module);
+    }
+}
+
 void Main_RecordingRunStarted() { TheRecorder().RunStarted(MeasureWallSeconds()); }
 
 void Main_RecordPollEnd() {

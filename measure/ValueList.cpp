@@ -57,8 +57,14 @@ std::string FourDecimalsText(float value, const std::string& separator) {
 
 std::string ValueLine(std::int32_t module, std::int32_t channel, std::int32_t count, float lastValue,
                       const std::string& separator) {
+    return ValueLine(module, channel, count, lastValue, RangeState::InRange, separator);
+}
+
+std::string ValueLine(std::int32_t module, std::int32_t channel, std::int32_t count, float lastValue, RangeState range,
+                      const std::string& separator) {
     return "Module: " + std::to_string(module) + " Channel: " + std::to_string(channel) +
-           " Value Count: " + std::to_string(count) + " Last Value: " + FourDecimalsText(lastValue, separator);
+           " Value Count: " + std::to_string(count) + " Last Value: " +
+           (range == RangeState::InRange ? FourDecimalsText(lastValue, separator) : RangeStateText(range));
 }
 
 }  // namespace diag

@@ -4,15 +4,16 @@
 #include "sim/ScenarioDefaults.h"
 #include "sim/ScenarioSection.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <memory>
 
 namespace tarvex::sim {
 namespace {
@@ -428,18 +429,23 @@ ScenarioResult readScenarioFile(const std::string& path) {
     const auto unreadable = [&path](int error) {
         return ScenarioError{path, 0, std::string("cannot read the scenario file (") + std::strerror(error) + ")"};
     };
-    // A directory opens as a stream on Linux and reads as an empty file: no bus, no word why.
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored))
+    // A directory opens as a file on Linux and reads as an empty one: no bus, no word why.
+    struct stat status {};
+    if (stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
         return unreadable(EISDIR);
-    std::ifstream file(path, std::ios::binary);
+    // C streams, not iostreams: the library's start in a client stays lean, with no locale
+    // to set up for one read.
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
     if (!file)
         return unreadable(errno);
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad())
+    std::string text;
+    char block[4096];
+    errno = 0;
+    for (std::size_t got; (got = std::fread(block, 1, sizeof(block), file.get())) > 0;)
+        text.append(block, got);
+    if (std::ferror(file.get()))
         return unreadable(errno ? errno : EIO);
-    return parseScenario(text.str(), path);
+    return parseScenario(text, path);
 }
 
 }  // namespace tarvex::sim

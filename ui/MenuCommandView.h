@@ -12,7 +12,7 @@
 
 namespace diag {
 
-enum class SavedFile { Values, Report, Picture };
+enum class SavedFile { Values, Report, Picture, SetUp };
 
 class MenuCommandView {
 public:

@@ -1,15 +1,20 @@
 #include "ui/MenuCommands.h"
 
 #include "base/ModalWindowGuard.h"
+#include "base/WaitGuard.h"
 #include "device/TarvexLibrary.h"
 #include "measure/ChartModel.h"
 #include "measure/Recording.h"
 #include "measure/RecordingChart.h"
 #include "measure/RecordingView.h"
 #include "ui/CommandDispatch.h"
+#include "ui/ControlState.h"
 #include "ui/KeptFiles.h"
 #include "ui/OpenRecording.h"
 #include "ui/RecordingCommands.h"
+#include "ui/SetUpCommands.h"
+
+#include <algorithm>
 
 namespace diag {
 
@@ -21,6 +26,11 @@ std::int32_t lastBusState = -1;  // none read yet
 bool BusInitialised(std::int32_t state) {
     return state == tarvex::BS_Initialized || state == tarvex::BS_ReadyForMeasurement ||
            state == tarvex::BS_MeasurementRunning;
+}
+
+bool SetUpDialogsEnabled(std::int32_t state) {
+    const std::vector<CommandId> enabled = CommandsEnabledInState(state);
+    return std::find(enabled.begin(), enabled.end(), CMD_SETUP_MODULE) != enabled.end();
 }
 
 void ReportPictureFault(bool done, const std::string& fault) {
@@ -81,6 +91,12 @@ void CXRunMenuCommand(CommandId id) {
     case CMD_RECORDING_INFORMATION:
         Main_ShowRecordingInformation();
         break;
+    case CMD_SAVE_SETUP:
+        Main_SaveSetUp();
+        break;
+    case CMD_APPLY_SETUP:
+        Main_ApplySetUp();
+        break;
     case CMD_COPY_BRANCH:
         Main_CopySelectedBranch();
         break;
@@ -122,6 +138,10 @@ void CXUpdateMenuState() {
     }
     menuView->SetMenuCommandEnabled(CMD_RECORD_VALUES, BusInitialised(lastBusState));
     menuView->SetMenuCommandEnabled(CMD_STOP_RECORDING, Main_Recording().Recording());
+    // As the set-up dialogs, and never while a wait (an apply among them) runs.
+    const bool setUp = SetUpDialogsEnabled(lastBusState) && !Main_WaitRunning();
+    menuView->SetMenuCommandEnabled(CMD_SAVE_SETUP, setUp);
+    menuView->SetMenuCommandEnabled(CMD_APPLY_SETUP, setUp);
     menuView->SetMenuCommandEnabled(CMD_PAUSE_CHART, !TheChart.HoldsStill());
     menuView->SetMenuCommandEnabled(CMD_RESUME_CHART, TheChart.Paused());
     menuView->SetMenuCommandEnabled(CMD_OPEN_RECORDING, lastBusState != tarvex::BS_MeasurementRunning);

@@ -13,6 +13,8 @@ inline constexpr CommandId CMD_RECORD_VALUES = 401;
 inline constexpr CommandId CMD_STOP_RECORDING = 402;
 inline constexpr CommandId CMD_EXPORT_REPORT = 403;
 inline constexpr CommandId CMD_OPEN_RECORDING = 404;
+inline constexpr CommandId CMD_SAVE_SETUP = 408;
+inline constexpr CommandId CMD_APPLY_SETUP = 409;
 inline constexpr CommandId CMD_COPY_PICTURE = 411;
 inline constexpr CommandId CMD_SAVE_PICTURE = 412;
 inline constexpr CommandId CMD_PAUSE_CHART = 413;
@@ -46,9 +48,11 @@ inline constexpr std::array<MenuRow, 3> kMenuBar{{
        {CMD_OPEN_RECORDING, "&Open Recording...", nullptr},
        {0, nullptr, nullptr},
        {CMD_EXPORT_REPORT, "&Export Set-up Report...", nullptr},
+       {CMD_SAVE_SETUP, "Sa&ve Set-up...", nullptr},
+       {CMD_APPLY_SETUP, "&Apply Set-up...", nullptr},
        {0, nullptr, nullptr},
        {CMD_EXIT, "E&xit", nullptr}}},
-     7},
+     9},
     {"&Chart",
      {{{CMD_COPY_PICTURE, "&Copy Picture", nullptr},
        {CMD_SAVE_PICTURE, "&Save Picture...", nullptr},

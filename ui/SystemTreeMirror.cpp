@@ -31,7 +31,7 @@ void SystemTreeMirror::InsertPendingNodes() {
     for (NodeId node : std::exchange(pendingNodes_, {})) {
         // Removed again inside the update, or already in: a user who unfolded its parent
         // while the update ran (its waits let window messages run) brought it in then.
-        if (!pending_.contains(node) || Item(node) != nullptr) {
+        if (!tree_.Contains(node) || Item(node) != nullptr) {
             continue;
         }
         const NodeId parent = tree_.Parent(node);
@@ -41,7 +41,6 @@ void SystemTreeMirror::InsertPendingNodes() {
             staleChildFlags_.insert(parent);  // a folded parent gained a child
         }
     }
-    pending_.clear();
 }
 
 void SystemTreeMirror::ApplyPendingExpansions() {
@@ -62,7 +61,6 @@ void SystemTreeMirror::Cleared() {
     filled_.clear();
     staleChildFlags_.clear();
     pendingNodes_.clear();
-    pending_.clear();
     pendingExpansions_.clear();
     pendingRemovals_.clear();
 }
@@ -70,7 +68,6 @@ void SystemTreeMirror::Cleared() {
 void SystemTreeMirror::NodeAdded(NodeId node) {
     if (bulk_) {
         pendingNodes_.push_back(node);
-        pending_.insert(node);
         return;
     }
     const NodeId parent = tree_.Parent(node);
@@ -150,7 +147,6 @@ void SystemTreeMirror::Forget(NodeId node) {
     items_.erase(node);
     filled_.erase(node);
     staleChildFlags_.erase(node);
-    pending_.erase(node);
 }
 
 void SystemTreeMirror::NodeRemoving(NodeId node) {

@@ -53,8 +53,7 @@ private:
     std::unordered_set<NodeId> filled_;
     // Inside a bulk update: what the control gets at its end.
     bool bulk_ = false;
-    std::vector<NodeId> pendingNodes_;
-    std::unordered_set<NodeId> pending_;  // of pendingNodes_, those still in the model
+    std::vector<NodeId> pendingNodes_;  // those the model no longer holds are left out
     std::vector<NodeId> pendingExpansions_;
     struct PendingRemoval {
         NodeId node;

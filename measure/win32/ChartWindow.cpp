@@ -37,6 +37,8 @@ struct ReaderMessages {
     UINT legendEdge = RegisterWindowMessageW(kChartLegendEdgeMessage);
     UINT shownText = RegisterWindowMessageW(kChartShownTextMessage);
     UINT liveBottom = RegisterWindowMessageW(kChartLiveBottomMessage);
+    UINT rangeMark = RegisterWindowMessageW(kChartRangeMarkMessage);
+    UINT rangeMarkTime = RegisterWindowMessageW(kChartRangeMarkTimeMessage);
 };
 
 LRESULT AsAnswer(float value) { return static_cast<LRESULT>(std::bit_cast<std::uint32_t>(value)); }
@@ -101,7 +103,13 @@ void ChartWindow::Form_Paint() {
         layout_ = layout;
         scales_ = scales;
         const PixelBitmap* background = background_.Keep(dc, layout, TheChart, scales, fonts_);
-        if (background != nullptr && frame_.Keep(dc, {client.right, client.bottom})) {
+        if (background != nullptr && !HasOverlay()) {
+            // A chart without points repaints seldom, and nothing goes over its background:
+            // it keeps no bitmap until a measurement or the focus brings something.
+            BitBlt(dc, 0, 0, client.right, client.bottom, background->Dc(), 0, 0, SRCCOPY);
+            background_.Release();
+            frame_.Release();
+        } else if (background != nullptr && frame_.Keep(dc, {client.right, client.bottom})) {
             // Drawn off screen and copied in one go: no flicker.
             const PixelImage from = background->Image();
             const PixelImage to = frame_.Image();
@@ -116,6 +124,10 @@ void ChartWindow::Form_Paint() {
         }
     }
     EndPaint(window_, &paint);
+}
+
+bool ChartWindow::HasOverlay() const {
+    return !TheChart.Shown().Empty() || GetFocus() == window_;  // the read-out cursor needs points
 }
 
 void ChartWindow::Form_KeyDown(WPARAM key, LPARAM flags) {
@@ -290,6 +302,16 @@ bool ChartWindow::AnswerReader(UINT message, WPARAM wParam, LPARAM lParam, LRESU
     } else if (message == readers.liveBottom) {
         const ChartLayout layout = CurrentLayout();
         answer = layout.timeLabels ? layout.timeLabelTop + layout.labelHeight : layout.plot.bottom;
+    } else if (message == readers.rangeMark || message == readers.rangeMarkTime) {
+        const std::vector<RangeMarkSpan>& marks = TheChart.ShownRangeMarks().Of(wParam);
+        const auto index = static_cast<std::size_t>(lParam) / 2;
+        if (index >= marks.size() || lParam < 0) {
+            answer = 0;
+        } else if (message == readers.rangeMark) {
+            answer = static_cast<LRESULT>(marks[index].state);
+        } else {
+            answer = AsAnswer(lParam % 2 == 0 ? marks[index].first : marks[index].last);
+        }
     } else if (message == readers.cursorTime || message == readers.cursorValue) {
         const auto reading = TheChart.ReadCursor();
         const float none = std::numeric_limits<float>::quiet_NaN();

@@ -28,6 +28,7 @@ public:
 private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void Form_Paint();
+    bool HasOverlay() const;  // points (with the read-out cursor) or the focus mark over the background
     void Form_KeyDown(WPARAM key, LPARAM flags);
     void Form_MouseMove(POINT at);
     void Form_MouseLeave();
@@ -47,7 +48,7 @@ private:
     ChartLayout LayOut(HDC dc, const RECT& client);
 
     ChartBackground background_;
-    PixelBitmap frame_;  // the background with the curve, copied to the window
+    PixelBitmap frame_;  // the background with what goes over it, copied to the window
     ChartCurveCaches curves_;
     ChartLayout layout_;  // of the last paint, for the mouse
     ChartScales scales_;

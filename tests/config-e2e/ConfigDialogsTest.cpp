@@ -1,12 +1,16 @@
 // The three configuration dialogs of tarvexdiag.exe under Wine, beside the
 // simulated Tarvex.dll: opened from their commands and from the tree, filled in,
 // confirmed or cancelled; the library's call trace shows what reached the device.
+// Set-up files saved and applied through the File menu and the plan dialog.
 #include "ConfigDialog.h"
 #include "DiagDriver.h"
 #include "RemoteBuffer.h"
+#include "SaveDialog.h"
 #include "config/win32/ConfigDialogIds.h"
 #include "ui/CommandTable.h"
+#include "ui/MenuTable.h"
 #include "ui/win32/ControlIds.h"
+#include "ui/win32/SetUpFileWindows.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -15,6 +19,7 @@
 #include <fstream>
 #include <memory>
 #include <regex>
+#include <tuple>
 
 namespace {
 
@@ -360,6 +365,117 @@ TEST_F(ConfigDialogsWithoutSensorChoice, TheListIsDisabledAndNoSensorTypeIsWritt
     EXPECT_EQ(TakeWrites(), (Strings{"SetKFactorResistor(0, 0, 2, 2) = 0", "SetActiveForMeasurement(0, 0, 2, 1) = 0"}));
     const WStrings texts = Below(L"Channel: 2");
     EXPECT_NE(std::find(texts.begin(), texts.end(), L"Sensor Type: S/G Fullbridge"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), L"K-Factor: 2"), texts.end());
+}
+
+// "Save Set-up..." and "Apply Set-up..." of the File menu, worked as the user works them.
+class SetUpFiles : public ConfigDialogs {
+protected:
+    std::wstring SaveSetUp() {
+        std::wstring path = folder_.path + L"\\bus.setup";
+        DeleteFileW(path.c_str());
+        program_->ChooseMenuItem(diag::CMD_SAVE_SETUP);
+        e2e::AnswerSaveDialog(ProcessId(), L"Save Set-up", path);
+        WaitUntilIdle();
+        return path;
+    }
+    static std::string FileText(const std::wstring& path) {
+        std::ifstream file(path.c_str(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    // The first from after the marker, replaced.
+    static std::string Replaced(std::string text, const std::string& marker, const std::string& from,
+                                const std::string& to) {
+        const auto at = text.find(from, text.find(marker));
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    }
+    // The edited file chosen in the open dialog; the plan dialog then open.
+    ConfigDialog ApplySetUp(const std::string& text) {
+        const std::wstring path = folder_.path + L"\\edited.setup";
+        e2e::WriteTextFile(path, text);
+        program_->ChooseMenuItem(diag::CMD_APPLY_SETUP);
+        e2e::AnswerSaveDialog(ProcessId(), L"Apply Set-up", path);
+        return DialogNamed(L"Set-up Plan");
+    }
+    // The whole list of the plan or result dialog.
+    static std::wstring ListText(const ConfigDialog& dialog) {
+        std::vector<wchar_t> text(1 << 20, L'\0');
+        SendMessageW(GetDlgItem(dialog.Window(), diag::kSetUpListId), WM_GETTEXT, text.size(),
+                     reinterpret_cast<LPARAM>(text.data()));
+        return text.data();
+    }
+    // Texts, depths and pictures of every node; what is expanded aside.
+    std::vector<std::tuple<std::wstring, int, int>> Shown() const {
+        program_->ExpandAll();
+        std::vector<std::tuple<std::wstring, int, int>> shown;
+        for (const TreeNode& node : program_->ReadTree()) {
+            shown.emplace_back(node.text, node.depth, node.imageId);
+        }
+        return shown;
+    }
+    std::string Edited(const std::string& saved) {
+        std::string text = Replaced(saved, "[module 0 channel 3]", "sensor type = S/G Quarterbridge 3-Wire 350 Ohms\n",
+                                    "sensor type = DC 10 V\n");
+        text = Replaced(text, "[module 0 channel 3]", "k-factor = 2\n", "k-factor = 2.0500002\n");
+        return Replaced(text, "[module 1]", "supply voltage = 5 V", "supply voltage = 2.5 V");
+    }
+};
+
+TEST_F(SetUpFiles, AnAppliedFileLeavesTheTreeAsAFreshScanShowsTheBus) {
+    const std::string saved = FileText(SaveSetUp());
+    ASSERT_EQ(saved.rfind("# Tarvex set-up file", 0), 0u) << saved;
+    EXPECT_EQ(TakeWrites(), Strings{});
+
+    ConfigDialog plan = ApplySetUp(Edited(saved));
+    EXPECT_EQ(plan.FocusedControl(), diag::kSetUpListId);
+    const std::wstring planText = ListText(plan);
+    EXPECT_NE(planText.find(L"Settings to write: 3; equal, not written: "), std::wstring::npos) << Narrow(planText);
+    EXPECT_NE(planText.find(L"Module 0 channel 3: k-factor: 2 -> 2.0500002\r\n"), std::wstring::npos)
+        << Narrow(planText);
+    plan.PressKey(VK_RETURN);  // the default button: "Apply"
+    plan.WaitClosed();
+    ConfigDialog result = DialogNamed(L"Set-up Applied");
+    EXPECT_EQ(ListText(result).rfind(L"Applied: 3; unchanged: ", 0), 0u);
+    result.PressKey(VK_ESCAPE);
+    result.WaitClosed();
+    WaitUntilIdle();
+    EXPECT_EQ(TakeWrites(), (Strings{"SetSensorType(0, 0, 3, 426) = 0", "SetKFactorResistor(0, 0, 3, 2.0500002) = 0",
+                                     "SetSupplyVoltage(0, 1, 13) = 0"}));
+    const WStrings texts = Below(L"Channel: 3");
+    EXPECT_NE(std::find(texts.begin(), texts.end(), L"K-Factor: 2.05"), texts.end());
+    const auto applied = Shown();
+
+    program_->SelectNode(L"Bus: 0");
+    program_->Click(diag::CMD_SCAN);
+    // The state text reads "Ready" all along: the scan is over when its tree is there.
+    program_->WaitUntil([&] { return Shown().size() == applied.size(); }, std::chrono::seconds(10),
+                        "the tree of the fresh scan");
+    EXPECT_EQ(Shown(), applied);
+    for (const std::wstring& message : program_->TakeMessages()) {
+        ADD_FAILURE() << Narrow(message);
+    }
+}
+
+TEST_F(SetUpFiles, ThePlanDialogWorksByKeyboardAndCancelWritesNothing) {
+    ConfigDialog plan = ApplySetUp(Edited(FileText(SaveSetUp())));
+    std::vector<int> focus{plan.FocusedControl()};
+    for (int tab = 0; tab < 2; ++tab) {
+        plan.PressKey(VK_TAB);
+        // Keys are posted: give the dialog's loop time to move the focus.
+        for (int poll = 0; poll < 40 && plan.FocusedControl() == focus.back(); ++poll) {
+            Sleep(50);
+        }
+        focus.push_back(plan.FocusedControl());
+    }
+    EXPECT_EQ(focus, (std::vector<int>{diag::kSetUpListId, IDOK, IDCANCEL}));
+    plan.PressKey(VK_ESCAPE);
+    plan.WaitClosed();
+    WaitUntilIdle();
+    EXPECT_EQ(TakeWrites(), Strings{});
+    EXPECT_EQ(program_->ProgramWindow(L"#32770", L"Set-up Applied"), nullptr);
+    program_->ExpandAll();
+    const WStrings texts = Below(L"Channel: 3");
     EXPECT_NE(std::find(texts.begin(), texts.end(), L"K-Factor: 2"), texts.end());
 }
 

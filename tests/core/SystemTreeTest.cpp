@@ -114,6 +114,32 @@ TEST_F(SystemTreeTest, NoNodeAndStaleNodesFailAsObjectNotSet) {
     }
 }
 
+// Ids are never reused: one of a removed node, or of a node from before Clear, names no
+// node of the tree that is there now.
+TEST_F(SystemTreeTest, ANodeIsContainedUntilItsSubtreeOrTheWholeTreeGoes) {
+    const diag::NodeId module = tree.NodeAt(5);
+    const diag::NodeId channel = tree.NodeAt(7);
+    const diag::NodeId bus = tree.NodeAt(1);
+    const diag::NodeId last = tree.NodeAt(9);
+    tree.RemoveAt(5);
+    EXPECT_FALSE(tree.Contains(module));
+    EXPECT_FALSE(tree.Contains(channel));
+    EXPECT_TRUE(tree.Contains(bus));
+    EXPECT_TRUE(tree.Contains(last));
+    EXPECT_FALSE(tree.Contains(kNoNode));
+    EXPECT_FALSE(tree.Contains(last + 1));  // not made yet
+
+    tree.Clear();
+    tree.AddTopLevel("Bus: 0");
+    const diag::NodeId fresh = tree.NodeAt(1);
+    EXPECT_TRUE(tree.Contains(fresh));
+    EXPECT_NE(fresh, bus);
+    for (const diag::NodeId old : {bus, last}) {
+        EXPECT_FALSE(tree.Contains(old));
+        EXPECT_THROW(tree.Text(old), diag::RuntimeFailure);
+    }
+}
+
 TEST_F(SystemTreeTest, AddingUnderAPositionWithoutNodeFails) {
     EXPECT_THROW(tree.AddChild(0, "Channel: 0"), diag::RuntimeFailure);
     EXPECT_THROW(tree.AddChild(10, "Channel: 0"), diag::RuntimeFailure);

@@ -28,6 +28,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -348,6 +350,44 @@ TEST_F(GuideScreenshots, TheWorkflowOfTheGuide) {
     LiveAreasOfTheMeasurement(L"main-chart-channels", probe.ValueListText(), probe);
 
     program_->Click(diag::CMD_MEASURE_OFF);
+    program_->WaitForStateText(kReady);
+
+    // The set-up saved, one k-factor and one supply voltage changed in the file as a person
+    // edits it, and the plan of applying it, then cancelled. The file lies where its name
+    // reads the same on every machine, and its date is fixed, so that the picture is.
+    {
+        const std::wstring folder = L"C:\\users\\Public\\Documents";
+        CreateDirectoryW(folder.c_str(), nullptr);
+        const std::wstring saved = folder + L"\\bench 1.setup";
+        DeleteFileW(saved.c_str());
+        program_->ChooseMenuItem(diag::CMD_SAVE_SETUP);
+        e2e::AnswerSaveDialog(ProcessId(), L"Save Set-up", saved);
+        program_->WaitForStateText(kReady);
+        std::ifstream file(saved.c_str(), std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const auto replace = [&text](const std::string& after, const std::string& from, const std::string& to) {
+            const auto at = text.find(from, text.find(after));
+            ASSERT_NE(at, std::string::npos) << from;
+            text.replace(at, from.size(), to);
+        };
+        ASSERT_NO_FATAL_FAILURE(
+            replace("date = ", text.substr(text.find("date = "), 26), "date = 2027-01-04 08:00:00"));
+        ASSERT_NO_FATAL_FAILURE(replace("[module 2 channel 1]", "k-factor = 2\n", "k-factor = 2.05\n"));
+        ASSERT_NO_FATAL_FAILURE(replace("[module 1]", "supply voltage = 5 V", "supply voltage = 2.5 V"));
+        const std::wstring edited = folder + L"\\bench 2.setup";
+        e2e::WriteTextFile(edited, text);
+        program_->ChooseMenuItem(diag::CMD_APPLY_SETUP);
+        e2e::AnswerSaveDialog(ProcessId(), L"Apply Set-up", edited);
+        ConfigDialog plan(ProcessId(), L"Set-up Plan");
+        // The focus on "Apply": the list's blinking caret would make each picture another.
+        plan.PressKey(VK_TAB);
+        for (int poll = 0; poll < 40 && plan.FocusedControl() != IDOK; ++poll) {
+            std::this_thread::sleep_for(50ms);
+        }
+        ShotOf(plan.Window(), L"dialog-setup-plan");
+        plan.PressKey(VK_ESCAPE);
+        plan.WaitClosed();
+    }
     program_->WaitForStateText(kReady);
 
     // A recording opened again, two of its channels plotted, the read-out on a sample.

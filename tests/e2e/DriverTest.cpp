@@ -1,7 +1,8 @@
 // The driver itself, where a busy machine finds it out: a program that ends while the driver
 // waits, remote calls into a program that ended or does not answer, screen captures that come
-// out black. Each case gives the moment of the race on purpose.
+// out black, probes into a program whose thread is busy in the heap. Each case gives the moment of the race on purpose.
 #include "DiagDriver.h"
+#include "PictureProbe.h"
 #include "RemoteBuffer.h"
 #include "ui/win32/ControlIds.h"
 
@@ -179,6 +180,47 @@ TEST(ScreenCapture, ABlackCaptureIsTakenAgainOnceTheWindowHasPainted) {
 TEST(ScreenCapture, AWindowThatStaysBlackGivesNoPicture) {
     SlowPaintingWindow window(1000000);
     EXPECT_TRUE(Mentions(FailureOf([&] { e2e::CaptureWindow(window.Window(), 1s); }), "stayed black"));
+}
+
+// A program whose window thread allocates between its messages, as tarvexdiag does while it
+// paints: a probe into it must answer every time (a thread started in it would sooner or
+// later come while the heap is locked and hang the program).
+class BusyProgram : public ::testing::Test {
+protected:
+    BusyProgram() {
+        std::wstring command = L"\"" + e2e::BinaryFolder() + L"\\e2e_busy_window.exe\"";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                            &process_)) {
+            throw std::runtime_error("cannot start the busy window");
+        }
+        for (int tries = 0; tries < 1000 && window_ == nullptr; ++tries) {
+            window_ = FindWindowW(L"TarvexBusyWindow", nullptr);
+            Sleep(10);
+        }
+    }
+    ~BusyProgram() override {
+        PostMessageW(window_, WM_CLOSE, 0, 0);
+        if (WaitForSingleObject(process_.hProcess, 10000) != WAIT_OBJECT_0) {
+            TerminateProcess(process_.hProcess, 1);
+        }
+        CloseHandle(process_.hThread);
+        CloseHandle(process_.hProcess);
+    }
+
+    PROCESS_INFORMATION process_{};
+    HWND window_ = nullptr;
+};
+
+TEST_F(BusyProgram, AProbeAnswersWhileTheProgramsThreadIsInTheHeap) {
+    ASSERT_NE(window_, nullptr) << "the busy window did not open";
+    for (int probe = 0; probe < 200; ++probe) {
+        SCOPED_TRACE(probe);
+        SIZE icon{};
+        ASSERT_EQ(FailureOf([&] { icon = e2e::ReadPictureSize(window_, e2e::PictureOf::SmallWindowIcon); }), "");
+        ASSERT_EQ(icon.cx, 16);
+    }
 }
 
 }  // namespace

@@ -1,14 +1,11 @@
 // A popup menu as read inside the program that shows it: menus cannot be read
-// from another process, so the driver loads the probe DLL into the program and
-// runs ReadPopupMenu there on a block in the program's memory.
+// from another process, so the driver hooks the probe DLL into the program and
+// has ReadPopupMenuHere run there on a block in the program's memory.
 #pragma once
 
 #include <windows.h>
 
 namespace e2e {
-
-inline constexpr char kMenuProbeDll[] = "tarvexdiag_menuprobe.dll";
-inline constexpr char kReadPopupMenu[] = "ReadPopupMenu@4";
 
 struct MenuProbeItem {
     UINT id;
@@ -19,7 +16,10 @@ struct MenuProbeItem {
 struct MenuProbeBlock {
     HMENU menu;  // in: the menu to read
     int count;   // out: its items, -1 when it cannot be read
-    MenuProbeItem items[8];
+    MenuProbeItem items[12];
 };
+
+// In the probe DLL, on the menu's thread: fills the block's count and items.
+void ReadPopupMenuHere(MenuProbeBlock& block);
 
 }  // namespace e2e

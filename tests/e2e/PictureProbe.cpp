@@ -1,4 +1,4 @@
-// The probe DLL's reading of picture sizes: runs on a thread of the program under test.
+// The probe DLL's reading of picture sizes: runs on the window's thread in the program under test.
 #include "PictureProbe.h"
 
 #include <commctrl.h>
@@ -52,10 +52,8 @@ SIZE PictureSize(HWND window, e2e::PictureOf kind) {
 
 }  // namespace
 
-extern "C" __declspec(dllexport) DWORD WINAPI ReadPictureSize(void* parameter) {
-    auto* block = static_cast<e2e::PictureProbeBlock*>(parameter);
-    const SIZE size = PictureSize(block->window, block->kind);
-    block->width = size.cx;
-    block->height = size.cy;
-    return 0;
+void e2e::ReadPictureSizeHere(PictureProbeBlock& block) {
+    const SIZE size = PictureSize(block.window, block.kind);
+    block.width = size.cx;
+    block.height = size.cy;
 }

@@ -6,8 +6,6 @@
 
 namespace e2e {
 
-inline constexpr char kReadPictureSize[] = "ReadPictureSize@4";
-
 enum class PictureOf : int { TreeImages, ToolbarImages, SmallWindowIcon, LargeWindowIcon, ButtonIcon };
 
 struct PictureProbeBlock {
@@ -18,6 +16,9 @@ struct PictureProbeBlock {
 };
 
 // The picture's size, read in the program through the probe; {0, 0} without one.
-SIZE ReadPictureSize(HANDLE process, HWND window, PictureOf kind);
+SIZE ReadPictureSize(HWND window, PictureOf kind);
+
+// In the probe DLL, on the window's thread: fills the block's width and height.
+void ReadPictureSizeHere(PictureProbeBlock& block);
 
 }  // namespace e2e

@@ -1,6 +1,5 @@
 #include "PopupMenuReader.h"
 
-#include "DiagDriver.h"
 #include "MenuProbe.h"
 #include "ProbeInProcess.h"
 #include "RemoteBuffer.h"
@@ -10,14 +9,24 @@
 
 namespace e2e {
 
-std::vector<MenuItem> ReadPopupMenu(HANDLE process, HWND menuWindow) {
+namespace {
+
+constexpr int kNotRead = -2;  // GetMenuItemCount gives -1 at worst
+
+}  // namespace
+
+std::vector<MenuItem> ReadPopupMenu(HWND menuWindow) {
     MenuProbeBlock block{};
+    block.count = kNotRead;
     block.menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
-    ProbeInProcess probe(process, menuWindow);
+    ProbeInProcess probe(menuWindow);
     RemoteBuffer remote(menuWindow, sizeof(block));
     remote.Write(&block, sizeof(block));
-    RunInProcess(process, probe.Function(kReadPopupMenu), remote.Address());
+    probe.Run(ProbeFunction::ReadPopupMenu, remote.Address());
     remote.Read(&block, sizeof(block));
+    if (block.count == kNotRead) {
+        throw std::runtime_error("the probe did not run in the program");
+    }
     if (block.count < 0 || block.count > static_cast<int>(std::size(block.items))) {
         throw std::runtime_error("the popup menu cannot be read");
     }

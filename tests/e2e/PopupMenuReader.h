@@ -17,6 +17,6 @@ struct MenuItem {
 };
 
 // Throws when the menu cannot be read.
-std::vector<MenuItem> ReadPopupMenu(HANDLE process, HWND menuWindow);
+std::vector<MenuItem> ReadPopupMenu(HWND menuWindow);
 
 }  // namespace e2e

@@ -1,68 +1,42 @@
 #include "ProbeInProcess.h"
 
 #include "DiagDriver.h"
-#include "MenuProbe.h"
-#include "RemoteBuffer.h"
 
 #include <stdexcept>
 #include <string>
 
 namespace e2e {
 
-namespace {
-
-// kernel32 lies at the same address in every process of the prefix.
-const void* Kernel32Function(const char* name) {
-    return reinterpret_cast<const void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), name));
-}
-
-}  // namespace
-
-DWORD RunInProcess(HANDLE process, const void* function, LPARAM parameter) {
-    HANDLE thread =
-        CreateRemoteThread(process, nullptr, 0, reinterpret_cast<LPTHREAD_START_ROUTINE>(const_cast<void*>(function)),
-                           reinterpret_cast<void*>(parameter), 0, nullptr);
-    if (thread == nullptr) {
-        throw std::runtime_error("cannot start a thread in the program");
-    }
-    const bool ended = WaitForSingleObject(thread, 5000) == WAIT_OBJECT_0;
-    DWORD code = 0;
-    GetExitCodeThread(thread, &code);
-    CloseHandle(thread);
-    if (!ended) {
-        throw std::runtime_error("the thread in the program did not end");
-    }
-    return code;
-}
-
-ProbeInProcess::ProbeInProcess(HANDLE process, HWND window) : process_(process) {
-    const std::wstring path =
-        BinaryFolder() + L"\\" + std::wstring(kMenuProbeDll, kMenuProbeDll + sizeof(kMenuProbeDll) - 1);
+ProbeInProcess::ProbeInProcess(HWND window) : window_(window) {
+    const std::wstring path = BinaryFolder() + L"\\" + std::wstring(kProbeDll, kProbeDll + sizeof(kProbeDll) - 1);
     local_ = LoadLibraryW(path.c_str());
     if (local_ == nullptr) {
-        throw std::runtime_error("cannot load the menu probe");
+        throw std::runtime_error("cannot load the probe");
     }
-    RemoteBuffer name(window, (path.size() + 1) * sizeof(wchar_t));
-    name.Write(path.c_str(), (path.size() + 1) * sizeof(wchar_t));
-    remote_ = RunInProcess(process_, Kernel32Function("LoadLibraryW"), name.Address());
-    if (remote_ == 0) {
+    // Through void*: a FARPROC has no parameters for the compiler to match.
+    const auto hook = reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(local_, kProbeHook)));
+    const DWORD thread = GetWindowThreadProcessId(window_, nullptr);
+    hook_ = hook == nullptr || thread == 0 ? nullptr : SetWindowsHookExW(WH_CALLWNDPROC, hook, local_, thread);
+    if (hook_ == nullptr) {
+        const DWORD error = GetLastError();
         FreeLibrary(local_);
-        throw std::runtime_error("the program cannot load the menu probe");
+        throw std::runtime_error("cannot hook the probe into the program's window (error " + std::to_string(error) +
+                                 ")");
     }
 }
 
 ProbeInProcess::~ProbeInProcess() {
-    try {
-        RunInProcess(process_, Kernel32Function("FreeLibrary"), static_cast<LPARAM>(remote_));
-    } catch (const std::exception&) {
-        // A program that is gone keeps nothing to free, and a test's end must not abort it.
-    }
+    UnhookWindowsHookEx(hook_);
     FreeLibrary(local_);
 }
 
-const void* ProbeInProcess::Function(const char* name) const {
-    const auto local = reinterpret_cast<DWORD>(GetProcAddress(local_, name));
-    return reinterpret_cast<const void*>(remote_ + (local - reinterpret_cast<DWORD>(local_)));
+void ProbeInProcess::Run(ProbeFunction function, LPARAM block) const {
+    DWORD_PTR ignored = 0;
+    if (SendMessageTimeoutW(window_, ProbeMessage(), static_cast<WPARAM>(function), block, SMTO_NORMAL, 10000,
+                            &ignored) == 0) {
+        throw std::runtime_error("the program's window did not answer the probe (error " +
+                                 std::to_string(GetLastError()) + ")");
+    }
 }
 
 }  // namespace e2e

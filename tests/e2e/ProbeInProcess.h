@@ -1,30 +1,32 @@
-// The probe DLL loaded into the program under test, and its functions run there on a
-// thread of the program's: what only the program's own process can read (menus, image
-// lists, icons) is read there.
+// The probe DLL hooked into the thread of a window of the program under test, and its
+// functions run there: what only the program's own process can read (menus, image lists,
+// icons) is read there. They run on the window's own thread, between two of its messages:
+// a thread started in the program instead may come while the program's thread holds the C
+// library's heap lock, and Wine starts such a thread from a signal that then waits for that
+// lock for ever.
 #pragma once
+
+#include "ProbeMessage.h"
 
 #include <windows.h>
 
 namespace e2e {
 
-// Runs function(parameter) on a thread of the process; its exit code.
-DWORD RunInProcess(HANDLE process, const void* function, LPARAM parameter);
-
-// The probe DLL, loaded into the program for as long as it lives.
 class ProbeInProcess {
 public:
-    ProbeInProcess(HANDLE process, HWND window);
+    explicit ProbeInProcess(HWND window);
     ~ProbeInProcess();
     ProbeInProcess(const ProbeInProcess&) = delete;
     ProbeInProcess& operator=(const ProbeInProcess&) = delete;
 
-    // The address of one of its functions in the program.
-    const void* Function(const char* name) const;
+    // Runs the probe's function on the window's thread with the block at block, an address
+    // in the program's memory; returns once it ran, throws when the window did not answer.
+    void Run(ProbeFunction function, LPARAM block) const;
 
 private:
-    HANDLE process_;
+    HWND window_;
     HMODULE local_ = nullptr;
-    DWORD remote_ = 0;
+    HHOOK hook_ = nullptr;
 };
 
 }  // namespace e2e

@@ -77,4 +77,23 @@ TEST(ChartTimeline, MarkedValuesLandAtTheirSample) {
     EXPECT_FALSE(goesOn.broken);
 }
 
+// A fetch that a gap parts (a module that answers again hands out what it had buffered
+// before, then the gap): the values before the gap were measured long before the fetch,
+// so they leave the clock where it was, and the values after it land at their sample.
+TEST(ChartTimeline, ValuesBeforeAGapInsideAFetchLeaveTheClockAlone) {
+    diag::ChartTimeline timeline;
+    diag::ChannelSamples channel;
+    timeline.Restart();
+    const double wall = 50;
+    timeline.Place(channel, Statuses(0, 150, false).data(), 150, kRateHz, wall);  // samples 0 to 149
+    const double later = wall + (409.0 - 149.0) / kRateHz;                        // when sample 409 is measured
+    const diag::PlacedBatch old = timeline.Place(channel, Statuses(150, 10, false).data(), 10, kRateHz, later, false);
+    EXPECT_DOUBLE_EQ(old.firstTime * kRateHz, 150);
+    EXPECT_FALSE(old.broken);
+    const diag::PlacedBatch after = timeline.Place(channel, Statuses(400, 10, true).data(), 10, kRateHz, later);
+    EXPECT_DOUBLE_EQ(after.firstTime * kRateHz, 400);
+    EXPECT_TRUE(after.broken);
+    EXPECT_DOUBLE_EQ(after.breakTime * kRateHz, 160);
+}
+
 }  // namespace

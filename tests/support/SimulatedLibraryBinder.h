@@ -2,24 +2,12 @@
 // program binds Tarvex.dll: by decorated name, one entry point at a time.
 #pragma once
 
-#include "base/RuntimeFailure.h"
-#include "device/LibraryBinder.h"
+#include "device/LinkedLibraryBinder.h"
 #include "device/TarvexLibrary.h"
 
 #include <cstring>
 
-class SimulatedLibraryBinder : public diag::LibraryBinder {
-public:
-    diag::Binding Bind(const char* exportName) override {
-#define BIND_SIMULATED(name, bytes, params)                       \
-    if (std::strcmp(exportName, tarvex::ExportName::name) == 0) { \
-        return {reinterpret_cast<void*>(&tarvex::name), {}};      \
-    }
-        TARVEX_ENTRY_POINTS(BIND_SIMULATED)
-#undef BIND_SIMULATED
-        return {nullptr, diag::EntryPointNotFound(exportName)};
-    }
-};
+class SimulatedLibraryBinder : public diag::LinkedLibraryBinder {};
 
 // The simulated library with its GetValues called through a function of the
 // test's, which sees every value handed out.

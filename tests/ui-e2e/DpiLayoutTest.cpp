@@ -193,9 +193,7 @@ protected:
         return static_cast<int>(height);
     }
 
-    SIZE Picture(HWND window, e2e::PictureOf kind) const {
-        return e2e::ReadPictureSize(program_.Process(), window, kind);
-    }
+    SIZE Picture(HWND window, e2e::PictureOf kind) const { return e2e::ReadPictureSize(window, kind); }
 
     void ScanBusZero() {
         program_.SelectNode(L"Bus: 0");
@@ -553,7 +551,7 @@ int TextRoom(HWND control, const RECT& place) {
 }
 
 // font: what the dialog's texts are drawn with, made here.
-void ExpectTheDialogWhole(HANDLE process, HWND dialog, HFONT font) {
+void ExpectTheDialogWhole(HWND dialog, HFONT font) {
     const TextMeasure measure(font);
     RECT client{};
     GetClientRect(dialog, &client);
@@ -580,8 +578,7 @@ void ExpectTheDialogWhole(HANDLE process, HWND dialog, HFONT font) {
         const bool ownText = ClassOf(control.window) == L"Static" || ClassOf(control.window) == L"Button";
         if (ownText && !text.empty()) {
             int room = TextRoom(control.window, control.place);
-            if (const SIZE picture = e2e::ReadPictureSize(process, control.window, e2e::PictureOf::ButtonIcon);
-                picture.cx > 0) {
+            if (const SIZE picture = e2e::ReadPictureSize(control.window, e2e::PictureOf::ButtonIcon); picture.cx > 0) {
                 EXPECT_EQ(picture.cx, Scaled(16));
                 room -= picture.cx;
             }
@@ -629,7 +626,7 @@ TEST_F(DpiLayout, TheSetUpDialogsStayWhole) {
         HWND window = nullptr;
         program_.WaitUntil([&] { return (window = e2e::VisibleWindowOf(processId, L"#32770")) != nullptr; },
                            std::chrono::seconds(10), "the dialog", DiagDriver::Boxes::Leave);
-        ExpectTheDialogWhole(program_.Process(), window, TextMeasure::DialogFont());
+        ExpectTheDialogWhole(window, TextMeasure::DialogFont());
         program_.SaveScreenshot(ArtifactPath(ShotPrefix() + L"-" + std::to_wstring(dialog.command) + L".bmp"));
         PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
         program_.WaitUntil([&] { return !IsWindow(window); }, std::chrono::seconds(10), "the dialog to close",
@@ -755,7 +752,7 @@ TEST(DpiMessageBox, StaysWhole) {
     program.WaitUntil([&] { return (box = e2e::VisibleWindowOf(processId, L"#32770")) != nullptr; },
                       std::chrono::seconds(20), "the message box", DiagDriver::Boxes::Leave);
     EXPECT_EQ(WindowText(box), L"Ostrel DIVODUrudadu System-Check");
-    ExpectTheDialogWhole(program.Process(), box, TextMeasure::MessageFont());
+    ExpectTheDialogWhole(box, TextMeasure::MessageFont());
     program.SaveScreenshot(ArtifactPath(ShotPrefix() + L"-message.bmp"));
     program.WaitForStateText(kReady);  // closes the box
     EXPECT_EQ(program.Close(), 0u);

@@ -75,7 +75,7 @@ protected:
         program_.WaitUntil([&] { return (menu = program_.ProgramWindow(L"#32768")) != nullptr; }, 5s, "the menu",
                            e2e::DiagDriver::Boxes::Leave);
         std::vector<Item> items;
-        for (const e2e::MenuItem& item : e2e::ReadPopupMenu(program_.Process(), menu)) {
+        for (const e2e::MenuItem& item : e2e::ReadPopupMenu(menu)) {
             items.push_back({item.id, item.text, item.id != 0 && item.enabled});
         }
         program_.LeaveMenu();
@@ -89,6 +89,9 @@ protected:
                 {diag::CMD_OPEN_RECORDING, L"&Open Recording...", openable},
                 {0, L"", false},
                 {diag::CMD_EXPORT_REPORT, L"&Export Set-up Report...", true},
+                // As the set-up dialogs: with an initialised bus that does not measure.
+                {diag::CMD_SAVE_SETUP, L"Sa&ve Set-up...", recordable},
+                {diag::CMD_APPLY_SETUP, L"&Apply Set-up...", recordable},
                 {0, L"", false},
                 {diag::CMD_EXIT, L"E&xit", true}};
     }
@@ -202,7 +205,11 @@ TEST_F(MenuBar, TheChartsPictureOnTheClipboardAndInAPngFileIsWhatTheChartShows) 
     program_.Click(diag::CMD_MEASURE_ON);
     program_.WaitForStateText(L" State: Bus Measurement Running");
     program_.WaitUntil([&] { return probe.ChartPointCount() > 100; }, 10s, "the curve");
-    EXPECT_EQ(OpenMenu('F'), FileMenu(true, false, false));
+    std::vector<Item> measuring = FileMenu(true, false, false);  // nor the set-up files while measuring
+    for (Item& item : measuring) {
+        item.enabled = item.enabled && item.id != diag::CMD_SAVE_SETUP && item.id != diag::CMD_APPLY_SETUP;
+    }
+    EXPECT_EQ(OpenMenu('F'), measuring);
     program_.ChooseMenuItem(diag::CMD_PAUSE_CHART);
     program_.WaitUntil([&] { return probe.ChartPaused(); }, 5s, "the pause");
     std::this_thread::sleep_for(500ms);  // the paused picture drawn

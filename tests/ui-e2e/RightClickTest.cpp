@@ -175,7 +175,7 @@ TEST_F(RightClick, OnAChannelOpensItsPopupWhateverTheState) {
         }
         RightClickOn(L"Channel: 2");
         HWND menu = WaitForWindowOf(L"#32768");
-        EXPECT_EQ(e2e::ReadPopupMenu(program_->Process(), menu), kChannelPopup);
+        EXPECT_EQ(e2e::ReadPopupMenu(menu), kChannelPopup);
         // At the mouse pointer.
         RECT bounds{};
         GetWindowRect(menu, &bounds);
@@ -257,7 +257,7 @@ TEST_F(RightClick, GoesToTheSelectedNodeNotTheOneUnderThePointer) {
         } else {
             HWND window = WaitForWindowOf(step.windowClass, step.caption);
             if (std::wstring(step.windowClass) == L"#32768") {
-                EXPECT_EQ(e2e::ReadPopupMenu(program_->Process(), window), kChannelPopup);
+                EXPECT_EQ(e2e::ReadPopupMenu(window), kChannelPopup);
                 PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0);
             } else {
                 PostMessageW(window, WM_COMMAND, IDCANCEL, 0);

@@ -3,6 +3,8 @@
 // stops answering, values lost, a channel over or under range or its sensor
 // broken) is reported on standard error with its time, and the other channels go
 // on. Exit code 0 when the measurement ran its time, 1 on a failure or a bus-off.
+// "tarvexrun setup ..." saves or applies a set-up file instead (SetUpCommand.h).
+#include "SetUpCommand.h"
 #include "device/TarvexLibrary.h"
 
 #include <chrono>
@@ -335,9 +337,19 @@ void printTally(const std::vector<ChannelTally>& channels) {
     }
 }
 
-}  // namespace
+int Usage(FILE* out, int exitCode) {
+    std::fprintf(out,
+                 "usage:\n"
+                 "  tarvexrun\n"
+                 "      lists the bus systems, brings bus 0 up, measures for 2 s and prints what each\n"
+                 "      channel delivered; exit code 0 when it measured its time, 1 otherwise.\n"
+                 "%s"
+                 "  tarvexrun --help\n",
+                 tarvexrun::SetUpUsage());
+    return exitCode;
+}
 
-int main() {
+int Measure() {
     try {
         listBusSystems();
         std::vector<ChannelTally> channels = bringUp();
@@ -352,4 +364,19 @@ int main() {
         Exit(kBus);
         return 1;
     }
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (arguments.empty()) {
+        return Measure();
+    }
+    if (arguments[0] == "setup") {
+        return tarvexrun::RunSetUpCommand({arguments.begin() + 1, arguments.end()});
+    }
+    if (arguments[0] == "--help" || arguments[0] == "-h") {
+        return Usage(stdout, 0);
+    }
+    return Usage(stderr, tarvexrun::kSetUpFailed);
 }

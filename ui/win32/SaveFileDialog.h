@@ -1,4 +1,4 @@
-// The standard save dialog for the files the program writes, and the open dialog for a recording; it opens in the
+// The standard save dialog for the files the program writes; it opens in the
 // user's Documents folder first and in the folder chosen last afterwards.
 #pragma once
 
@@ -12,7 +12,7 @@
 namespace diag {
 
 std::optional<std::filesystem::path> AskSaveFile(HWND owner, SavedFile kind);
-// The standard open dialog for a values file, in the same folders.
-std::optional<std::filesystem::path> AskRecordingFile(HWND owner);
+// The standard open dialog for a file of that kind that exists, in the same folders.
+std::optional<std::filesystem::path> AskOpenFile(HWND owner, SavedFile kind);
 
 }  // namespace diag

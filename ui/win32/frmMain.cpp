@@ -188,6 +188,8 @@ void FrmMain::Form_Load() {
     Main_SetRecordingOpenView(recordingOpen_.get());
     // What DragAcceptFiles does, without loading the shell's library at start-up.
     SetWindowLongPtrW(window_, GWL_EXSTYLE, GetWindowLongPtrW(window_, GWL_EXSTYLE) | WS_EX_ACCEPTFILES);
+    setUpFiles_ = std::make_unique<SetUpFileWindows>(window_);
+    Main_SetSetUpFileView(setUpFiles_.get());
 }
 
 void FrmMain::KeepCommandBars() {
@@ -257,6 +259,7 @@ void FrmMain::UnloadOtherWindows() {
     TheSystemTree.SetView(nullptr);
     CXSetPopupView(nullptr);
     CXSetMenuCommandView(nullptr);
+    Main_SetSetUpFileView(nullptr);
     for (HWND window : {chart_, valueList_, channels_.Handle()}) {
         if (window != nullptr) {
             DestroyWindow(window);

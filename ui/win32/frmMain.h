@@ -20,6 +20,7 @@
 #include "ui/win32/MainMenu.h"
 #include "ui/win32/MenuCommandWindows.h"
 #include "ui/win32/RecordingOpenWindows.h"
+#include "ui/win32/SetUpFileWindows.h"
 #include "ui/win32/StatusBar.h"
 #include "ui/win32/frmChannels.h"
 
@@ -98,6 +99,7 @@ private:
     MainMenu menu_;
     std::unique_ptr<MenuCommandWindows> menuCommands_;
     std::unique_ptr<RecordingOpenWindows> recordingOpen_;
+    std::unique_ptr<SetUpFileWindows> setUpFiles_;
     DockPaneManager panes_;
     FrmChannels channels_;
     KeyboardNavigation keyboard_;
