@@ -32,7 +32,9 @@ std::vector<std::size_t> SelectedItems(HWND list) {
 
 }  // namespace
 
-std::optional<std::filesystem::path> RecordingOpenWindows::AskRecordingPath() { return AskOpenFile(owner_, SavedFile::Values); }
+std::optional<std::filesystem::path> RecordingOpenWindows::AskRecordingPath() {
+    return AskOpenFile(owner_, SavedFile::Values);
+}
 
 std::optional<std::vector<std::size_t>> RecordingOpenWindows::ChooseRecordedChannels(
     const std::vector<std::string>& names, const std::vector<std::size_t>& plotted, std::size_t most) {
