@@ -122,6 +122,7 @@ void StartChartAnew() {
         channel.samples = {};
     }
     PlotSampleCount = 0;
+    TheChart.SetLive();
     TheChart.Resume();  // the new chart is live
     TheChart.RemoveCursor();
     TheChart.SetMaxPoints(0);  // drops the points of the last set-up

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace diag {
 
@@ -50,7 +51,7 @@ void ChartModel::DropMarksBeforePoints(std::size_t curve) {
 }
 
 void ChartModel::KeepOnlyFirstCurve(const ChartCurve& curve) {
-    Resume();
+    ResumeUnlessRecorded();
     while (traces_.TraceCount() > 1) {
         traces_.RemoveTrace(traces_.TraceCount() - 1);
     }
@@ -63,7 +64,7 @@ bool ChartModel::AddCurve(const ChartCurve& curve) {
     if (curves_.empty() || !traces_.AddTrace()) {
         return false;
     }
-    Resume();
+    ResumeUnlessRecorded();
     curves_.push_back(curve);
     RequestRefresh();
     return true;
@@ -73,7 +74,7 @@ void ChartModel::RemoveCurve(std::size_t index) {
     if (index >= curves_.size() || curves_.size() < 2) {
         return;
     }
-    Resume();
+    ResumeUnlessRecorded();
     traces_.RemoveTrace(index);
     marks_.RemoveCurve(index);
     curves_.erase(curves_.begin() + static_cast<std::ptrdiff_t>(index));
@@ -86,7 +87,7 @@ const std::string& ChartModel::UnitOf(std::size_t curve) const {
 }
 
 void ChartModel::Pause() {
-    if (!frozen_) {
+    if (!frozen_ && !Recorded()) {
         frozen_ = traces_;
         frozenMarks_ = marks_;
         RequestRefresh();
@@ -94,13 +95,32 @@ void ChartModel::Pause() {
 }
 
 void ChartModel::Resume() {
-    if (frozen_) {
+    if (Recorded()) {
+        ShowView(std::nullopt);  // the whole recording
+    } else if (frozen_) {
         frozen_.reset();
         frozenMarks_.reset();
         timeView_.reset();
         RequestRefresh();
     }
 }
+
+void ChartModel::ResumeUnlessRecorded() {
+    if (!Recorded()) {
+        Resume();  // the live chart goes on
+    }
+}
+
+void ChartModel::SetRecorded(ReadOutText readOut) {
+    frozen_.reset();
+    timeView_.reset();
+    timeWindow_.reset();  // the axis spans the file
+    cursor_.reset();
+    readOut_ = std::move(readOut);
+    RequestRefresh();
+}
+
+void ChartModel::SetLive() { readOut_ = nullptr; }
 
 const char* ChartModel::EmptyPlotText() const {
     return timeWindow_ && !(*timeWindow_ > 0) ? kNoTimeWindowText : kChartHintText;
@@ -124,7 +144,7 @@ void ChartModel::ShowView(std::optional<TimeSpan> view) {
 
 void ChartModel::ZoomTime(double around, double factor) {
     const std::optional<TimeSpan> whole = LiveSpan();
-    if (!Paused() || !whole || !(factor > 0) || !std::isfinite(around)) {
+    if (!HoldsStill() || !whole || !(factor > 0) || !std::isfinite(around)) {
         return;
     }
     const TimeSpan from = timeView_.value_or(*whole);

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -79,13 +80,25 @@ public:
     void Pause();
     void Resume();
     bool Paused() const { return frozen_.has_value(); }
+
+    struct CursorReading;
+    // The curves are a recording's, read from a file: they hold still without a
+    // pause, zoom and pan work on them, and Resume shows them whole. The read-out
+    // then says what the file says (readOut: the cursor's text); a live set-up ends it.
+    using ReadOutText = std::function<std::string(const CursorReading&)>;
+    void SetRecorded(ReadOutText readOut);
+    void SetLive();
+    bool Recorded() const { return readOut_ != nullptr; }
+    const ReadOutText& RecordedReadOut() const { return readOut_; }
+    bool HoldsStill() const { return Paused() || Recorded(); }
     // What the chart window draws: the points as they were at the pause, or as they are.
     const ChartPointStore& Shown() const { return frozen_ ? *frozen_ : traces_; }
 
-    // While paused, the time axis can show a part of the picture: zoomed by a factor
+    // While the chart holds still, the time axis can show a part of the picture: zoomed by a factor
     // (below 1 nearer) keeping the time around at its place, or panned by seconds,
     // always inside the shown points' span and never shorter than kShortestTimeView.
-    // None: the whole span. Resume (back to the live window) drops it.
+    // None: the whole span. Resume (back to the live window, or the whole
+    // recording) drops it.
     void ZoomTime(double around, double factor);
     void PanTime(double seconds);
     const std::optional<TimeSpan>& TimeView() const { return timeView_; }
@@ -117,6 +130,7 @@ public:
 
 private:
     std::optional<TimeSpan> LiveSpan() const;
+    void ResumeUnlessRecorded();
     void ShowView(std::optional<TimeSpan> view);
     void DropMarksBeforePoints(std::size_t curve);
 
@@ -129,6 +143,7 @@ private:
     std::optional<double> cursor_;
     std::int32_t maxPoints_ = 0;
     std::optional<double> timeWindow_;
+    ReadOutText readOut_;
     std::string caption_;
     std::string unit_;
     std::string fontFace_;

@@ -16,6 +16,7 @@
 #include "measure/PollTimer.h"
 #include "measure/RangeState.h"
 #include "measure/Recording.h"
+#include "measure/RecordingChart.h"
 #include "measure/ValueList.h"
 
 #include <algorithm>
@@ -168,6 +169,7 @@ void EndMeasurementOnBusError(std::int32_t code) {
 
 void Main_MeasureOn() {
     if (MeasurementSwitched()) {
+        Main_LeaveRecording();  // the chart shows the live values again
         Main_ChartRunStarted();
         Main_RecordingRunStarted();
         Main_PollReports().Forget();

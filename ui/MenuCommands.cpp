@@ -5,10 +5,12 @@
 #include "device/TarvexLibrary.h"
 #include "measure/ChartModel.h"
 #include "measure/Recording.h"
+#include "measure/RecordingChart.h"
 #include "measure/RecordingView.h"
 #include "ui/CommandDispatch.h"
 #include "ui/ControlState.h"
 #include "ui/KeptFiles.h"
+#include "ui/OpenRecording.h"
 #include "ui/RecordingCommands.h"
 #include "ui/SetUpCommands.h"
 #include "ui/UiState.h"
@@ -78,6 +80,15 @@ void CXRunMenuCommand(CommandId id) {
     case CMD_EXPORT_REPORT:
         Main_ExportSetUpReport();
         break;
+    case CMD_OPEN_RECORDING:
+        Main_AskOpenRecording();
+        break;
+    case CMD_RECORDED_CHANNELS:
+        Main_ChooseRecordedChannels();
+        break;
+    case CMD_RECORDING_INFORMATION:
+        Main_ShowRecordingInformation();
+        break;
     case CMD_SAVE_SETUP:
         Main_SaveSetUp();
         break;
@@ -129,8 +140,11 @@ void CXUpdateMenuState() {
     const bool setUp = SetUpDialogsEnabled(TheUiState.lastBusState) && !Main_WaitRunning();
     TheUiState.menuCommandView->SetMenuCommandEnabled(CMD_SAVE_SETUP, setUp);
     TheUiState.menuCommandView->SetMenuCommandEnabled(CMD_APPLY_SETUP, setUp);
-    TheUiState.menuCommandView->SetMenuCommandEnabled(CMD_PAUSE_CHART, !TheChart.Paused());
+    TheUiState.menuCommandView->SetMenuCommandEnabled(CMD_PAUSE_CHART, !TheChart.HoldsStill());
     TheUiState.menuCommandView->SetMenuCommandEnabled(CMD_RESUME_CHART, TheChart.Paused());
+    TheUiState.menuCommandView->SetMenuCommandEnabled(CMD_OPEN_RECORDING, lastBusState != tarvex::BS_MeasurementRunning);
+    TheUiState.menuCommandView->SetMenuCommandEnabled(CMD_RECORDED_CHANNELS, Main_ShowingRecording());
+    TheUiState.menuCommandView->SetMenuCommandEnabled(CMD_RECORDING_INFORMATION, Main_ShowingRecording());
 }
 
 }  // namespace diag

@@ -285,6 +285,9 @@ std::wstring ChartReadOutText(const ChartModel& chart) {
     if (!reading) {
         return {};
     }
+    if (chart.Recorded()) {
+        return WideFromAnsi(chart.RecordedReadOut()(*reading));
+    }
     std::vector<std::string> units;
     for (std::size_t curve = 0; curve < reading->values.size(); ++curve) {
         units.push_back(chart.UnitOf(curve));

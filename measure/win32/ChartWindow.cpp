@@ -187,7 +187,7 @@ void ChartWindow::Form_MouseDown(POINT at, LONG time) {
     }
     lastDown_ = at;
     lastDownTime_ = time;
-    if (onPlot && TheChart.Paused()) {
+    if (onPlot && TheChart.HoldsStill()) {
         dragFrom_ = at;
         SetCapture(window_);
     }

@@ -2,8 +2,8 @@
 // answers the messages of ChartMessages.h. It is a tab stop; a click gives it the
 // focus too, which a frame round it shows. With the focus, Space pauses and resumes
 // the picture and the arrow keys move the read-out cursor, which the mouse puts over
-// the plot. Paused, the mouse wheel zooms the time
-// axis and a drag pans it; a double click on the plot goes back to the live window.
+// the plot. Paused or showing a recording, the mouse wheel zooms the time axis and a
+// drag pans it; a double click on the plot goes back to the live window (the whole recording).
 #pragma once
 
 #include "base/win32/WindowBase.h"

@@ -20,9 +20,12 @@
 #include "ui/CommandTable.h"
 #include "ui/MenuTable.h"
 #include "ui/win32/ControlIds.h"
+#include "ui/win32/RecordingDialogIds.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -201,6 +204,24 @@ protected:
     std::unique_ptr<DiagDriver> program_;
 };
 
+// Twenty seconds of two channels at 50 Hz as the recorder writes them; the second lost
+// a second of values from 12 s on.
+std::string TwoRecordedWaves() {
+    std::string text = "Time (s),Module 0 Channel 0 (mV/V),Module 0 Channel 1 (mV/V)\r\n";
+    for (int row = 0; row < 1000; ++row) {
+        const double time = row / 50.0;
+        char line[96];
+        std::snprintf(line, sizeof line, "%g,%.4f,", time, 1.5 * std::sin(time * 0.9));
+        text += line;
+        if (row < 600 || row >= 650) {
+            std::snprintf(line, sizeof line, "%.4f", 0.8 * std::cos(time * 0.5) - 0.4);
+            text += line;
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
 TEST_F(GuideScreenshots, TheWorkflowOfTheGuide) {
     // Right after the start: the buses, nothing brought up, only "Scan" and "Exit".
     EXPECT_EQ(program_->StatusPaneText(0), L" State: Bus Started");
@@ -369,6 +390,25 @@ TEST_F(GuideScreenshots, TheWorkflowOfTheGuide) {
     }
     program_->WaitForStateText(kReady);
 
+    // A recording opened again, two of its channels plotted, the read-out on a sample.
+    const std::wstring kept = shots_ + L"\\test-bench.csv";
+    e2e::WriteTextFile(kept, TwoRecordedWaves());
+    program_->ChooseMenuItem(diag::CMD_OPEN_RECORDING);
+    e2e::AnswerSaveDialog(ProcessId(), L"Open Recording", kept);
+    program_->WaitUntil([&] { return probe.ChartCaption() == L"Recording test-bench.csv"; }, 10s, "the recording");
+    program_->ChooseMenuItem(diag::CMD_RECORDED_CHANNELS);
+    HWND channels = nullptr;
+    program_->WaitUntil(
+        [&] { return (channels = program_->ProgramWindow(L"#32770", L"Recorded Channels")) != nullptr; }, 5s,
+        "the channels' dialog", e2e::DiagDriver::Boxes::Leave);
+    SendDlgItemMessageW(channels, IDC_RECORDED_CHANNEL_LIST, LB_SETSEL, TRUE, 1);
+    PostMessageW(channels, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    program_->WaitUntil([&] { return !IsWindow(channels); }, 5s, "the dialog's end", e2e::DiagDriver::Boxes::Leave);
+    program_->WaitUntil([&] { return probe.ChartCurveCount() == 2; }, 10s, "the second channel");
+    probe.TypeKeyOnChart(VK_RIGHT);
+    std::this_thread::sleep_for(300ms);  // the cursor's read-out painted
+    Shot(L"main-recording-view");
+    LiveAreasOfTheMeasurement(L"main-recording-view", probe.ValueListText(), probe);
     EXPECT_TRUE(program_->TakeMessages().empty());
     program_->Click(diag::CMD_EXIT);
     program_->WaitUntil([&] { return !IsWindow(program_->MainWindow()); }, 20s, "the exit");

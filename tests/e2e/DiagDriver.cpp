@@ -290,9 +290,10 @@ std::vector<std::string> ReadTextLines(const std::wstring& path) {
     return lines;
 }
 
-DiagDriver::DiagDriver(const ProgramFolder& folder, const std::wstring& scenario) {
+DiagDriver::DiagDriver(const ProgramFolder& folder, const std::wstring& scenario, const std::wstring& arguments) {
     SetEnvironmentVariableW(L"TARVEX_SIM_SCENARIO", scenario.empty() ? nullptr : scenario.c_str());
-    std::wstring commandLine = L"\"" + folder.path + L"\\tarvexdiag.exe\"";
+    std::wstring commandLine =
+        L"\"" + folder.path + L"\\tarvexdiag.exe\"" + (arguments.empty() ? L"" : L" " + arguments);
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.path.c_str(), &startup,

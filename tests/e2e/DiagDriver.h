@@ -73,8 +73,9 @@ class DiagDriver {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // Starts the program in the folder; scenario: path of a simulator scenario, or empty.
-    DiagDriver(const ProgramFolder& folder, const std::wstring& scenario);
+    // Starts the program in the folder; scenario: path of a simulator scenario, or empty;
+    // arguments: the rest of its command line.
+    DiagDriver(const ProgramFolder& folder, const std::wstring& scenario, const std::wstring& arguments = L"");
     ~DiagDriver();  // ends the program if it still runs
     DiagDriver(const DiagDriver&) = delete;
     DiagDriver& operator=(const DiagDriver&) = delete;

@@ -16,7 +16,7 @@ struct MenuProbeItem {
 struct MenuProbeBlock {
     HMENU menu;  // in: the menu to read
     int count;   // out: its items, -1 when it cannot be read
-    MenuProbeItem items[8];
+    MenuProbeItem items[12];
 };
 
 // In the probe DLL, on the menu's thread: fills the block's count and items.

@@ -82,9 +82,11 @@ protected:
         program_.WaitUntil([&] { return program_.ProgramWindow(L"#32768") == nullptr; }, 5s, "the menu to close");
         return items;
     }
-    std::vector<Item> FileMenu(bool recordable, bool recording) {
+    // A recording is opened while no measurement runs.
+    std::vector<Item> FileMenu(bool recordable, bool recording, bool openable = true) {
         return {{diag::CMD_RECORD_VALUES, L"&Record Values...", recordable},
                 {diag::CMD_STOP_RECORDING, L"&Stop Recording", recording},
+                {diag::CMD_OPEN_RECORDING, L"&Open Recording...", openable},
                 {0, L"", false},
                 {diag::CMD_EXPORT_REPORT, L"&Export Set-up Report...", true},
                 // As the set-up dialogs: with an initialised bus that does not measure.
@@ -101,11 +103,15 @@ protected:
 
 TEST_F(MenuBar, MenusOpenByTheirAccessKeysWithWhatTheStateAllows) {
     EXPECT_EQ(OpenMenu('F'), FileMenu(false, false));  // the bus is only started
-    EXPECT_EQ(OpenMenu('C'), (std::vector<Item>{{diag::CMD_COPY_PICTURE, L"&Copy Picture", true},
-                                                {diag::CMD_SAVE_PICTURE, L"&Save Picture...", true},
-                                                {0, L"", false},
-                                                {diag::CMD_PAUSE_CHART, L"&Pause", true},
-                                                {diag::CMD_RESUME_CHART, L"&Resume", false}}));
+    EXPECT_EQ(OpenMenu('C'),
+              (std::vector<Item>{{diag::CMD_COPY_PICTURE, L"&Copy Picture", true},
+                                 {diag::CMD_SAVE_PICTURE, L"&Save Picture...", true},
+                                 {0, L"", false},
+                                 {diag::CMD_PAUSE_CHART, L"&Pause", true},
+                                 {diag::CMD_RESUME_CHART, L"&Resume", false},
+                                 {0, L"", false},
+                                 {diag::CMD_RECORDED_CHANNELS, L"Recorded C&hannels...", false},
+                                 {diag::CMD_RECORDING_INFORMATION, L"Recording &Information...", false}}));
     EXPECT_EQ(OpenMenu('H'), (std::vector<Item>{{diag::CMD_USER_GUIDE, L"&User Guide\tF1", true},
                                                 {diag::CMD_ABOUT, L"&About tarvexdiag", true}}));
     ScanBus0();
@@ -199,6 +205,11 @@ TEST_F(MenuBar, TheChartsPictureOnTheClipboardAndInAPngFileIsWhatTheChartShows) 
     program_.Click(diag::CMD_MEASURE_ON);
     program_.WaitForStateText(L" State: Bus Measurement Running");
     program_.WaitUntil([&] { return probe.ChartPointCount() > 100; }, 10s, "the curve");
+    std::vector<Item> measuring = FileMenu(true, false, false);  // nor the set-up files while measuring
+    for (Item& item : measuring) {
+        item.enabled = item.enabled && item.id != diag::CMD_SAVE_SETUP && item.id != diag::CMD_APPLY_SETUP;
+    }
+    EXPECT_EQ(OpenMenu('F'), measuring);
     program_.ChooseMenuItem(diag::CMD_PAUSE_CHART);
     program_.WaitUntil([&] { return probe.ChartPaused(); }, 5s, "the pause");
     std::this_thread::sleep_for(500ms);  // the paused picture drawn

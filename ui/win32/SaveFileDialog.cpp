@@ -23,7 +23,8 @@ struct FileKind {
 FileKind KindOf(SavedFile kind) {
     switch (kind) {
     case SavedFile::Values:
-        return {L"Record Values", L"CSV files (*.csv)\0*.csv\0All files (*.*)\0*.*\0", L"csv", L"values.csv"};
+        return {L"Record Values", L"CSV files (*.csv)\0*.csv\0All files (*.*)\0*.*\0", L"csv", L"values.csv",
+                L"Open Recording"};
     case SavedFile::Report:
         return {L"Export Set-up Report", L"CSV files (*.csv)\0*.csv\0All files (*.*)\0*.*\0", L"csv",
                 L"set-up report.csv"};

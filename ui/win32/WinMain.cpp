@@ -17,6 +17,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     }
     ShowWindow(window, showCommand);
     UpdateWindow(window);
+    frmMain.OpenRecordingOfCommandLine();
 
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {

@@ -3,6 +3,7 @@
 #include "base/ErrorReporter.h"
 #include "base/win32/AnsiText.h"
 #include "base/win32/CenterForm.h"
+#include "base/win32/SystemFunction.h"
 #include "base/win32/UiFont.h"
 #include "base/win32/WindowDpi.h"
 #include "core/Globals.h"
@@ -11,12 +12,14 @@
 #include "ui/CommandDispatch.h"
 #include "ui/MainWindowLayout.h"
 #include "ui/MenuCommands.h"
+#include "ui/OpenRecording.h"
 #include "ui/StartUp.h"
 #include "ui/win32/ControlIds.h"
 #include "ui/win32/IconFileSet.h"
 #include "ui/win32/MainShortcuts.h"
 #include "ui/win32/PlainWindow.h"
 
+#include <shellapi.h>
 #include <windowsx.h>
 
 #include <memory>
@@ -89,6 +92,9 @@ LRESULT FrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_COMMAND:
         Form_Command(wParam, lParam);
+        return 0;
+    case WM_DROPFILES:
+        Form_DropFiles(reinterpret_cast<HDROP>(wParam));
         return 0;
     case WM_INITMENUPOPUP:
         CXUpdateMenuState();  // the chart may have been paused from its own window
@@ -178,6 +184,10 @@ void FrmMain::Form_Load() {
     seams.menu = menuCommands_.get();
     seams.decimalSeparator = LocaleDecimalSeparator();
     Main_FormLoad(seams);
+    recordingOpen_ = std::make_unique<RecordingOpenWindows>(window_);
+    Main_SetRecordingOpenView(recordingOpen_.get());
+    // What DragAcceptFiles does, without loading the shell's library at start-up.
+    SetWindowLongPtrW(window_, GWL_EXSTYLE, GetWindowLongPtrW(window_, GWL_EXSTYLE) | WS_EX_ACCEPTFILES);
     setUpFiles_ = std::make_unique<SetUpFileWindows>(window_);
     Main_SetSetUpFileView(setUpFiles_.get());
 }
@@ -320,6 +330,27 @@ void FrmMain::Form_Command(WPARAM wParam, LPARAM lParam) {
         diag::CXCommandBars_Execute(LOWORD(wParam));
     } else if (fromMenu || fromShortcut) {
         diag::CXMenu_Execute(LOWORD(wParam));
+    }
+}
+
+// The first file dropped is opened as a recording.
+void FrmMain::Form_DropFiles(HDROP drop) {
+    static const auto queryFile = SystemFunction<decltype(&DragQueryFileW)>(L"shell32.dll", "DragQueryFileW");
+    static const auto finish = SystemFunction<decltype(&DragFinish)>(L"shell32.dll", "DragFinish");
+    if (queryFile == nullptr || finish == nullptr) {
+        return;
+    }
+    std::wstring path(queryFile(drop, 0, nullptr, 0) + 1, L'\0');
+    path.resize(queryFile(drop, 0, path.data(), static_cast<UINT>(path.size())));
+    finish(drop);
+    if (!path.empty()) {
+        Main_OpenRecordingFile(path);
+    }
+}
+
+void FrmMain::OpenRecordingOfCommandLine() {
+    if (__argc > 1 && __wargv != nullptr) {
+        Main_OpenRecordingFile(__wargv[1]);
     }
 }
 

@@ -19,11 +19,14 @@
 #include "ui/win32/KeyboardNavigation.h"
 #include "ui/win32/MainMenu.h"
 #include "ui/win32/MenuCommandWindows.h"
+#include "ui/win32/RecordingOpenWindows.h"
 #include "ui/win32/SetUpFileWindows.h"
 #include "ui/win32/StatusBar.h"
 #include "ui/win32/frmChannels.h"
 
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include <memory>
 
@@ -42,6 +45,8 @@ public:
     // The main loop's look at a message before it is dispatched: true when the
     // keyboard navigation took it.
     bool PreTranslateMessage(const MSG& message);
+    // "tarvexdiag.exe FILE.csv": the recording in the chart once the window shows.
+    void OpenRecordingOfCommandLine();
 
     // MainWindowShell
     void KeepCommandBars() override;
@@ -70,6 +75,7 @@ private:
     void Form_Close();
     void Form_Unload();
     void Form_Command(WPARAM wParam, LPARAM lParam);
+    void Form_DropFiles(HDROP drop);
     void Form_Size(LPARAM size);
     void Form_MouseMove(LPARAM at);
     void Form_CaptureChanged(HWND capturing);
@@ -92,6 +98,7 @@ private:
     StatusBar statusBar_;
     MainMenu menu_;
     std::unique_ptr<MenuCommandWindows> menuCommands_;
+    std::unique_ptr<RecordingOpenWindows> recordingOpen_;
     std::unique_ptr<SetUpFileWindows> setUpFiles_;
     DockPaneManager panes_;
     FrmChannels channels_;
