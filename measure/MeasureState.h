@@ -1,13 +1,18 @@
 // The state of the measurement: the chart's model and the channels it plots, the polls,
-// the views the shell installs and the clock the chart and the recording read.
+// the views the shell installs, the clock the chart and the recording read, and the
+// recording the chart shows instead of live values.
 #pragma once
 
 #include "measure/ChartModel.h"
 #include "measure/ChartTimeline.h"
 #include "measure/PollReports.h"
+#include "measure/RecordingInformation.h"
+#include "measure/RecordingReader.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +28,16 @@ struct PlottedChannel {
     std::int16_t module = 0;
     std::int16_t channel = 0;
     ChannelSamples samples;
+};
+
+// A values file the chart shows in place of live values.
+struct ShownRecording {
+    std::filesystem::path path;
+    bool timeInSeconds = true;
+    std::vector<RecordingColumn> columns;
+    std::vector<double> times;  // of each row, for the read-out's text
+    std::vector<RecordedGap> gaps;
+    std::vector<std::size_t> plotted;
 };
 
 struct MeasureState {
@@ -47,6 +62,7 @@ struct MeasureState {
     ValueListView* valueListView = nullptr;
     RecordingView* recordingView = nullptr;
     std::function<double()> measureClock;  // none: the steady clock
+    std::optional<ShownRecording> shownRecording;
 };
 
 extern MeasureState TheMeasureState;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)

@@ -3,6 +3,7 @@
 #include "core/CsvText.h"
 #include "measure/Chart.h"
 #include "measure/ChartModel.h"
+#include "measure/MeasureState.h"
 #include "measure/RecordingInformation.h"
 #include "measure/RecordingSetUp.h"
 
@@ -16,16 +17,7 @@ namespace diag {
 
 namespace {
 
-struct ShownRecording {
-    std::filesystem::path path;
-    bool timeInSeconds = true;
-    std::vector<RecordingColumn> columns;
-    std::vector<double> times;  // of each row, for the read-out's text
-    std::vector<RecordedGap> gaps;
-    std::vector<std::size_t> plotted;
-};
-
-std::optional<ShownRecording> shown;
+std::optional<ShownRecording>& Shown() { return TheMeasureState.shownRecording; }
 
 RecordingRead ReadColumns(const std::filesystem::path& path, const std::vector<std::size_t>& columns,
                           const ReadProgress& progress, CellCheck check = CellCheck::Every) {
@@ -58,7 +50,7 @@ ChartCurve CurveOfColumn(const RecordingColumn& column) {
 // The column's cells as chart points at their rows' times; where the information
 // file names a gap before a row whose cell above holds a value, a break between them.
 void PlotColumn(std::size_t curve, std::size_t column, const std::vector<float>& cells) {
-    const ShownRecording& recording = *shown;
+    const ShownRecording& recording = *Shown();
     std::set<std::size_t> breaks;
     for (const RecordedGap& gap : recording.gaps) {
         if (gap.module == recording.columns[column].module && gap.channel == recording.columns[column].channel) {
@@ -84,7 +76,7 @@ void PlotColumn(std::size_t curve, std::size_t column, const std::vector<float>&
 
 // The row nearest a time of the chart (a float of a row's time).
 double RowTimeNear(double seconds) {
-    const std::vector<double>& times = shown->times;
+    const std::vector<double>& times = Shown()->times;
     const auto after = std::lower_bound(times.begin(), times.end(), seconds);
     if (after == times.begin()) {
         return times.empty() ? seconds : times.front();
@@ -96,14 +88,14 @@ double RowTimeNear(double seconds) {
 }
 
 std::string ReadOutOfCursor(const ChartModel::CursorReading& reading) {
-    if (!shown) {
+    if (!Shown()) {
         return {};
     }
     std::vector<std::string> units;
     for (std::size_t curve = 0; curve < reading.values.size(); ++curve) {
         units.push_back(TheChart.UnitOf(curve));
     }
-    return RecordedReadOut(RowTimeNear(reading.time), reading.values, units, shown->timeInSeconds);
+    return RecordedReadOut(RowTimeNear(reading.time), reading.values, units, Shown()->timeInSeconds);
 }
 
 std::string NoteOfCut(const std::filesystem::path& path, const RecordingContents& contents) {
@@ -115,20 +107,20 @@ std::string NoteOfCut(const std::filesystem::path& path, const RecordingContents
 }
 
 void Show(const std::filesystem::path& path, RecordingContents&& contents) {
-    shown = ShownRecording{
+    Shown() = ShownRecording{
         path,         contents.timeInSeconds, std::move(contents.columns), std::move(contents.times), GapsBeside(path),
         contents.kept};
     TheChart.SetLive();
     TheChart.Resume();
     TheChart.SetMaxPoints(0);  // the points shown before go
-    TheChart.SetMaxPoints(static_cast<double>(shown->times.size() + shown->gaps.size()));
+    TheChart.SetMaxPoints(static_cast<double>(Shown()->times.size() + Shown()->gaps.size()));
     TheChart.SetRecorded(ReadOutOfCursor);
     TheChart.SetCaption("Recording " + RecordingFileName(path));
     TheChart.SetFontFace("Verdana");
-    const ChartCurve first = CurveOfColumn(shown->columns[shown->plotted.front()]);
+    const ChartCurve first = CurveOfColumn(Shown()->columns[Shown()->plotted.front()]);
     TheChart.SetUnit(first.unit);
     TheChart.KeepOnlyFirstCurve(first);
-    PlotColumn(0, shown->plotted.front(), contents.values.front());
+    PlotColumn(0, Shown()->plotted.front(), contents.values.front());
     TheChart.RequestRefresh();
 }
 
@@ -146,25 +138,25 @@ RecordingOpened Main_OpenRecording(const std::filesystem::path& path, const Read
 }
 
 bool Main_ShowingRecording() {
-    if (shown && !TheChart.Recorded()) {
-        shown.reset();  // a live set-up took the chart over
+    if (Shown() && !TheChart.Recorded()) {
+        Shown().reset();  // a live set-up took the chart over
     }
-    return shown.has_value();
+    return Shown().has_value();
 }
 
 const std::filesystem::path& Main_ShownRecordingPath() {
     static const std::filesystem::path none;
-    return Main_ShowingRecording() ? shown->path : none;
+    return Main_ShowingRecording() ? Shown()->path : none;
 }
 
 const std::vector<RecordingColumn>& Main_RecordingColumns() {
     static const std::vector<RecordingColumn> none;
-    return Main_ShowingRecording() ? shown->columns : none;
+    return Main_ShowingRecording() ? Shown()->columns : none;
 }
 
 const std::vector<std::size_t>& Main_PlottedRecordingColumns() {
     static const std::vector<std::size_t> none;
-    return Main_ShowingRecording() ? shown->plotted : none;
+    return Main_ShowingRecording() ? Shown()->plotted : none;
 }
 
 RecordingOpened Main_PlotRecordingColumns(const std::vector<std::size_t>& columns, const ReadProgress& progress) {
@@ -173,33 +165,33 @@ RecordingOpened Main_PlotRecordingColumns(const std::vector<std::size_t>& column
     }
     std::vector<std::size_t> wanted;
     for (const std::size_t column : columns) {
-        if (column < shown->columns.size() && std::find(wanted.begin(), wanted.end(), column) == wanted.end() &&
+        if (column < Shown()->columns.size() && std::find(wanted.begin(), wanted.end(), column) == wanted.end() &&
             wanted.size() < kMaxChartTraces) {
             wanted.push_back(column);
         }
     }
     std::vector<std::size_t> added;
     std::copy_if(wanted.begin(), wanted.end(), std::back_inserter(added), [](std::size_t column) {
-        return std::find(shown->plotted.begin(), shown->plotted.end(), column) == shown->plotted.end();
+        return std::find(Shown()->plotted.begin(), Shown()->plotted.end(), column) == Shown()->plotted.end();
     });
     if (wanted.empty()) {
         return {ReadOutcome::Read, {}};
     }
     RecordingRead read;
     if (!added.empty()) {
-        read = ReadColumns(shown->path, added, progress, CellCheck::KeptOnly);  // checked whole when opened
-        if (read.outcome == ReadOutcome::Read && read.contents.times != shown->times) {
+        read = ReadColumns(Shown()->path, added, progress, CellCheck::KeptOnly);  // checked whole when opened
+        if (read.outcome == ReadOutcome::Read && read.contents.times != Shown()->times) {
             read.outcome = ReadOutcome::Refused;
             read.refusal = {0, "it has changed since it was opened; open it again"};
         }
         if (read.outcome != ReadOutcome::Read) {
             return {read.outcome, read.outcome == ReadOutcome::Refused
-                                      ? RefusalText(RecordingFileName(shown->path), read.refusal)
+                                      ? RefusalText(RecordingFileName(Shown()->path), read.refusal)
                                       : std::string()};
         }
     }
     // Curves that go leave first, the last of them only once the new ones are in.
-    std::vector<std::size_t>& plotted = shown->plotted;
+    std::vector<std::size_t>& plotted = Shown()->plotted;
     const auto unwanted = [&](std::size_t column) {
         return std::find(wanted.begin(), wanted.end(), column) == wanted.end();
     };
@@ -210,7 +202,7 @@ RecordingOpened Main_PlotRecordingColumns(const std::vector<std::size_t>& column
         }
     }
     for (std::size_t k = 0; k < added.size(); ++k) {
-        if (TheChart.AddCurve(CurveOfColumn(shown->columns[added[k]]))) {
+        if (TheChart.AddCurve(CurveOfColumn(Shown()->columns[added[k]]))) {
             plotted.push_back(added[k]);
             PlotColumn(plotted.size() - 1, added[k], read.contents.values[k]);
         }
@@ -228,11 +220,11 @@ std::string Main_RecordingInformationText() {
     if (!Main_ShowingRecording()) {
         return "No recording is shown.";
     }
-    const std::filesystem::path infoPath = RecordingInfoPath(shown->path);
+    const std::filesystem::path infoPath = RecordingInfoPath(Shown()->path);
     FileBytes bytes;
     std::string fault;
     if (!bytes.Open(infoPath, fault)) {
-        return "There is no information file beside " + RecordingFileName(shown->path) + " (" +
+        return "There is no information file beside " + RecordingFileName(Shown()->path) + " (" +
                RecordingFileName(infoPath) + ": " + fault + ").";
     }
     ReadRefusal refusal;
@@ -242,7 +234,7 @@ std::string Main_RecordingInformationText() {
 
 void Main_LeaveRecording() {
     if (Main_ShowingRecording()) {
-        shown.reset();
+        Shown().reset();
         Main_SetupChart();
     }
 }

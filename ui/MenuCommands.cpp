@@ -142,7 +142,8 @@ void CXUpdateMenuState() {
     TheUiState.menuCommandView->SetMenuCommandEnabled(CMD_APPLY_SETUP, setUp);
     TheUiState.menuCommandView->SetMenuCommandEnabled(CMD_PAUSE_CHART, !TheChart.HoldsStill());
     TheUiState.menuCommandView->SetMenuCommandEnabled(CMD_RESUME_CHART, TheChart.Paused());
-    TheUiState.menuCommandView->SetMenuCommandEnabled(CMD_OPEN_RECORDING, lastBusState != tarvex::BS_MeasurementRunning);
+    TheUiState.menuCommandView->SetMenuCommandEnabled(CMD_OPEN_RECORDING,
+                                                      TheUiState.lastBusState != tarvex::BS_MeasurementRunning);
     TheUiState.menuCommandView->SetMenuCommandEnabled(CMD_RECORDED_CHANNELS, Main_ShowingRecording());
     TheUiState.menuCommandView->SetMenuCommandEnabled(CMD_RECORDING_INFORMATION, Main_ShowingRecording());
 }

@@ -7,23 +7,26 @@
 #include "measure/RecordingSetUp.h"
 #include "ui/KeptFiles.h"
 #include "ui/MenuCommands.h"
+#include "ui/UiState.h"
 
 namespace diag {
 
 namespace {
 
-RecordingOpenView* openView = nullptr;
-
 // The progress window for as long as it lives.
 class ReadingWindow {
 public:
-    explicit ReadingWindow(const std::filesystem::path& path) { openView->BeginReading(RecordingFileName(path)); }
-    ~ReadingWindow() { openView->EndReading(); }
+    explicit ReadingWindow(const std::filesystem::path& path) {
+        TheUiState.recordingOpenView->BeginReading(RecordingFileName(path));
+    }
+    ~ReadingWindow() { TheUiState.recordingOpenView->EndReading(); }
     ReadingWindow(const ReadingWindow&) = delete;
     ReadingWindow& operator=(const ReadingWindow&) = delete;
 
     ReadProgress Progress() const {
-        return [](std::uint64_t done, std::uint64_t total) { return openView->ReadingStep(done, total); };
+        return [](std::uint64_t done, std::uint64_t total) {
+            return TheUiState.recordingOpenView->ReadingStep(done, total);
+        };
     }
 
 private:
@@ -39,16 +42,16 @@ void Tell(const RecordingOpened& opened) {
 
 }  // namespace
 
-void Main_SetRecordingOpenView(RecordingOpenView* view) { openView = view; }
+void Main_SetRecordingOpenView(RecordingOpenView* view) { TheUiState.recordingOpenView = view; }
 
 void Main_AskOpenRecording() {
-    if (openView == nullptr) {
+    if (TheUiState.recordingOpenView == nullptr) {
         return;
     }
     std::optional<std::filesystem::path> path;
     {
         const ModalWindowGuard open;
-        path = openView->AskRecordingPath();
+        path = TheUiState.recordingOpenView->AskRecordingPath();
     }
     if (path) {
         Main_OpenRecordingFile(*path);
@@ -56,7 +59,7 @@ void Main_AskOpenRecording() {
 }
 
 void Main_OpenRecordingFile(const std::filesystem::path& path) {
-    if (openView == nullptr) {
+    if (TheUiState.recordingOpenView == nullptr) {
         return;
     }
     if (Timer1_Enabled()) {
@@ -73,7 +76,7 @@ void Main_OpenRecordingFile(const std::filesystem::path& path) {
 }
 
 void Main_ChooseRecordedChannels() {
-    if (openView == nullptr || !Main_ShowingRecording()) {
+    if (TheUiState.recordingOpenView == nullptr || !Main_ShowingRecording()) {
         return;
     }
     std::vector<std::string> names;
@@ -83,7 +86,8 @@ void Main_ChooseRecordedChannels() {
     std::optional<std::vector<std::size_t>> chosen;
     {
         const ModalWindowGuard open;
-        chosen = openView->ChooseRecordedChannels(names, Main_PlottedRecordingColumns(), kMaxChartTraces);
+        chosen = TheUiState.recordingOpenView->ChooseRecordedChannels(names, Main_PlottedRecordingColumns(),
+                                                                      kMaxChartTraces);
     }
     if (!chosen || chosen->empty()) {
         return;

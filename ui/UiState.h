@@ -10,6 +10,7 @@ class CommandBarView;
 class MainWindowShell;
 class MenuCommandView;
 class PopupView;
+class RecordingOpenView;
 class SetUpFileView;
 
 struct UiState {
@@ -18,6 +19,7 @@ struct UiState {
     MenuCommandView* menuCommandView = nullptr;
     PopupView* popupView = nullptr;
     SetUpFileView* setUpFileView = nullptr;
+    RecordingOpenView* recordingOpenView = nullptr;
     bool exitPending = false;        // "Exit" waits for the running command
     bool recordingStarting = false;  // a recording fault now is one of the start
     std::int32_t lastBusState = -1;  // none read yet

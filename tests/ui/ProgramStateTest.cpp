@@ -129,7 +129,7 @@ TEST_F(ProgramStateTest, TheConfigStateReturnsToItsStart) {
 TEST_F(ProgramStateTest, TheMeasureStateReturnsToItsStart) {
     auto& [chart, chartModuleIdx, chartChannelIdx, chartUnit, plotModuleIdx, plotChannelIdx, plotSampleCount, plotted,
            timeline, timeWindowField, pollRunning, pollStops, pollReports, pollTimerView, pollTimerEnabled,
-           valueListView, recordingView, measureClock] = diag::TheMeasureState;
+           valueListView, recordingView, measureClock, shownRecording] = diag::TheMeasureState;
     fake::Chart chartWindow;
     chart.SetView(&chartWindow);
     chart.SetMaxPoints(100);
@@ -152,6 +152,7 @@ TEST_F(ProgramStateTest, TheMeasureStateReturnsToItsStart) {
     valueListView = StandIn<diag::ValueListView>();
     recordingView = StandIn<diag::RecordingView>();
     measureClock = [] { return 5.0; };
+    shownRecording = diag::ShownRecording{};
 
     diag::Program_ResetState();
     const int refreshesBefore = chartWindow.refreshes;
@@ -184,16 +185,18 @@ TEST_F(ProgramStateTest, TheMeasureStateReturnsToItsStart) {
     EXPECT_EQ(valueListView, nullptr);
     EXPECT_EQ(recordingView, nullptr);
     EXPECT_FALSE(measureClock);
+    EXPECT_FALSE(shownRecording.has_value());
 }
 
 TEST_F(ProgramStateTest, TheUiStateReturnsToItsStart) {
-    auto& [mainWindowShell, commandBarView, menuCommandView, popupView, setUpFileView, exitPending, recordingStarting,
-           lastBusState] = diag::TheUiState;
+    auto& [mainWindowShell, commandBarView, menuCommandView, popupView, setUpFileView, recordingOpenView, exitPending,
+           recordingStarting, lastBusState] = diag::TheUiState;
     mainWindowShell = StandIn<diag::MainWindowShell>();
     commandBarView = StandIn<diag::CommandBarView>();
     menuCommandView = StandIn<diag::MenuCommandView>();
     popupView = StandIn<diag::PopupView>();
     setUpFileView = StandIn<diag::SetUpFileView>();
+    recordingOpenView = StandIn<diag::RecordingOpenView>();
     exitPending = true;
     recordingStarting = true;
     lastBusState = 4;
@@ -205,6 +208,7 @@ TEST_F(ProgramStateTest, TheUiStateReturnsToItsStart) {
     EXPECT_EQ(menuCommandView, nullptr);
     EXPECT_EQ(popupView, nullptr);
     EXPECT_EQ(setUpFileView, nullptr);
+    EXPECT_EQ(recordingOpenView, nullptr);
     EXPECT_FALSE(exitPending);
     EXPECT_FALSE(recordingStarting);
     EXPECT_EQ(lastBusState, -1);
