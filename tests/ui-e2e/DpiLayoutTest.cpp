@@ -668,13 +668,15 @@ TEST_F(DpiLayout, ADpiChangeReLaysOutTheFrame) {
 }
 
 // The about box names the library's path on a line of its own: whole where the box can be
-// wide enough for it, else shortened in its middle, and "Copy Path" gives it whole.
+// wide enough for it, else shortened in its middle, and "Copy Path" gives it whole. Paths
+// a letter apart: the control shortened some that only just fit.
 TEST(DpiAboutBox, ShowsTheLibrarysPathOnOneLine) {
     std::wstring longName = L"Pruefstand";
     while (longName.size() < 120) {
         longName += L" Messrechner Halle 3";
     }
-    for (const std::wstring& name : {std::wstring(L"dpiabout"), longName}) {
+    for (const std::wstring& name : {std::wstring(L"dpiabout"), std::wstring(L"a"), std::wstring(L"ab"),
+                                     std::wstring(L"abc"), std::wstring(L"abcd"), std::wstring(L"abcde"), longName}) {
         SCOPED_TRACE(Narrow(name));
         const auto folder = e2e::MakeProgramFolder(name, true, true);
         DiagDriver program(folder, L"");

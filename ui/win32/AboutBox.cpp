@@ -20,6 +20,9 @@ constexpr int kGap = 7;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 constexpr int kButtonPadding = 16;
+// The path's static control shortens a path that only just fits its own width: one more
+// pixel, at any DPI, and a path that fits is shown whole.
+constexpr int kPathRoom = 1;
 constexpr int kWorkAreaShare = 75;  // per cent of the screen's width, at most
 
 // A dialog without controls of its template: the box makes its own.
@@ -90,8 +93,8 @@ private:
         const bool withPath = !text_.libraryPath.empty();
         const Line program = AddLine(text_.program, SS_LEFT, kAboutProgramId);
         const Line label = AddLine(text_.libraryLabel, SS_LEFT, kAboutLibraryLabelId);
-        const Line path =
-            withPath ? AddLine(text_.libraryPath, SS_LEFT | SS_PATHELLIPSIS, kAboutLibraryPathId) : Line{};
+        Line path = withPath ? AddLine(text_.libraryPath, SS_LEFT | SS_PATHELLIPSIS, kAboutLibraryPathId) : Line{};
+        path.size.cx += withPath ? kPathRoom : 0;
         const Line library = AddLine(text_.library, SS_LEFT, kAboutLibraryId);
         HWND copy =
             withPath ? AddControl(L"BUTTON", L"&Copy Path", WS_TABSTOP | BS_PUSHBUTTON, kAboutCopyPathId) : nullptr;
