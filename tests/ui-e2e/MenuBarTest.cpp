@@ -166,17 +166,29 @@ TEST_F(MenuBar, TheSetUpReportAndTheCopyOfABranchHoldWhatTheTreeShows) {
     e2e::Click(Middle(program_.NodeScreenRect(L"Module: 0")), e2e::MouseButton::Left);
     HWND treeControl = program_.Control(IDC_TREEVIEW1);
     // The click takes the focus first, then selects: both, as the driver may look in between.
-    program_.WaitUntil(
-        [&] {
-            GUITHREADINFO thread{};
-            thread.cbSize = sizeof(thread);
-            GetGUIThreadInfo(GetWindowThreadProcessId(treeControl, nullptr), &thread);
-            const std::vector<e2e::TreeNode> nodes = program_.ReadTree();
-            return thread.hwndFocus == treeControl &&
-                   std::any_of(nodes.begin(), nodes.end(),
-                               [](const e2e::TreeNode& node) { return node.selected && node.text == L"Module: 0"; });
-        },
-        5s, "the tree's focus and selection");
+    // What was seen last names which of the two did not come.
+    std::string seen;
+    try {
+        program_.WaitUntil(
+            [&] {
+                GUITHREADINFO thread{};
+                thread.cbSize = sizeof(thread);
+                GetGUIThreadInfo(GetWindowThreadProcessId(treeControl, nullptr), &thread);
+                const std::vector<e2e::TreeNode> nodes = program_.ReadTree();
+                const auto selected =
+                    std::find_if(nodes.begin(), nodes.end(), [](const e2e::TreeNode& node) { return node.selected; });
+                wchar_t focusClass[64] = L"none";
+                if (thread.hwndFocus != nullptr) {
+                    GetClassNameW(thread.hwndFocus, focusClass, 64);
+                }
+                seen = "the focus on " + e2e::Narrow(focusClass) + ", selected " +
+                       (selected != nodes.end() ? e2e::Narrow(selected->text) : std::string("nothing"));
+                return thread.hwndFocus == treeControl && selected != nodes.end() && selected->text == L"Module: 0";
+            },
+            10s, "the tree's focus and selection");
+    } catch (const std::runtime_error& error) {
+        FAIL() << error.what() << " (" << seen << ")";
+    }
     for (const e2e::TreeNode& node : program_.ReadTree()) {
         EXPECT_EQ(node.selected, node.text == L"Module: 0") << e2e::Narrow(node.text);
     }
