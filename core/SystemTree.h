@@ -6,7 +6,7 @@
 #include "core/SystemTreeView.h"
 
 #include <cstdint>
-#include <memory>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -31,6 +31,9 @@ public:
     void RemoveAt(int position);        // the node and its subtree; no node there: nothing
     NodeId SelectedItem() const;        // kNoNode when none
     bool Contains(NodeId node) const;   // false once the node is removed
+    // The ids of the nodes held now run from this one on, in order of addition and without
+    // gaps but for removed nodes: a view can keep what it holds of each node by place.
+    NodeId FirstId() const;
 
     const std::string& Text(NodeId node) const;
     const std::string& TextAt(int position) const;  // of the node at position, which must exist
@@ -68,14 +71,14 @@ public:
     };
 
 private:
+    // Held by value, its id given by its place: a large bus has ten thousand of them.
     struct Node {
-        NodeId id = kNoNode;
         NodeId parent = kNoNode;
         std::vector<NodeId> children;
         std::string text;
+        int key = 0;  // from 1 on; 0 marks the empty place of a removed node
         IconId icon = kNoIcon;
         bool expanded = false;
-        int key = 0;
         bool removing = false;
     };
 
@@ -86,9 +89,10 @@ private:
 
     // By id, from firstId_ on (ids run on from one node to the next and are never reused): no
     // hash node beside each node, which a large bus's ten thousand nodes would pay for.
-    std::vector<std::unique_ptr<Node>> nodes_;  // a removed node's place stays empty
+    // A deque, so that growing moves no node and leaves no freed copy of them all behind.
+    std::deque<Node> nodes_;  // a removed node's place stays empty
     NodeId firstId_ = kNoNode + 1;
-    std::vector<Node*> order_;      // nodes by position
+    std::vector<NodeId> order_;     // nodes by position
     std::vector<NodeId> topLevel_;  // top-level nodes in order
     NodeId selected_ = kNoNode;
     NodeId lastId_ = kNoNode;

@@ -140,6 +140,22 @@ TEST_F(SystemTreeTest, ANodeIsContainedUntilItsSubtreeOrTheWholeTreeGoes) {
     }
 }
 
+// Views keep what they hold of each node by its place from FirstId on.
+TEST_F(SystemTreeTest, IdsRunWithoutGapsFromTheFirstIdInOrderOfAddition) {
+    for (int position = 1; position <= tree.Count(); ++position) {
+        EXPECT_EQ(tree.NodeAt(position), tree.FirstId() + static_cast<diag::NodeId>(position - 1));
+    }
+    const diag::NodeId last = tree.NodeAt(tree.Count());
+    tree.RemoveAt(5);
+    tree.AddChild(1, "Module: 1");
+    EXPECT_EQ(tree.NodeAt(tree.Count()), last + 1);
+
+    tree.Clear();
+    EXPECT_EQ(tree.FirstId(), last + 2);
+    tree.AddTopLevel("Bus: 0");
+    EXPECT_EQ(tree.NodeAt(1), tree.FirstId());
+}
+
 TEST_F(SystemTreeTest, AddingUnderAPositionWithoutNodeFails) {
     EXPECT_THROW(tree.AddChild(0, "Channel: 0"), diag::RuntimeFailure);
     EXPECT_THROW(tree.AddChild(10, "Channel: 0"), diag::RuntimeFailure);
