@@ -10,6 +10,7 @@ void SystemTree::SetView(SystemTreeView* view) { view_ = view; }
 
 void SystemTree::Clear() {
     nodes_.clear();
+    texts_.Clear();
     firstId_ = lastId_ + 1;
     order_.clear();
     topLevel_.clear();
@@ -37,7 +38,7 @@ int SystemTree::Add(NodeId parent, const std::string& text, IconId icon) {
     Node& node = nodes_.emplace_back();
     lastId_ = id;
     node.parent = parent;
-    node.text = text;
+    node.text = texts_.Hold(text);
     node.icon = icon;
     node.key = Count() + 1;
     order_.push_back(id);
@@ -82,6 +83,7 @@ void SystemTree::RemoveAt(int position) {
     }
     const bool selectionRemoved = selected_ != kNoNode && Get(selected_).removing;
     for (const NodeId id : subtree) {
+        texts_.LetGo(Get(id).text);
         nodes_[id - firstId_] = Node{};
     }
     if (selectionRemoved) {
@@ -100,17 +102,20 @@ bool SystemTree::Contains(NodeId node) const {
     return node >= firstId_ && node - firstId_ < nodes_.size() && nodes_[node - firstId_].key != 0;
 }
 
-const std::string& SystemTree::Text(NodeId node) const { return Get(node).text; }
+const std::string& SystemTree::Text(NodeId node) const { return *Get(node).text; }
 
 const std::string& SystemTree::TextAt(int position) const {
     if (position < 1 || position > Count()) {
         throw InvalidNodePosition();
     }
-    return Get(order_[static_cast<std::size_t>(position - 1)]).text;
+    return *Get(order_[static_cast<std::size_t>(position - 1)]).text;
 }
 
 void SystemTree::SetText(NodeId node, const std::string& text) {
-    Get(node).text = text;
+    Node& changed = Get(node);
+    const std::string* const old = changed.text;
+    changed.text = texts_.Hold(text);  // first, as text may be the old one itself
+    texts_.LetGo(old);
     if (view_ != nullptr) {
         view_->TextChanged(node);
     }

@@ -3,6 +3,7 @@
 // ordered children. The tree control of the window is a view of it.
 #pragma once
 
+#include "core/SharedTexts.h"
 #include "core/SystemTreeView.h"
 
 #include <cstdint>
@@ -35,6 +36,8 @@ public:
     // gaps but for removed nodes: a view can keep what it holds of each node by place.
     NodeId FirstId() const;
 
+    // Nodes of the same text share one copy: what Text and TextAt answer holds until the
+    // node's text changes or the node goes.
     const std::string& Text(NodeId node) const;
     const std::string& TextAt(int position) const;  // of the node at position, which must exist
     void SetText(NodeId node, const std::string& text);
@@ -75,8 +78,8 @@ private:
     struct Node {
         NodeId parent = kNoNode;
         std::vector<NodeId> children;
-        std::string text;
-        int key = 0;  // from 1 on; 0 marks the empty place of a removed node
+        const std::string* text = nullptr;  // kept in texts_
+        int key = 0;                        // from 1 on; 0 marks the empty place of a removed node
         IconId icon = kNoIcon;
         bool expanded = false;
         bool removing = false;
@@ -94,6 +97,7 @@ private:
     NodeId firstId_ = kNoNode + 1;
     std::vector<NodeId> order_;     // nodes by position
     std::vector<NodeId> topLevel_;  // top-level nodes in order
+    SharedTexts texts_;
     NodeId selected_ = kNoNode;
     NodeId lastId_ = kNoNode;
     SystemTreeView* view_ = nullptr;

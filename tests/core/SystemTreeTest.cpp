@@ -156,6 +156,22 @@ TEST_F(SystemTreeTest, IdsRunWithoutGapsFromTheFirstIdInOrderOfAddition) {
     EXPECT_EQ(tree.NodeAt(1), tree.FirstId());
 }
 
+// Channels share their property texts; each node still has its own.
+TEST_F(SystemTreeTest, NodesOfTheSameTextKeepTheirsWhenOneChangesOrGoes) {
+    const int second = tree.AddChild(8, "Measure Unit: V");
+    const int third = tree.AddChild(8, "Measure Unit: V");
+    tree.SetText(tree.NodeAt(second), "Measure Unit: mV");
+    EXPECT_EQ(TextAt(7), "Measure Unit: V");
+    EXPECT_EQ(TextAt(second), "Measure Unit: mV");
+    tree.SetText(tree.NodeAt(third), tree.Text(tree.NodeAt(third)));  // its own text again
+    EXPECT_EQ(TextAt(third), "Measure Unit: V");
+    tree.RemoveAt(7);
+    EXPECT_EQ(tree.TextAt(third - 1), "Measure Unit: V");
+    tree.SetText(tree.NodeAt(third - 1), "Measure Unit: A");
+    EXPECT_EQ(tree.TextAt(second - 1), "Measure Unit: mV");
+    EXPECT_EQ(tree.TextAt(third - 1), "Measure Unit: A");
+}
+
 TEST_F(SystemTreeTest, AddingUnderAPositionWithoutNodeFails) {
     EXPECT_THROW(tree.AddChild(0, "Channel: 0"), diag::RuntimeFailure);
     EXPECT_THROW(tree.AddChild(10, "Channel: 0"), diag::RuntimeFailure);
