@@ -9,7 +9,8 @@ namespace diag {
 void SystemTree::SetView(SystemTreeView* view) { view_ = view; }
 
 void SystemTree::Clear() {
-    nodes_.clear();
+    blocks_.clear();
+    places_ = 0;
     texts_.Clear();
     firstId_ = lastId_ + 1;
     order_.clear();
@@ -35,7 +36,10 @@ int SystemTree::AddChild(int parentPosition, const std::string& text, IconId ico
 int SystemTree::Add(NodeId parent, const std::string& text, IconId icon) {
     const NodeId id = lastId_ + 1;
     (parent == kNoNode ? topLevel_ : Get(parent).children).push_back(id);
-    Node& node = nodes_.emplace_back();
+    if (places_ == blocks_.size() * kBlockNodes) {
+        blocks_.push_back(std::make_unique<NodeBlock>());
+    }
+    Node& node = Place(places_++);
     lastId_ = id;
     node.parent = parent;
     node.text = texts_.Hold(text);
@@ -84,7 +88,7 @@ void SystemTree::RemoveAt(int position) {
     const bool selectionRemoved = selected_ != kNoNode && Get(selected_).removing;
     for (const NodeId id : subtree) {
         texts_.LetGo(Get(id).text);
-        nodes_[id - firstId_] = Node{};
+        Place(id - firstId_) = Node{};
     }
     if (selectionRemoved) {
         selected_ = kNoNode;
@@ -99,7 +103,7 @@ NodeId SystemTree::SelectedItem() const { return selected_; }
 NodeId SystemTree::FirstId() const { return firstId_; }
 
 bool SystemTree::Contains(NodeId node) const {
-    return node >= firstId_ && node - firstId_ < nodes_.size() && nodes_[node - firstId_].key != 0;
+    return node >= firstId_ && node - firstId_ < places_ && Place(node - firstId_).key != 0;
 }
 
 const std::string& SystemTree::Text(NodeId node) const { return *Get(node).text; }
@@ -198,7 +202,7 @@ const SystemTree::Node& SystemTree::Get(NodeId node) const {
     if (!Contains(node)) {
         throw ObjectNotSet();
     }
-    return nodes_[node - firstId_];
+    return Place(node - firstId_);
 }
 
 SystemTree::BulkUpdate::BulkUpdate(SystemTree& tree) : tree_(tree) {

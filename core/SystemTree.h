@@ -6,8 +6,10 @@
 #include "core/SharedTexts.h"
 #include "core/SystemTreeView.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -92,8 +94,13 @@ private:
 
     // By id, from firstId_ on (ids run on from one node to the next and are never reused): no
     // hash node beside each node, which a large bus's ten thousand nodes would pay for.
-    // A deque, so that growing moves no node and leaves no freed copy of them all behind.
-    std::deque<Node> nodes_;  // a removed node's place stays empty
+    // In blocks of a fixed size, so that growing moves no node and leaves no freed copy of
+    // them all behind; a power of two, as the poll looks a node up for every position.
+    static constexpr std::size_t kBlockNodes = 256;
+    using NodeBlock = std::array<Node, kBlockNodes>;
+    Node& Place(std::size_t index) const { return (*blocks_[index / kBlockNodes])[index % kBlockNodes]; }
+    std::vector<std::unique_ptr<NodeBlock>> blocks_;
+    std::size_t places_ = 0;  // a removed node's place stays empty
     NodeId firstId_ = kNoNode + 1;
     std::vector<NodeId> order_;     // nodes by position
     std::vector<NodeId> topLevel_;  // top-level nodes in order
