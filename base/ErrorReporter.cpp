@@ -1,5 +1,6 @@
 #include "base/ErrorReporter.h"
 
+#include "base/BaseState.h"
 #include "base/ModalWindowGuard.h"
 
 #include <exception>
@@ -8,16 +9,12 @@
 
 namespace diag {
 
-namespace {
-MessageBoxView* messageBoxView = nullptr;
-ReportFilter* reportFilter = nullptr;
-}  // namespace
+ScopedReportFilter::ScopedReportFilter(ReportFilter& filter)
+    : outer_(std::exchange(TheBaseState.reportFilter, &filter)) {}
 
-ScopedReportFilter::ScopedReportFilter(ReportFilter& filter) : outer_(std::exchange(reportFilter, &filter)) {}
+ScopedReportFilter::~ScopedReportFilter() { TheBaseState.reportFilter = outer_; }
 
-ScopedReportFilter::~ScopedReportFilter() { reportFilter = outer_; }
-
-void Utils_SetMessageBoxView(MessageBoxView* view) { messageBoxView = view; }
+void Utils_SetMessageBoxView(MessageBoxView* view) { TheBaseState.messageBoxView = view; }
 
 std::string Utils_ErrorMessage(const std::string& module, const std::string& procedure, const RuntimeFailure& failure) {
     return "Unvorhergesehener Fehler im Modul <" + module + ">: \r\n" + "Function: " + procedure + "\r\n" +
@@ -26,10 +23,17 @@ std::string Utils_ErrorMessage(const std::string& module, const std::string& pro
 
 void Utils_ReportError(const std::string& module, const std::string& procedure, bool silent,
                        const RuntimeFailure& failure) {
-    const std::string message = Utils_ErrorMessage(module, procedure, failure);
+    if (!silent) {
+        Utils_ShowMessage(Utils_ErrorMessage(module, procedure, failure));
+    }
+}
+
+void Utils_ShowMessage(const std::string& message) {
+    MessageBoxView* const messageBoxView = TheBaseState.messageBoxView;
+    ReportFilter*& reportFilter = TheBaseState.reportFilter;
     // The filter sees every report, also where no box shows them, so that a caller
     // that collects the reports (the set-up run) gets them in a console program too.
-    if (silent || (reportFilter != nullptr && !reportFilter->Shows(message)) || messageBoxView == nullptr) {
+    if ((reportFilter != nullptr && !reportFilter->Shows(message)) || messageBoxView == nullptr) {
         return;
     }
     ModalWindowGuard open;

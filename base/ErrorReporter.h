@@ -39,6 +39,10 @@ private:
 void Utils_ReportError(const std::string& module, const std::string& procedure, bool silent,
                        const RuntimeFailure& failure = {});
 
+// Shows a message built before (one that a filter held back till its meaning was
+// known), through the filter in place as a report is.
+void Utils_ShowMessage(const std::string& message);
+
 // Inside a catch handler: reports the exception being handled, whatever it is (a failure
 // of the program's own, memory running out, anything else), so that none goes on into the
 // window system, which would end the program without a word.

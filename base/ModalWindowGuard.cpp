@@ -1,21 +1,18 @@
 #include "base/ModalWindowGuard.h"
 
+#include "base/BaseState.h"
+
 namespace diag {
 
-namespace {
-int openModalWindows = 0;
-void (*closedHandler)() = nullptr;
-}  // namespace
+bool Main_ModalWindowOpen() { return TheBaseState.openModalWindows > 0; }
 
-bool Main_ModalWindowOpen() { return openModalWindows > 0; }
+void Main_SetModalWindowsClosedHandler(void (*handler)()) { TheBaseState.modalWindowsClosed = handler; }
 
-void Main_SetModalWindowsClosedHandler(void (*handler)()) { closedHandler = handler; }
-
-ModalWindowGuard::ModalWindowGuard() { ++openModalWindows; }
+ModalWindowGuard::ModalWindowGuard() { ++TheBaseState.openModalWindows; }
 
 ModalWindowGuard::~ModalWindowGuard() {
-    if (--openModalWindows == 0 && closedHandler != nullptr) {
-        closedHandler();
+    if (--TheBaseState.openModalWindows == 0 && TheBaseState.modalWindowsClosed != nullptr) {
+        TheBaseState.modalWindowsClosed();
     }
 }
 

@@ -1,5 +1,7 @@
 #include "base/Progress.h"
 
+#include "base/BaseState.h"
+
 #include <chrono>
 #include <thread>
 
@@ -7,17 +9,14 @@ namespace diag {
 
 namespace {
 
-ProgressView* progressView = nullptr;
-
 void Sleep(std::uint32_t milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
-
-std::function<void(std::uint32_t)> pause = Sleep;
 
 }  // namespace
 
-void Main_SetProgressView(ProgressView* view) { progressView = view; }
+void Main_SetProgressView(ProgressView* view) { TheBaseState.progressView = view; }
 
 void Main_ProgressReset(std::int32_t steps) {
+    ProgressView* const progressView = TheBaseState.progressView;
     if (progressView == nullptr) {
         return;
     }
@@ -27,6 +26,7 @@ void Main_ProgressReset(std::int32_t steps) {
 }
 
 void Main_ProgressStep() {
+    ProgressView* const progressView = TheBaseState.progressView;
     if (progressView == nullptr) {
         return;
     }
@@ -35,9 +35,15 @@ void Main_ProgressStep() {
 }
 
 void Main_SetPause(std::function<void(std::uint32_t milliseconds)> newPause) {
-    pause = newPause ? std::move(newPause) : Sleep;
+    TheBaseState.pause = std::move(newPause);
 }
 
-void Main_Pause(std::uint32_t milliseconds) { pause(milliseconds); }
+void Main_Pause(std::uint32_t milliseconds) {
+    if (TheBaseState.pause) {
+        TheBaseState.pause(milliseconds);
+    } else {
+        Sleep(milliseconds);
+    }
+}
 
 }  // namespace diag

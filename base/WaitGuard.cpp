@@ -1,15 +1,13 @@
 #include "base/WaitGuard.h"
 
+#include "base/BaseState.h"
+
 namespace diag {
 
-namespace {
-int runningWaits = 0;
-}  // namespace
+bool Main_WaitRunning() { return TheBaseState.runningWaits > 0; }
 
-bool Main_WaitRunning() { return runningWaits > 0; }
+WaitGuard::WaitGuard() { ++TheBaseState.runningWaits; }
 
-WaitGuard::WaitGuard() { ++runningWaits; }
-
-WaitGuard::~WaitGuard() { --runningWaits; }
+WaitGuard::~WaitGuard() { --TheBaseState.runningWaits; }
 
 }  // namespace diag

@@ -1,13 +1,11 @@
 #include "config/ConfigDialogView.h"
 
+#include "config/ConfigState.h"
+
 namespace diag {
 
-namespace {
-ConfigDialogView* theView = nullptr;
-}  // namespace
+void Main_SetConfigDialogView(ConfigDialogView* view) { TheConfigState.configDialogView = view; }
 
-void Main_SetConfigDialogView(ConfigDialogView* view) { theView = view; }
-
-ConfigDialogView* Main_ConfigDialogView() { return theView; }
+ConfigDialogView* Main_ConfigDialogView() { return TheConfigState.configDialogView; }
 
 }  // namespace diag

@@ -1,5 +1,6 @@
 #include "config/KFactorText.h"
 
+#include "core/LeadingNumber.h"
 #include "core/RealText.h"
 
 #include <charconv>
@@ -23,13 +24,7 @@ std::string Trimmed(const std::string& text) {
 std::string KFactorText(float kFactor) { return RealText(kFactor); }
 
 std::optional<float> ReadKFactor(const std::string& text) {
-    std::string number = Trimmed(text);
-    const std::string separator = UserDecimalSeparator();
-    if (separator != ".") {
-        if (const auto at = number.find(separator); at != std::string::npos) {
-            number = number.substr(0, at).append(".").append(number, at + separator.size());
-        }
-    }
+    std::string number = WithDecimalPoint(Trimmed(text), UserDecimalSeparator());
     // from_chars takes a "-" but no "+" sign.
     if (!number.empty() && number.front() == '+') {
         number.erase(0, 1);

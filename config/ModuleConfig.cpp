@@ -2,6 +2,7 @@
 
 #include "base/ErrorReporter.h"
 #include "config/ConfigDialogView.h"
+#include "config/ConfigState.h"
 #include "config/TextMarker.h"
 #include "config/frmModuleConfig.h"
 #include "core/Globals.h"
@@ -16,7 +17,7 @@
 
 namespace diag {
 
-std::int16_t ActiveModule = -1;
+std::int16_t& ActiveModule = TheConfigState.activeModule;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
 namespace {
 

@@ -5,8 +5,9 @@
 
 namespace diag {
 
-// The module the module dialog works on; -1: none.
-extern std::int16_t ActiveModule;
+// The module the module dialog works on; -1: none. A member of TheConfigState
+// (config/ConfigState.h).
+extern std::int16_t& ActiveModule;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
 // Finds the module of the selected node into ActiveModule and shows frmModuleConfig for it.
 void Main_SetModuleConfig();

@@ -1,23 +1,20 @@
 #include "core/BusyPointer.h"
 
+#include "core/CoreState.h"
+
 namespace diag {
 
-namespace {
-BusyPointerView* busyPointerView = nullptr;
-int busyDepth = 0;  // nested procedures keep the pointer busy until the outermost ends
-}  // namespace
-
-void Main_SetBusyPointerView(BusyPointerView* view) { busyPointerView = view; }
+void Main_SetBusyPointerView(BusyPointerView* view) { TheCoreState.busyPointerView = view; }
 
 BusyPointer::BusyPointer() {
-    if (busyDepth++ == 0 && busyPointerView != nullptr) {
-        busyPointerView->SetBusyPointer(true);
+    if (TheCoreState.busyDepth++ == 0 && TheCoreState.busyPointerView != nullptr) {
+        TheCoreState.busyPointerView->SetBusyPointer(true);
     }
 }
 
 BusyPointer::~BusyPointer() {
-    if (--busyDepth == 0 && busyPointerView != nullptr) {
-        busyPointerView->SetBusyPointer(false);
+    if (--TheCoreState.busyDepth == 0 && TheCoreState.busyPointerView != nullptr) {
+        TheCoreState.busyPointerView->SetBusyPointer(false);
     }
 }
 

@@ -1,22 +1,20 @@
 #include "core/ControlStateView.h"
 
+#include "core/CoreState.h"
+
 namespace diag {
 
-namespace {
-
-ControlStateView* controlStateView = nullptr;
-
-}  // namespace
-
-void Main_SetControlStateView(ControlStateView* view) { controlStateView = view; }
+void Main_SetControlStateView(ControlStateView* view) { TheCoreState.controlStateView = view; }
 
 void Main_UpdateControlState() {
+    ControlStateView* const controlStateView = TheCoreState.controlStateView;
     if (controlStateView != nullptr) {
         controlStateView->UpdateControlState();
     }
 }
 
 void Main_SetStatusText(const std::string& text) {
+    ControlStateView* const controlStateView = TheCoreState.controlStateView;
     if (controlStateView != nullptr) {
         controlStateView->SetStatusText(text);
     }

@@ -1,8 +1,12 @@
 #include "core/Globals.h"
 
+#include "core/CoreState.h"
+
 namespace diag {
 
-SystemTree TheSystemTree;
-float MeasureRateHz = 0;
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
+SystemTree& TheSystemTree = TheCoreState.systemTree;
+float& MeasureRateHz = TheCoreState.measureRateHz;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 }  // namespace diag

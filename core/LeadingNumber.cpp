@@ -30,4 +30,13 @@ double LeadingNumber(std::string_view text) {
     return sign * value;
 }
 
+std::string WithDecimalPoint(std::string text, const std::string& separator) {
+    const auto at = text.find(separator);
+    if (separator.empty() || separator == "." || at == std::string::npos || text.find('.') < at) {
+        return text;
+    }
+    // Built anew: GCC 12 warns of an overlap that replace() cannot have.
+    return text.substr(0, at).append(".").append(text, at + separator.size());
+}
+
 }  // namespace diag

@@ -18,6 +18,7 @@ inline constexpr char kSupplyVoltagePrefix[] = "IDS Supply Voltage: ";
 inline constexpr char kIdsFilterFrequencyPrefix[] = "IDS Filter Frequency: ";
 inline constexpr char kSensorTypePrefix[] = "Sensor Type: ";
 inline constexpr char kKFactorPrefix[] = "K-Factor: ";
+inline constexpr char kEndScalePrefix[] = "End Scale: ";
 inline constexpr char kUnknownText[] = "Unknown";
 
 inline constexpr IconId ICON_BUS = 203;
@@ -25,5 +26,7 @@ inline constexpr IconId ICON_MODULE = 204;
 inline constexpr IconId ICON_INFO = 205;
 inline constexpr IconId ICON_ACTIVE = 206;
 inline constexpr IconId ICON_INACTIVE = 207;
+// A module node whose module stopped answering while measuring; ICON_MODULE again once it answers.
+inline constexpr IconId ICON_MODULE_LOST = 214;
 
 }  // namespace diag

@@ -33,7 +33,7 @@ std::array<std::string, 6> ChannelPropertyTexts(const tarvex::ChannelInf& record
         "Bridge Factor: " + RealText(record.BridgeFactor),
         kKFactorPrefix + RealText(record.KFactor),
         "Zero Value: " + RealText(record.ZeroValue),
-        "End Scale: " + RealText(record.EndScale),
+        kEndScalePrefix + RealText(record.EndScale),
     };
 }
 

@@ -1,5 +1,7 @@
 #include "core/RealText.h"
 
+#include "core/CoreState.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -9,8 +11,6 @@
 namespace diag {
 
 namespace {
-
-std::string decimalSeparator = ".";
 
 constexpr int kSignificantDigits = 7;
 constexpr int kSmallestPlainExponent = -4;  // 0.0001
@@ -41,7 +41,7 @@ Decimal ToDecimal(float value) {
 }
 
 std::string WithFraction(const std::string& whole, const std::string& fraction) {
-    return fraction.empty() ? whole : whole + decimalSeparator + fraction;
+    return fraction.empty() ? whole : whole + TheCoreState.decimalSeparator + fraction;
 }
 
 std::string ExponentForm(const Decimal& d) {
@@ -63,9 +63,11 @@ std::string PlainForm(const Decimal& d) {
 
 }  // namespace
 
-void SetDecimalSeparator(const std::string& separator) { decimalSeparator = separator.empty() ? "." : separator; }
+void SetDecimalSeparator(const std::string& separator) {
+    TheCoreState.decimalSeparator = separator.empty() ? "." : separator;
+}
 
-std::string UserDecimalSeparator() { return decimalSeparator; }
+std::string UserDecimalSeparator() { return TheCoreState.decimalSeparator; }
 
 std::string RealText(float value) {
     if (std::isnan(value)) {

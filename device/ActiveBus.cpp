@@ -1,7 +1,9 @@
 #include "device/ActiveBus.h"
 
+#include "device/DeviceState.h"
+
 namespace diag {
 
-std::int16_t ActiveBus = -1;
+std::int16_t& ActiveBus = TheDeviceState.activeBus;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
 }  // namespace diag

@@ -6,6 +6,7 @@
 
 namespace diag {
 
-extern std::int16_t ActiveBus;
+// A member of TheDeviceState (device/DeviceState.h).
+extern std::int16_t& ActiveBus;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
 }  // namespace diag

@@ -1,22 +1,18 @@
 #include "device/EntryPoints.h"
 
-#include <array>
+#include "device/DeviceState.h"
 
 namespace diag {
 
-namespace {
-LibraryBinder* binder = nullptr;
-std::array<void*, tarvex::kEntryPointCount> boundAddresses{};
-}  // namespace
-
 void Tarvex_SetLibraryBinder(LibraryBinder* newBinder) {
-    binder = newBinder;
-    boundAddresses.fill(nullptr);
+    TheDeviceState.libraryBinder = newBinder;
+    TheDeviceState.boundAddresses.fill(nullptr);
 }
 
 void* BoundEntryPoint(EntryPoint entry) {
     const auto index = static_cast<std::size_t>(entry);
-    void*& address = boundAddresses[index];
+    void*& address = TheDeviceState.boundAddresses[index];
+    LibraryBinder* const binder = TheDeviceState.libraryBinder;
     if (address == nullptr) {
         if (binder == nullptr) {
             throw LibraryNotFound();

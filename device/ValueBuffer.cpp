@@ -1,9 +1,13 @@
 #include "device/ValueBuffer.h"
 
+#include "device/DeviceState.h"
+
 namespace diag {
 
-std::array<float, kValueBufferSize> ValueBuffer{};
-std::array<std::uint8_t, kValueBufferSize> ValueStatusBuffer{};
-std::size_t ValueBufferCount = 0;
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
+std::array<float, kValueBufferSize>& ValueBuffer = TheDeviceState.valueBuffer;
+std::array<std::uint8_t, kValueBufferSize>& ValueStatusBuffer = TheDeviceState.valueStatusBuffer;
+std::size_t& ValueBufferCount = TheDeviceState.valueBufferCount;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 }  // namespace diag

@@ -62,11 +62,16 @@ std::int32_t ResultCode(const char* reportName, Call&& call) {
     return static_cast<std::int32_t>(*code);
 }
 
-// For the wrappers that answer a count; 0 after any failure.
+// For the wrappers that answer a count; 0 after any failure. The library's code
+// goes to result when asked.
 template <typename Call>
-std::int16_t Count(const char* reportName, Call&& call) {
+std::int16_t Count(const char* reportName, Call&& call, std::int32_t* result = nullptr) {
     u32 count = 0;
-    if (CallFails(reportName, [&] { return call(&count); })) {
+    const std::int32_t code = ResultCode(reportName, [&] { return call(&count); });
+    if (result != nullptr) {
+        *result = code;
+    }
+    if (code != tarvex::ER_Ok) {
         return 0;
     }
     if (count > static_cast<u32>(kMaxCount)) {
@@ -215,19 +220,25 @@ bool Tarvex_MeasureOnOff() {
     return true;
 }
 
-std::int16_t Tarvex_GetValueCount(std::int32_t bus, std::int32_t module, std::int32_t channel) {
-    return Count("Tarvex_GetValueCount", [&](u32* count) {
-        return TarvexDll::GetValueCount()(Index(bus), Index(module), Index(channel), count);
-    });
+std::int16_t Tarvex_GetValueCount(std::int32_t bus, std::int32_t module, std::int32_t channel, std::int32_t* result) {
+    return Count(
+        "Tarvex_GetValueCount",
+        [&](u32* count) { return TarvexDll::GetValueCount()(Index(bus), Index(module), Index(channel), count); },
+        result);
 }
 
-void Tarvex_GetValues(std::int32_t bus, std::int32_t module, std::int32_t channel, std::int32_t count) {
+void Tarvex_GetValues(std::int32_t bus, std::int32_t module, std::int32_t channel, std::int32_t count,
+                      std::int32_t* result) {
     const auto fetched = static_cast<u32>(std::clamp<std::int64_t>(count, 0, kValueBufferSize));
     ValueBufferCount = 0;
-    if (!CallFails("Tarvex_GetValues", [&] {
-            return TarvexDll::GetValues()(Index(bus), Index(module), Index(channel), ValueBuffer.data(),
-                                          ValueStatusBuffer.data(), fetched);
-        })) {
+    const std::int32_t code = ResultCode("Tarvex_GetValues", [&] {
+        return TarvexDll::GetValues()(Index(bus), Index(module), Index(channel), ValueBuffer.data(),
+                                      ValueStatusBuffer.data(), fetched);
+    });
+    if (result != nullptr) {
+        *result = code;
+    }
+    if (code == tarvex::ER_Ok) {
         ValueBufferCount = fetched;
     }
 }

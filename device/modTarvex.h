@@ -28,10 +28,14 @@ bool Tarvex_SetActiveForMeasurement(std::int32_t bus, std::int32_t module, std::
 bool Tarvex_MeasureOnOff();
 // The same read the right way round: true when the bus switched.
 inline bool MeasurementSwitched() { return !Tarvex_MeasureOnOff(); }
-std::int16_t Tarvex_GetValueCount(std::int32_t bus, std::int32_t module, std::int32_t channel);
+// The value calls also hand the library's code to a caller that asks (result not null):
+// the polls tell a module that stopped answering from the others.
+std::int16_t Tarvex_GetValueCount(std::int32_t bus, std::int32_t module, std::int32_t channel,
+                                  std::int32_t* result = nullptr);
 // Fetches at most kValueBufferSize values into ValueBuffer and sets ValueBufferCount
 // to what it fetched; a nonzero code is reported and leaves ValueBufferCount 0.
-void Tarvex_GetValues(std::int32_t bus, std::int32_t module, std::int32_t channel, std::int32_t count);
+void Tarvex_GetValues(std::int32_t bus, std::int32_t module, std::int32_t channel, std::int32_t count,
+                      std::int32_t* result = nullptr);
 std::int32_t Tarvex_GetBusState();
 std::int32_t Tarvex_SetSensorType(std::int32_t bus, std::int32_t module, std::int32_t channel, std::int32_t type);
 std::int32_t Tarvex_SetKFactorResistor(std::int32_t bus, std::int32_t module, std::int32_t channel, float kFactor);

@@ -7,6 +7,9 @@
 #include "measure/ChartModel.h"
 #include "measure/ChartTimeline.h"
 #include "measure/MeasureClock.h"
+#include "measure/MeasureState.h"
+#include "measure/RangeState.h"
+#include "measure/SampleFromStatus.h"
 
 #include <algorithm>
 #include <array>
@@ -16,87 +19,106 @@
 
 namespace diag {
 
-std::int16_t ChartModuleIdx = 0;
-std::int16_t ChartChannelIdx = 0;
-std::string ChartUnit;
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
+std::int16_t& ChartModuleIdx = TheMeasureState.chartModuleIdx;
+std::int16_t& ChartChannelIdx = TheMeasureState.chartChannelIdx;
+std::string& ChartUnit = TheMeasureState.chartUnit;
 
-std::int16_t PlotModuleIdx = 0;
-std::int16_t PlotChannelIdx = 0;
-std::int64_t PlotSampleCount = 0;
+std::int16_t& PlotModuleIdx = TheMeasureState.plotModuleIdx;
+std::int16_t& PlotChannelIdx = TheMeasureState.plotChannelIdx;
+std::int64_t& PlotSampleCount = TheMeasureState.plotSampleCount;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 namespace {
 
-const TimeWindowField* timeWindowField = nullptr;
+std::vector<PlottedChannel>& Plotted() { return TheMeasureState.plotted; }
+ChartTimeline& Timeline() { return TheMeasureState.timeline; }
 
-// The plotted channels, curve by curve (the first is PlotModuleIdx, PlotChannelIdx),
-// each with its place on the chart's timeline.
-struct PlottedChannel {
-    std::int16_t module = 0;
-    std::int16_t channel = 0;
-    ChannelSamples samples;
-};
-std::vector<PlottedChannel> plotted{{}};
-ChartTimeline timeline;
-
-std::string TimeWindowText() { return timeWindowField != nullptr ? timeWindowField->Text() : kDefaultTimeWindowText; }
+std::string TimeWindowText() {
+    const TimeWindowField* const field = TheMeasureState.timeWindowField;
+    return field != nullptr ? field->Text() : kDefaultTimeWindowText;
+}
 
 ChartCurve CurveOf(std::int16_t module, std::int16_t channel, const std::string& unit) {
     return {"Module: " + std::to_string(module) + "  Channel: " + std::to_string(channel), unit};
 }
 
-// Hands the first count values of ValueBuffer to a curve, each at its sample; where
-// values before them are missing, the curve breaks.
-void AppendToCurve(std::size_t curve, std::int32_t count) {
-    // Never more than ValueBuffer holds; the time stamps go in batches of their buffer.
+// Hands count values of ValueBuffer from first on to a curve, each at its sample; where
+// values before them are missing, the curve breaks. Marked values are marked.
+void AppendRun(std::size_t curve, std::size_t first, std::size_t count, std::optional<float> endScale,
+               bool newestOfFetch) {
+    const PlacedBatch placed = Timeline().Place(Plotted()[curve].samples, ValueStatusBuffer.data() + first, count,
+                                                MeasureRateHz, MeasureWallSeconds(), newestOfFetch);
+    if (placed.broken) {
+        const auto time = static_cast<float>(placed.breakTime);
+        const float none = std::numeric_limits<float>::quiet_NaN();
+        TheChart.Append(curve, &time, &none, 1);
+        TheChart.AppendRangeMarks(curve, &time, nullptr, 1);
+    }
+    // The time stamps go in batches of their buffer.
+    std::array<float, kTimeStampBufferSize> timeStamps;
+    std::array<RangeState, kTimeStampBufferSize> states;
+    for (std::size_t done = 0; done < count; done += timeStamps.size()) {
+        const std::size_t batch = std::min(timeStamps.size(), count - done);
+        bool marked = false;
+        for (std::size_t i = 0; i < batch; ++i) {
+            const std::size_t at = first + done + i;
+            timeStamps[i] = static_cast<float>(placed.firstTime + static_cast<double>(done + i) * placed.interval);
+            states[i] = RangeStateOf(ValueBuffer[at], ValueStatusBuffer[at], endScale);
+            marked = marked || states[i] != RangeState::InRange;
+        }
+        TheChart.Append(curve, timeStamps.data(), ValueBuffer.data() + first + done, batch);
+        TheChart.AppendRangeMarks(curve, timeStamps.data(), marked ? states.data() : nullptr, batch);
+    }
+}
+
+// Hands the first count values of ValueBuffer to a curve. A gap inside them (a module
+// that answers again hands out what it had buffered, then what came after the gap)
+// parts them into runs, each placed by its own first status byte.
+void AppendToCurve(std::size_t curve, std::int32_t count, std::optional<float> endScale) {
+    // Never more than ValueBuffer holds.
     const auto total = static_cast<std::size_t>(std::clamp<std::int64_t>(count, 0, kValueBufferSize));
+    for (std::size_t first = 0; first < total;) {
+        std::size_t end = first + 1;
+        while (end < total && !LostBefore(ValueStatusBuffer[end])) {
+            ++end;
+        }
+        AppendRun(curve, first, end - first, endScale, end == total);
+        first = end;
+    }
     if (total > 0) {
-        const PlacedBatch placed = timeline.Place(plotted[curve].samples, ValueStatusBuffer.data(), total,
-                                                  MeasureRateHz, MeasureWallSeconds());
-        if (placed.broken) {
-            const auto time = static_cast<float>(placed.breakTime);
-            const float none = std::numeric_limits<float>::quiet_NaN();
-            TheChart.Append(curve, &time, &none, 1);
-        }
-        std::array<float, kTimeStampBufferSize> timeStamps;
-        for (std::size_t first = 0; first < total; first += timeStamps.size()) {
-            const std::size_t batch = std::min(timeStamps.size(), total - first);
-            for (std::size_t i = 0; i < batch; ++i) {
-                timeStamps[i] = static_cast<float>(placed.firstTime + static_cast<double>(first + i) * placed.interval);
-            }
-            TheChart.Append(curve, timeStamps.data(), ValueBuffer.data() + first, batch);
-        }
-        PlotSampleCount = plotted.front().samples.next;
+        PlotSampleCount = Plotted().front().samples.next;
     }
     TheChart.RequestRefresh();
 }
 
 // The curve of a plotted channel; none for a channel not plotted.
 std::optional<std::size_t> CurveOfChannel(std::int16_t module, std::int16_t channel) {
-    const auto found = std::find_if(plotted.begin(), plotted.end(), [&](const PlottedChannel& one) {
+    const auto found = std::find_if(Plotted().begin(), Plotted().end(), [&](const PlottedChannel& one) {
         return one.module == module && one.channel == channel;
     });
-    if (found == plotted.end()) {
+    if (found == Plotted().end()) {
         return std::nullopt;
     }
-    return static_cast<std::size_t>(found - plotted.begin());
+    return static_cast<std::size_t>(found - Plotted().begin());
 }
 
 void RemoveChartChannel(std::size_t curve) {
-    if (plotted.size() < 2) {
+    if (Plotted().size() < 2) {
         return;  // the chart keeps one channel
     }
-    plotted.erase(plotted.begin() + static_cast<std::ptrdiff_t>(curve));
-    PlotModuleIdx = plotted.front().module;  // the first added one takes the first place
-    PlotChannelIdx = plotted.front().channel;
-    PlotSampleCount = plotted.front().samples.next;
+    Plotted().erase(Plotted().begin() + static_cast<std::ptrdiff_t>(curve));
+    PlotModuleIdx = Plotted().front().module;  // the first added one takes the first place
+    PlotChannelIdx = Plotted().front().channel;
+    PlotSampleCount = Plotted().front().samples.next;
     TheChart.RemoveCurve(curve);
 }
 
 // The chart empty again, its time from 0, with the time window now in the field: the
 // number of points it holds and the seconds its time axis spans.
 void StartChartAnew() {
-    timeline.Restart();
-    for (PlottedChannel& channel : plotted) {
+    Timeline().Restart();
+    for (PlottedChannel& channel : Plotted()) {
         channel.samples = {};
     }
     PlotSampleCount = 0;
@@ -110,24 +132,18 @@ void StartChartAnew() {
 
 }  // namespace
 
-void Main_SetTimeWindowField(const TimeWindowField* field) { timeWindowField = field; }
+void Main_SetTimeWindowField(const TimeWindowField* field) { TheMeasureState.timeWindowField = field; }
 
 double TimeWindowSeconds(const std::string& text) {
     std::string number = text;
     std::erase_if(number, [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
-    // The user's separator where the number has no "." before it: "2,5" is 2.5 under a
-    // decimal comma, while "2.5" and "1.234,5" read as they always did.
-    const std::string separator = UserDecimalSeparator();
-    if (const auto at = number.find(separator); separator != "." && at != std::string::npos && number.find('.') > at) {
-        number = number.substr(0, at) + "." + number.substr(at + separator.size());
-    }
-    return LeadingNumber(number);
+    return LeadingNumber(WithDecimalPoint(number, UserDecimalSeparator()));
 }
 
 void Main_SetupChart() {
     PlotModuleIdx = ChartModuleIdx;
     PlotChannelIdx = ChartChannelIdx;
-    plotted = {{ChartModuleIdx, ChartChannelIdx, {}}};
+    Plotted() = {{ChartModuleIdx, ChartChannelIdx, {}}};
     StartChartAnew();
     TheChart.SetCaption("Channel: " + std::to_string(ChartChannelIdx));
     TheChart.SetFontFace("Verdana");
@@ -142,22 +158,23 @@ void Main_ApplyTimeWindow() {
     TheChart.RequestRefresh();
 }
 
-void Main_ChartRunStarted() { timeline.RunStarted(MeasureWallSeconds()); }
+void Main_ChartRunStarted() { Timeline().RunStarted(MeasureWallSeconds()); }
 
-void Main_UpdateChart(std::int32_t count) { AppendToCurve(0, count); }
+void Main_UpdateChart(std::int32_t count, std::optional<float> endScale) { AppendToCurve(0, count, endScale); }
 
 void Main_AddOrRemoveChartChannel() {
     if (const auto curve = CurveOfChannel(ChartModuleIdx, ChartChannelIdx)) {
         RemoveChartChannel(*curve);
     } else if (TheChart.AddCurve(CurveOf(ChartModuleIdx, ChartChannelIdx, ChartUnit))) {
-        plotted.push_back({ChartModuleIdx, ChartChannelIdx, {}});
+        Plotted().push_back({ChartModuleIdx, ChartChannelIdx, {}});
     }
 }
 
-void Main_UpdateAddedChartChannel(std::int16_t module, std::int16_t channel, std::int32_t count) {
+void Main_UpdateAddedChartChannel(std::int16_t module, std::int16_t channel, std::int32_t count,
+                                  std::optional<float> endScale) {
     const auto curve = CurveOfChannel(module, channel);
     if (curve && *curve > 0) {
-        AppendToCurve(*curve, count);
+        AppendToCurve(*curve, count, endScale);
     }
 }
 

@@ -4,22 +4,26 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace diag {
 
 // The channel the chart is to draw, chosen by a double click on a channel node
-// in the system view; Main_SetupChart takes it up.
-extern std::int16_t ChartModuleIdx;
-extern std::int16_t ChartChannelIdx;
-extern std::string ChartUnit;
+// in the system view; Main_SetupChart takes it up. These and the plotted channel
+// are members of TheMeasureState (measure/MeasureState.h).
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
+extern std::int16_t& ChartModuleIdx;
+extern std::int16_t& ChartChannelIdx;
+extern std::string& ChartUnit;
 
 // The plotted channel, and the sample of its next value: counted in the measurement
 // run from the first value the chart took after the last set-up, or from the run's
 // start. Without dropped values, the number of values handed to the chart.
-extern std::int16_t PlotModuleIdx;
-extern std::int16_t PlotChannelIdx;
-extern std::int64_t PlotSampleCount;
+extern std::int16_t& PlotModuleIdx;
+extern std::int16_t& PlotChannelIdx;
+extern std::int64_t& PlotSampleCount;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 inline constexpr std::size_t kTimeStampBufferSize = 1025;
 
@@ -47,8 +51,9 @@ void Main_ApplyTimeWindow();
 // those it holds, where the clock puts them.
 void Main_ChartRunStarted();
 // Hands the first count values of ValueBuffer to the chart, each at its sample as
-// ValueStatusBuffer gives it.
-void Main_UpdateChart(std::int32_t count);
+// ValueStatusBuffer gives it; values with the range mark are marked as their channel's
+// end scale (when known) says.
+void Main_UpdateChart(std::int32_t count, std::optional<float> endScale = std::nullopt);
 
 // Ctrl+double-click on a channel node: the chosen channel (ChartModuleIdx,
 // ChartChannelIdx, ChartUnit) joins the plotted ones, its time axis the first
@@ -57,6 +62,7 @@ void Main_UpdateChart(std::int32_t count);
 void Main_AddOrRemoveChartChannel();
 // The values of a poll of a channel plotted beside the first, as Main_UpdateChart
 // hands those of the first; the values of a channel not plotted go nowhere.
-void Main_UpdateAddedChartChannel(std::int16_t module, std::int16_t channel, std::int32_t count);
+void Main_UpdateAddedChartChannel(std::int16_t module, std::int16_t channel, std::int32_t count,
+                                  std::optional<float> endScale = std::nullopt);
 
 }  // namespace diag

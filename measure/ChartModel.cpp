@@ -1,6 +1,7 @@
 #include "measure/ChartModel.h"
 
 #include "measure/ChartCursor.h"
+#include "measure/MeasureState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +9,7 @@
 
 namespace diag {
 
-ChartModel TheChart;
+ChartModel& TheChart = TheMeasureState.chart;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
 void ChartModel::SetView(ChartView* view) { view_ = view; }
 
@@ -20,11 +21,31 @@ void ChartModel::SetMaxPoints(double points) {
         maxPoints_ = rounded < kMaxPointLimit ? static_cast<std::int32_t>(rounded) : kMaxPointLimit;
     }
     traces_.SetMaxPoints(static_cast<std::size_t>(maxPoints_));
+    for (std::size_t curve = 0; curve < traces_.TraceCount(); ++curve) {
+        DropMarksBeforePoints(curve);
+    }
 }
 
 void ChartModel::Append(std::size_t curve, const float* times, const float* values, std::size_t count) {
     if (curve < traces_.TraceCount()) {
         traces_.Trace(curve).Append(times, values, count);
+        DropMarksBeforePoints(curve);
+    }
+}
+
+void ChartModel::AppendRangeMarks(std::size_t curve, const float* times, const RangeState* states, std::size_t count) {
+    if (curve < traces_.TraceCount()) {
+        marks_.Append(curve, times, states, count);
+        DropMarksBeforePoints(curve);
+    }
+}
+
+void ChartModel::DropMarksBeforePoints(std::size_t curve) {
+    const ChartTrace& trace = traces_.Trace(curve);
+    if (trace.empty()) {
+        marks_.DropAll(curve);
+    } else {
+        marks_.DropBefore(curve, trace.front().time);
     }
 }
 
@@ -33,6 +54,7 @@ void ChartModel::KeepOnlyFirstCurve(const ChartCurve& curve) {
     while (traces_.TraceCount() > 1) {
         traces_.RemoveTrace(traces_.TraceCount() - 1);
     }
+    marks_.KeepCurves(1);
     curves_ = {curve};
     RequestRefresh();
 }
@@ -53,6 +75,7 @@ void ChartModel::RemoveCurve(std::size_t index) {
     }
     Resume();
     traces_.RemoveTrace(index);
+    marks_.RemoveCurve(index);
     curves_.erase(curves_.begin() + static_cast<std::ptrdiff_t>(index));
     RemoveCursor();  // it stood on a point of the first curve, which may be another now
     RequestRefresh();
@@ -65,6 +88,7 @@ const std::string& ChartModel::UnitOf(std::size_t curve) const {
 void ChartModel::Pause() {
     if (!frozen_) {
         frozen_ = traces_;
+        frozenMarks_ = marks_;
         RequestRefresh();
     }
 }
@@ -72,6 +96,7 @@ void ChartModel::Pause() {
 void ChartModel::Resume() {
     if (frozen_) {
         frozen_.reset();
+        frozenMarks_.reset();
         timeView_.reset();
         RequestRefresh();
     }

@@ -7,6 +7,7 @@
 
 #include "measure/ChartAxes.h"
 #include "measure/ChartPointStore.h"
+#include "measure/ChartRangeMarks.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -55,6 +56,10 @@ public:
     // Appends count points to a curve (the first by default), keeping the newest MaxPoints().
     void Append(const float* times, const float* values, std::size_t count) { Append(0, times, values, count); }
     void Append(std::size_t curve, const float* times, const float* values, std::size_t count);
+    // The range states of the points just appended to a curve at those times (none: all in range).
+    void AppendRangeMarks(std::size_t curve, const float* times, const RangeState* states, std::size_t count);
+    // The range marks of the points shown, as Shown() has them.
+    const ChartRangeMarks& ShownRangeMarks() const { return frozenMarks_ ? *frozenMarks_ : marks_; }
 
     // The curves: one after a set-up, the first keeping its points; more added after
     // it, up to kMaxChartTraces (false beyond), each with no points yet; one removed,
@@ -113,10 +118,13 @@ public:
 private:
     std::optional<TimeSpan> LiveSpan() const;
     void ShowView(std::optional<TimeSpan> view);
+    void DropMarksBeforePoints(std::size_t curve);
 
     ChartPointStore traces_;
     std::vector<ChartCurve> curves_;
     std::optional<ChartPointStore> frozen_;
+    ChartRangeMarks marks_;
+    std::optional<ChartRangeMarks> frozenMarks_;
     std::optional<TimeSpan> timeView_;
     std::optional<double> cursor_;
     std::int32_t maxPoints_ = 0;
@@ -127,6 +135,7 @@ private:
     ChartView* view_ = nullptr;
 };
 
-extern ChartModel TheChart;
+// A member of TheMeasureState (measure/MeasureState.h).
+extern ChartModel& TheChart;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
 }  // namespace diag

@@ -21,7 +21,7 @@ void ChartTimeline::RunStarted(double wallSeconds) {
 }
 
 PlacedBatch ChartTimeline::Place(ChannelSamples& channel, const std::uint8_t* statuses, std::size_t count,
-                                 double rateHz, double wallSeconds) {
+                                 double rateHz, double wallSeconds, bool newestOfFetch) {
     const double rate = rateHz > 0 ? rateHz : 1;
     if (framed_ && rate != frameRate_) {
         Rebase(rate);
@@ -43,10 +43,12 @@ PlacedBatch ChartTimeline::Place(ChannelSamples& channel, const std::uint8_t* st
     const auto last = first + static_cast<std::int64_t>(count) - 1;
     channel = {true, run_, last + 1, placed.firstTime + static_cast<double>(count) * placed.interval};
     const double lastTime = placed.firstTime + static_cast<double>(count - 1) * placed.interval;
-    newestSample_ = anyPlaced_ ? std::max(newestSample_, last) : last;
-    newestTime_ = anyPlaced_ ? std::max(newestTime_, lastTime) : lastTime;
-    newestWall_ = wallSeconds;
-    anyPlaced_ = true;
+    if (newestOfFetch || !anyPlaced_) {
+        newestSample_ = anyPlaced_ ? std::max(newestSample_, last) : last;
+        newestTime_ = anyPlaced_ ? std::max(newestTime_, lastTime) : lastTime;
+        newestWall_ = wallSeconds;
+        anyPlaced_ = true;
+    }
     return placed;
 }
 

@@ -41,8 +41,11 @@ public:
     void RunStarted(double wallSeconds);
     // Places count values (count > 0) of a channel with their status bytes, fetched at
     // a wall time, the bus measuring at rateHz (not above 0: one sample a second).
+    // newestOfFetch: the values end the fetch, so the newest was measured about when
+    // fetched; false for values that a gap inside the fetch parts from its newest
+    // (a module that answers again first hands out what it buffered before).
     PlacedBatch Place(ChannelSamples& channel, const std::uint8_t* statuses, std::size_t count, double rateHz,
-                      double wallSeconds);
+                      double wallSeconds, bool newestOfFetch = true);
 
 private:
     double ChartTimeAt(double wallSeconds) const;

@@ -1,10 +1,9 @@
 #include "measure/PollReports.h"
 
+#include "measure/MeasureState.h"
+
 namespace diag {
 
-PollReports& Main_PollReports() {
-    static PollReports reports;
-    return reports;
-}
+PollReports& Main_PollReports() { return TheMeasureState.pollReports; }
 
 }  // namespace diag

@@ -12,11 +12,14 @@
 
 namespace diag {
 
+// The channel index under which a module's own reports are kept: one for the module.
+inline constexpr std::int16_t kWholeModule = -1;
+
 class PollReports : public ReportFilter {
 public:
     // A new measurement run: every failure is news again.
     void Forget() { shown_.clear(); }
-    // The channel whose poll the next reports are about.
+    // The channel whose poll the next reports are about (kWholeModule: the module's).
     void Polling(std::int16_t module, std::int16_t channel) {
         module_ = module;
         channel_ = channel;

@@ -1,33 +1,29 @@
 #include "measure/PollTimer.h"
 
+#include "measure/MeasureState.h"
 #include "measure/PollReports.h"
 
 namespace diag {
 
-namespace {
-PollTimerView* timerView = nullptr;
-bool enabled = false;
-}  // namespace
-
 void Main_SetPollTimerView(PollTimerView* view) {
     // A new timer starts a new program's polling: off, nothing reported yet.
-    timerView = view;
-    enabled = false;
+    TheMeasureState.pollTimerView = view;
+    TheMeasureState.pollTimerEnabled = false;
     Main_PollReports().Forget();
 }
 
-bool Timer1_Enabled() { return enabled; }
+bool Timer1_Enabled() { return TheMeasureState.pollTimerEnabled; }
 
 void Timer1_SetEnabled(bool on) {
-    enabled = on;
-    if (timerView != nullptr) {
-        timerView->SetEnabled(on);
+    TheMeasureState.pollTimerEnabled = on;
+    if (TheMeasureState.pollTimerView != nullptr) {
+        TheMeasureState.pollTimerView->SetEnabled(on);
     }
 }
 
 void Timer1_PumpMessages() {
-    if (timerView != nullptr) {
-        timerView->PumpMessages();
+    if (TheMeasureState.pollTimerView != nullptr) {
+        TheMeasureState.pollTimerView->PumpMessages();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "measure/Recording.h"
 
+#include "base/ProgramState.h"
 #include "core/Globals.h"
 #include "core/LeadingNumber.h"
 #include "core/NodeLookup.h"
@@ -7,21 +8,24 @@
 #include "device/ActiveBus.h"
 #include "device/ValueBuffer.h"
 #include "measure/MeasureClock.h"
+#include "measure/MeasureState.h"
 #include "measure/RecordingView.h"
 
 namespace diag {
 
 namespace {
 
+// Made on first use, so that it is there for as long as anything may record; the
+// program's reset ends its recording as the program's end does.
 ValueRecorder& TheRecorder() {
     static ValueRecorder recorder;
     return recorder;
 }
-
-RecordingView* recordingView = nullptr;
+const StateReset endRecording{[] { TheRecorder().Stop(RecordingEnd::Exit); }};
 
 // Shows the fault that stopped the recording, if one did, then what it is now.
 void ShowRecording() {
+    RecordingView* const recordingView = TheMeasureState.recordingView;
     if (recordingView == nullptr) {
         return;
     }
@@ -81,7 +85,7 @@ RecordingSetUp RecordingSetUpOf(const SystemTree& tree, const std::string& start
     return setUp;
 }
 
-void Main_SetRecordingView(RecordingView* view) { recordingView = view; }
+void Main_SetRecordingView(RecordingView* view) { TheMeasureState.recordingView = view; }
 
 bool Main_StartRecording(RecordingSinks& sinks, const std::filesystem::path& path, const std::string& startTime,
                          const std::string& programVersion) {
@@ -108,6 +112,14 @@ void Main_RecordFetch(const SystemTree& tree, NodeId channelNode, std::int16_t m
     if (recorder.Recording()) {
         recorder.Add({module, channel, ChildValue(tree, channelNode, kMeasureUnitPrefix)}, ValueBuffer.data(),
                      ValueStatusBuffer.data(), fetched, MeasureWallSeconds());
+    }
+}
+
+void Main_RecordModuleAnswering(std::int16_t module, bool answering) {
+    if (answering) {
+        TheRecorder().ModuleAnswering(module, MeasureWallSeconds());
+    } else {
+        TheRecorder().ModuleNotAnswering(module);
     }
 }
 

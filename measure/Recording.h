@@ -37,5 +37,7 @@ void Main_RecordingRunStarted();
 void Main_RecordFetch(const SystemTree& tree, NodeId channelNode, std::int16_t module, std::int16_t channel,
                       std::size_t fetched);
 void Main_RecordPollEnd();
+// The poll found a module not answering, or answering again.
+void Main_RecordModuleAnswering(std::int16_t module, bool answering);
 
 }  // namespace diag

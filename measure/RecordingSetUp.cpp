@@ -55,6 +55,13 @@ std::string RecordingGapRecord(std::int16_t module, std::int16_t channel, std::i
     return text;
 }
 
+std::string RecordingModuleRecord(std::int16_t module, bool answering, const std::string& timeText) {
+    std::string text;
+    AppendCsvRecord(text, {answering ? "Module answering again" : "Module not answering",
+                           "Module " + std::to_string(module) + (answering ? " at " : " from ") + timeText});
+    return text;
+}
+
 std::string RecordingEndRecords(std::uint64_t rows, const std::string& lastRowText, const std::string& why) {
     std::string text;
     AppendCsvRecord(text, {"Rows", std::to_string(rows)});
@@ -77,6 +84,8 @@ std::string RecordingEndText(RecordingEnd end) {
         return "Exit";
     case RecordingEnd::NewRecording:
         return "Record Values (a new recording)";
+    case RecordingEnd::BusError:
+        return "Bus Error";
     }
     return {};
 }

@@ -26,7 +26,7 @@ struct RecordingSetUp {
 };
 
 // What ended a recording: the user's command, or a step that ends it with it.
-enum class RecordingEnd { StopRecording, MeasureOff, Scan, Exit, NewRecording };
+enum class RecordingEnd { StopRecording, MeasureOff, Scan, Exit, NewRecording, BusError };
 
 // "run.csv" gives "run.info.csv".
 std::filesystem::path RecordingInfoPath(const std::filesystem::path& valuesPath);
@@ -41,6 +41,11 @@ std::string RecordingInfoText(const RecordingSetUp& setUp, const std::filesystem
 // Where the status bytes only tell the count modulo their span, it says so.
 std::string RecordingGapRecord(std::int16_t module, std::int16_t channel, std::int64_t dropped, bool countKnown,
                                const std::string& timeText);
+
+// A "Module not answering" row: the module stopped answering, its channels' cells
+// empty from the time given ("3.5 s", "sample 1050"); "Module answering again" when it
+// answers again, about at that time.
+std::string RecordingModuleRecord(std::int16_t module, bool answering, const std::string& timeText);
 
 // The records that end the information file: the rows the values file holds, its
 // last row's time ("7.5 s", empty when it has no row) and why it ended ("Stop

@@ -1,5 +1,7 @@
 #include "measure/ValueList.h"
 
+#include "measure/MeasureState.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -8,8 +10,6 @@ namespace diag {
 namespace {
 
 constexpr std::size_t kDecimals = 4;
-
-ValueListView* valueListView = nullptr;
 
 // Adds one unit in the last place of a string of decimal digits; answers the carry.
 bool Increment(std::string& digits) {
@@ -25,11 +25,11 @@ bool Increment(std::string& digits) {
 
 }  // namespace
 
-void Main_SetValueListView(ValueListView* view) { valueListView = view; }
+void Main_SetValueListView(ValueListView* view) { TheMeasureState.valueListView = view; }
 
 void Main_SetValueListText(const std::string& text) {
-    if (valueListView != nullptr) {
-        valueListView->SetText(text);
+    if (TheMeasureState.valueListView != nullptr) {
+        TheMeasureState.valueListView->SetText(text);
     }
 }
 
@@ -57,8 +57,14 @@ std::string FourDecimalsText(float value, const std::string& separator) {
 
 std::string ValueLine(std::int32_t module, std::int32_t channel, std::int32_t count, float lastValue,
                       const std::string& separator) {
+    return ValueLine(module, channel, count, lastValue, RangeState::InRange, separator);
+}
+
+std::string ValueLine(std::int32_t module, std::int32_t channel, std::int32_t count, float lastValue, RangeState range,
+                      const std::string& separator) {
     return "Module: " + std::to_string(module) + " Channel: " + std::to_string(channel) +
-           " Value Count: " + std::to_string(count) + " Last Value: " + FourDecimalsText(lastValue, separator);
+           " Value Count: " + std::to_string(count) + " Last Value: " +
+           (range == RangeState::InRange ? FourDecimalsText(lastValue, separator) : RangeStateText(range));
 }
 
 }  // namespace diag

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/RealText.h"
+#include "measure/RangeState.h"
 
 #include <cstdint>
 #include <string>
@@ -26,6 +27,9 @@ std::string FourDecimalsText(float value, const std::string& separator = UserDec
 
 // "Module: m Channel: c Value Count: k Last Value: v"
 std::string ValueLine(std::int32_t module, std::int32_t channel, std::int32_t count, float lastValue,
+                      const std::string& separator = UserDecimalSeparator());
+// The same with the last value's range: a value out of it is named, not shown ("Last Value: overrange").
+std::string ValueLine(std::int32_t module, std::int32_t channel, std::int32_t count, float lastValue, RangeState range,
                       const std::string& separator = UserDecimalSeparator());
 
 }  // namespace diag

@@ -78,12 +78,69 @@ void ValueRecorder::Add(const RecordedChannel& channel, const float* values, con
         found = columnOf_.emplace(key, columns_.size()).first;
         columns_.push_back(Column{channel});
     }
-    if (count == 0) {
-        return;
-    }
-    batches_.push_back(Batch{found->second, pollValues_.size(), count, wallSeconds});
+    // A gap inside the fetch (a module that answers again hands out what it had
+    // buffered, then what came after the gap) parts it: each part is placed by its own first status.
+    const std::size_t start = pollValues_.size();
     pollValues_.insert(pollValues_.end(), values, values + count);
     pollStatuses_.insert(pollStatuses_.end(), statuses, statuses + count);
+    for (std::size_t first = 0; first < count;) {
+        std::size_t end = first + 1;
+        while (end < count && !LostBefore(statuses[end])) {
+            ++end;
+        }
+        batches_.push_back(Batch{found->second, start + first, end - first, wallSeconds, end == count});
+        first = end;
+    }
+}
+
+void ValueRecorder::ModuleNotAnswering(std::int16_t module) {
+    if (!Recording()) {
+        return;
+    }
+    std::optional<std::int64_t> from;
+    for (Column& column : columns_) {
+        if (column.channel.module == module && column.answering) {
+            column.answering = false;
+            from = std::max(from.value_or(rowsWritten_), column.placed ? column.nextRow : rowsWritten_);
+        }
+    }
+    if (from) {
+        WriteModuleRecord(module, false, *from);
+    }
+}
+
+void ValueRecorder::ModuleAnswering(std::int16_t module, double wallSeconds) {
+    if (!Recording()) {
+        return;
+    }
+    bool changed = false;
+    for (Column& column : columns_) {
+        if (column.channel.module == module && !column.answering) {
+            column.answering = true;
+            changed = true;
+        }
+    }
+    if (!changed) {
+        return;
+    }
+    // Where the clock says the run has got to; without one, where the recording has.
+    std::int64_t row = rowsWritten_ + rowsHeld_;
+    if (Clocked() && lastFetch_) {
+        const double newest =
+            static_cast<double>(lastFetch_->newestSample) + (wallSeconds - lastFetch_->wallSeconds) * setUp_.rateHz;
+        row = std::max<std::int64_t>(static_cast<std::int64_t>(newest) - sampleOfRow0_, 0);
+    }
+    WriteModuleRecord(module, true, row);
+}
+
+bool ValueRecorder::WriteModuleRecord(std::int16_t module, bool answering, std::int64_t row) {
+    return WriteTo(info_, infoPath_, RecordingModuleRecord(module, answering, RowTimeText(row)));
+}
+
+std::string ValueRecorder::RowTimeText(std::int64_t row) const {
+    char time[kLongestTime];
+    const std::string text(time, PrintTime(time, row));
+    return setUp_.rateHz > 0 ? text + " s" : "sample " + text;
 }
 
 void ValueRecorder::EndPoll() {
@@ -172,10 +229,17 @@ void ValueRecorder::PlaceFirstPoll() {
 void ValueRecorder::PlaceLaterPoll() {
     std::optional<std::int64_t> reached;
     std::vector<const Batch*> unplaced;
-    for (const Batch& batch : batches_) {
-        const Column& column = columns_[batch.column];
+    for (Batch& batch : batches_) {
+        Column& column = columns_[batch.column];
         if (column.placed && !LostBefore(pollStatuses_[batch.first])) {
-            const std::int64_t first = std::max(column.nextRow, rowsWritten_);
+            DropWrittenRows(batch, column);
+            if (!Recording()) {
+                return;
+            }
+            if (batch.count == 0) {
+                continue;
+            }
+            const std::int64_t first = column.nextRow;
             Put(batch, first);
             NoteFetch(batch, first + sampleOfRow0_);
             reached = std::max(reached.value_or(first + static_cast<std::int64_t>(batch.count)),
@@ -224,7 +288,29 @@ std::int64_t ValueRecorder::FirstSampleOf(const Batch& batch, double otherwise, 
     return SampleNamed(pollStatuses_[batch.first], estimate, lowest);
 }
 
+// Values that go on without a gap but come after their rows were written (a module
+// that stopped answering for longer than the rows are held back hands out what it had
+// buffered when it answers again): they cannot stand on their rows any more, so they
+// go as a gap, and the batch keeps the rest.
+void ValueRecorder::DropWrittenRows(Batch& batch, Column& column) {
+    const std::int64_t late =
+        std::min<std::int64_t>(rowsWritten_ - column.nextRow, static_cast<std::int64_t>(batch.count));
+    if (late <= 0) {
+        return;
+    }
+    char time[kLongestTime];
+    const std::string timeText(time, PrintTime(time, rowsWritten_));
+    WriteTo(info_, infoPath_, RecordingGapRecord(column.channel.module, column.channel.channel, late, true, timeText));
+    column.nextRow = rowsWritten_;
+    batch.first += static_cast<std::size_t>(late);
+    batch.count -= static_cast<std::size_t>(late);
+}
+
 void ValueRecorder::NoteFetch(const Batch& batch, std::int64_t firstSample) {
+    // Values that a gap in their fetch parts from its newest were measured long before it.
+    if (!batch.newestOfFetch && lastFetch_) {
+        return;
+    }
     if (!lastFetch_ || batch.wallSeconds >= lastFetch_->wallSeconds) {
         lastFetch_ = Fetch{firstSample + static_cast<std::int64_t>(batch.count) - 1, batch.wallSeconds};
     }
@@ -253,7 +339,7 @@ void ValueRecorder::Put(const Batch& batch, std::int64_t firstRow) {
 std::int64_t ValueRecorder::WholeRowsEnd() const {
     std::int64_t end = INT64_MAX;
     for (const Column& column : columns_) {
-        if (column.placed) {
+        if (column.placed && column.answering) {
             end = std::min(end, column.nextRow);
         }
     }

@@ -70,6 +70,10 @@ public:
     // their status bytes, fetched at a wall time; count 0 for a channel polled without values.
     void Add(const RecordedChannel& channel, const float* values, const std::uint8_t* statuses, std::size_t count,
              double wallSeconds);
+    // A module stopped answering (its channels deliver nothing, and hold no row back
+    // at the end), or answers again at a wall time; the information file says so.
+    void ModuleNotAnswering(std::int16_t module);
+    void ModuleAnswering(std::int16_t module, double wallSeconds);
     // The end of a poll: writes the rows that no channel can add to any more.
     void EndPoll();
     // Writes the rows that every channel reached, says in the information file
@@ -87,12 +91,16 @@ private:
         RecordedChannel channel;
         bool placed = false;  // nextRow is known
         std::int64_t nextRow = 0;
+        bool answering = true;  // its module answers
     };
     struct Batch {
         std::size_t column;
         std::size_t first;  // in pollValues_ and pollStatuses_
         std::size_t count;
         double wallSeconds;
+        // Its newest value was measured about when fetched: false for values that a gap
+        // inside the fetch parts from the newest.
+        bool newestOfFetch;
     };
 
     void FixColumns();
@@ -103,6 +111,9 @@ private:
     std::int64_t FirstSampleOf(const Batch& batch, double otherwise, std::int64_t lowest) const;
     void NoteFetch(const Batch& batch, std::int64_t firstSample);
     void Put(const Batch& batch, std::int64_t firstRow);
+    void DropWrittenRows(Batch& batch, Column& column);
+    bool WriteModuleRecord(std::int16_t module, bool answering, std::int64_t row);
+    std::string RowTimeText(std::int64_t row) const;
     std::int64_t WholeRowsEnd() const;
     void WriteRowsBefore(std::int64_t end);
     void End(const std::string& why);

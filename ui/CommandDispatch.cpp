@@ -15,15 +15,14 @@
 #include "ui/ControlState.h"
 #include "ui/MenuCommands.h"
 #include "ui/ProgramSeams.h"
+#include "ui/UiState.h"
 
 namespace diag {
 
 namespace {
 
-bool exitPending = false;
-
 void CloseMainWindow() {
-    exitPending = false;
+    TheUiState.exitPending = false;
     if (MainWindowShell* shell = Main_Shell()) {
         shell->CloseMainWindow();
     }
@@ -35,8 +34,8 @@ bool Busy() { return Main_WaitRunning() || Main_ModalWindowOpen(); }
 // The Exit put off while a modal window was open follows as soon as the last one has
 // closed: posted, so that whatever opened it unwinds first.
 void ExitAfterModalWindows() {
-    if (exitPending && !Main_WaitRunning()) {
-        exitPending = false;
+    if (TheUiState.exitPending && !Main_WaitRunning()) {
+        TheUiState.exitPending = false;
         if (MainWindowShell* shell = Main_Shell()) {
             shell->PostClose();
         }
@@ -119,7 +118,7 @@ void CXExecuteCommand(CommandId id) {
     }
     RunOperation(id);
     CXUpdateControlState();
-    if (exitPending && !Busy()) {
+    if (TheUiState.exitPending && !Busy()) {
         CloseMainWindow();
     }
 }
@@ -128,7 +127,7 @@ void CXRequestExit() {
     // Closing: no further poll, whatever is open now.
     Main_StopPolling();
     if (Busy()) {
-        exitPending = true;
+        TheUiState.exitPending = true;
         Main_SetModalWindowsClosedHandler(ExitAfterModalWindows);
     } else {
         CloseMainWindow();

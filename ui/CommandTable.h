@@ -58,7 +58,7 @@ struct IconFile {
 
 // Loaded in this order from the folder "Icons" beside the program.
 inline constexpr char kIconFolder[] = "Icons";
-inline constexpr std::array<IconFile, 12> kIconFiles{{
+inline constexpr std::array<IconFile, 13> kIconFiles{{
     {200, "ch_search.ico"},
     {203, "ch_bus.ico"},
     {204, "ch_module.ico"},
@@ -71,6 +71,7 @@ inline constexpr std::array<IconFile, 12> kIconFiles{{
     {209, "ch_stop.ico"},
     {212, "ch_channel.ico"},
     {ICON_APP, "di_darare.ico"},
+    {214, "ch_module_lost.ico"},  // ICON_MODULE_LOST: a module that stopped answering
 }};
 
 }  // namespace diag

@@ -6,12 +6,11 @@
 #include "device/modTarvex.h"
 #include "ui/MainWindowLayout.h"
 #include "ui/MenuCommands.h"
+#include "ui/UiState.h"
 
 namespace diag {
 
 namespace {
-
-CommandBarView* commandBarView = nullptr;
 
 // The commands the state rule switches; "Exit" and the popup items stay enabled.
 const std::vector<CommandId> kSwitchedCommands{CMD_SCAN,          CMD_SAMPLERATE, CMD_SETUP_MODULE,
@@ -20,17 +19,17 @@ const std::vector<CommandId> kSwitchedCommands{CMD_SCAN,          CMD_SAMPLERATE
 void SetEnabled(const std::vector<CommandId>& ids, bool enabled, const char* procedure) {
     for (const CommandId id : ids) {
         Utils_RunStep("modCXRibbon", procedure, [&] {
-            if (commandBarView == nullptr) {
+            if (TheUiState.commandBarView == nullptr) {
                 throw ObjectNotSet();
             }
-            commandBarView->SetCommandEnabled(id, enabled);
+            TheUiState.commandBarView->SetCommandEnabled(id, enabled);
         });
     }
 }
 
 }  // namespace
 
-void CXSetCommandBarView(CommandBarView* view) { commandBarView = view; }
+void CXSetCommandBarView(CommandBarView* view) { TheUiState.commandBarView = view; }
 
 void CXEnableCommandBarItems(const std::vector<CommandId>& ids) { SetEnabled(ids, true, "CXEnableCommandBarItems"); }
 
@@ -38,11 +37,11 @@ void CXDisableCommandBarItems(const std::vector<CommandId>& ids) { SetEnabled(id
 
 // Passes over every failure without a message.
 void CXSetStatusText(const std::string& text) {
-    if (commandBarView == nullptr) {
+    if (TheUiState.commandBarView == nullptr) {
         return;
     }
     try {
-        commandBarView->SetStatePaneText(kStateTextPrefix + text);
+        TheUiState.commandBarView->SetStatePaneText(kStateTextPrefix + text);
     } catch (const RuntimeFailure&) {
     }
 }

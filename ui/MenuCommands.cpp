@@ -11,15 +11,13 @@
 #include "ui/KeptFiles.h"
 #include "ui/RecordingCommands.h"
 #include "ui/SetUpCommands.h"
+#include "ui/UiState.h"
 
 #include <algorithm>
 
 namespace diag {
 
 namespace {
-
-MenuCommandView* menuView = nullptr;
-std::int32_t lastBusState = -1;  // none read yet
 
 bool BusInitialised(std::int32_t state) {
     return state == tarvex::BS_Initialized || state == tarvex::BS_ReadyForMeasurement ||
@@ -39,24 +37,24 @@ void ReportPictureFault(bool done, const std::string& fault) {
 
 void CopyPicture() {
     std::string fault;
-    ReportPictureFault(menuView->CopyChartPicture(fault), fault);
+    ReportPictureFault(TheUiState.menuCommandView->CopyChartPicture(fault), fault);
 }
 
 void SavePicture() {
     if (const auto path = Main_AskSavePath(SavedFile::Picture)) {
         std::string fault;
-        ReportPictureFault(menuView->SaveChartPicture(*path, fault), fault);
+        ReportPictureFault(TheUiState.menuCommandView->SaveChartPicture(*path, fault), fault);
     }
 }
 
 }  // namespace
 
 void CXSetMenuCommandView(MenuCommandView* view) {
-    menuView = view;
+    TheUiState.menuCommandView = view;
     Main_SetRecordingView(view != nullptr ? &CXRecordingView() : nullptr);
 }
 
-MenuCommandView* CXMenuCommandView() { return menuView; }
+MenuCommandView* CXMenuCommandView() { return TheUiState.menuCommandView; }
 
 void CXMenu_Execute(std::int32_t id) {
     if (id >= kFirstMenuId && id <= kLastMenuId) {
@@ -67,7 +65,7 @@ void CXMenu_Execute(std::int32_t id) {
 }
 
 void CXRunMenuCommand(CommandId id) {
-    if (menuView == nullptr) {
+    if (TheUiState.menuCommandView == nullptr) {
         return;
     }
     switch (id) {
@@ -103,12 +101,12 @@ void CXRunMenuCommand(CommandId id) {
         break;
     case CMD_USER_GUIDE: {
         const ModalWindowGuard open;  // its message, when it has one
-        menuView->OpenUserGuide();
+        TheUiState.menuCommandView->OpenUserGuide();
         break;
     }
     case CMD_ABOUT: {
         const ModalWindowGuard open;
-        menuView->ShowAbout();
+        TheUiState.menuCommandView->ShowAbout();
         break;
     }
     default:
@@ -117,22 +115,22 @@ void CXRunMenuCommand(CommandId id) {
 }
 
 void CXUpdateMenuState(std::int32_t busState) {
-    lastBusState = busState;
+    TheUiState.lastBusState = busState;
     CXUpdateMenuState();
 }
 
 void CXUpdateMenuState() {
-    if (menuView == nullptr) {
+    if (TheUiState.menuCommandView == nullptr) {
         return;
     }
-    menuView->SetMenuCommandEnabled(CMD_RECORD_VALUES, BusInitialised(lastBusState));
-    menuView->SetMenuCommandEnabled(CMD_STOP_RECORDING, Main_Recording().Recording());
+    TheUiState.menuCommandView->SetMenuCommandEnabled(CMD_RECORD_VALUES, BusInitialised(TheUiState.lastBusState));
+    TheUiState.menuCommandView->SetMenuCommandEnabled(CMD_STOP_RECORDING, Main_Recording().Recording());
     // As the set-up dialogs, and never while a wait (an apply among them) runs.
-    const bool setUp = SetUpDialogsEnabled(lastBusState) && !Main_WaitRunning();
-    menuView->SetMenuCommandEnabled(CMD_SAVE_SETUP, setUp);
-    menuView->SetMenuCommandEnabled(CMD_APPLY_SETUP, setUp);
-    menuView->SetMenuCommandEnabled(CMD_PAUSE_CHART, !TheChart.Paused());
-    menuView->SetMenuCommandEnabled(CMD_RESUME_CHART, TheChart.Paused());
+    const bool setUp = SetUpDialogsEnabled(TheUiState.lastBusState) && !Main_WaitRunning();
+    TheUiState.menuCommandView->SetMenuCommandEnabled(CMD_SAVE_SETUP, setUp);
+    TheUiState.menuCommandView->SetMenuCommandEnabled(CMD_APPLY_SETUP, setUp);
+    TheUiState.menuCommandView->SetMenuCommandEnabled(CMD_PAUSE_CHART, !TheChart.Paused());
+    TheUiState.menuCommandView->SetMenuCommandEnabled(CMD_RESUME_CHART, TheChart.Paused());
 }
 
 }  // namespace diag

@@ -9,12 +9,9 @@
 #include "ui/ControlState.h"
 #include "ui/MenuCommands.h"
 #include "ui/SystemView.h"
+#include "ui/UiState.h"
 
 namespace diag {
-
-namespace {
-MainWindowShell* mainWindowShell = nullptr;
-}  // namespace
 
 void Main_InstallSeams(const ProgramSeams& seams) {
     Tarvex_SetLibraryBinder(seams.library);
@@ -28,10 +25,10 @@ void Main_InstallSeams(const ProgramSeams& seams) {
     CXSetPopupView(seams.popup);
     Main_InstallMeasureViews(seams.measure);
     CXSetMenuCommandView(seams.menu);
-    mainWindowShell = seams.shell;
+    TheUiState.mainWindowShell = seams.shell;
     SetDecimalSeparator(seams.decimalSeparator);
 }
 
-MainWindowShell* Main_Shell() { return mainWindowShell; }
+MainWindowShell* Main_Shell() { return TheUiState.mainWindowShell; }
 
 }  // namespace diag

@@ -4,16 +4,15 @@
 #include "measure/RecordingFile.h"
 #include "ui/KeptFiles.h"
 #include "ui/MenuCommands.h"
+#include "ui/UiState.h"
 
 namespace diag {
 
 namespace {
 
-bool starting = false;  // a fault now is one of the start
-
 std::string FaultText(const RecordingFault& fault) {
     const std::string where = Main_PathText(fault.file) + ": " + fault.reason + ".";
-    if (starting) {
+    if (TheUiState.recordingStarting) {
         return "The recording cannot start. " + where;
     }
     const std::string values = Main_PathText(Main_Recording().ValuesPath().filename());
@@ -58,9 +57,9 @@ void Main_RecordValues() {
         return;
     }
     static RecordingFiles files;
-    starting = true;
+    TheUiState.recordingStarting = true;
     Main_StartRecording(files, *path, Main_DateAndTimeNow(), CXMenuCommandView()->ProgramVersion());
-    starting = false;
+    TheUiState.recordingStarting = false;
 }
 
 ElidableText RecordingPaneText(const std::string& fileName, std::uint64_t rows) {

@@ -12,14 +12,13 @@
 #include "ui/KeptFiles.h"
 #include "ui/MenuCommands.h"
 #include "ui/SetUpFileView.h"
+#include "ui/UiState.h"
 
 #include <fstream>
 
 namespace diag {
 
 namespace {
-
-SetUpFileView* setUpView = nullptr;
 
 std::string BusText() { return "bus " + std::to_string(ActiveBus); }
 
@@ -43,16 +42,16 @@ std::vector<std::string> PlanLines(const std::filesystem::path& path, const BusS
 
 }  // namespace
 
-void Main_SetSetUpFileView(SetUpFileView* view) { setUpView = view; }
+void Main_SetSetUpFileView(SetUpFileView* view) { TheUiState.setUpFileView = view; }
 
 void Main_SaveSetUp() {
-    if (setUpView == nullptr) {
+    if (TheUiState.setUpFileView == nullptr) {
         return;
     }
     std::optional<std::filesystem::path> path;
     {
         const ModalWindowGuard open;
-        path = setUpView->AskSaveSetUpPath();
+        path = TheUiState.setUpFileView->AskSaveSetUpPath();
     }
     if (!path) {
         return;
@@ -66,13 +65,13 @@ void Main_SaveSetUp() {
 }
 
 void Main_ApplySetUp() {
-    if (setUpView == nullptr) {
+    if (TheUiState.setUpFileView == nullptr) {
         return;
     }
     std::optional<std::filesystem::path> path;
     {
         const ModalWindowGuard open;
-        path = setUpView->AskOpenSetUpPath();
+        path = TheUiState.setUpFileView->AskOpenSetUpPath();
     }
     if (!path) {
         return;
@@ -88,7 +87,7 @@ void Main_ApplySetUp() {
     bool confirmed = false;
     {
         const ModalWindowGuard open;
-        confirmed = setUpView->ConfirmSetUpPlan(PlanLines(*path, file, plan));
+        confirmed = TheUiState.setUpFileView->ConfirmSetUpPlan(PlanLines(*path, file, plan));
     }
     if (!confirmed) {
         return;
@@ -102,7 +101,7 @@ void Main_ApplySetUp() {
     }
     Main_ShowAppliedSetUp(result, BusSettingsAfter(busSettings, result));
     const ModalWindowGuard open;
-    setUpView->ShowSetUpResult(SetUpResultLines(result));
+    TheUiState.setUpFileView->ShowSetUpResult(SetUpResultLines(result));
 }
 
 }  // namespace diag

@@ -5,12 +5,11 @@
 #include "core/NodeLookup.h"
 #include "measure/Chart.h"
 #include "ui/CommandDispatch.h"
+#include "ui/UiState.h"
 
 namespace diag {
 
 namespace {
-
-PopupView* popupView = nullptr;
 
 // The handlers pass over a failing step without a message and go on.
 template <typename Step>
@@ -34,11 +33,11 @@ void TakeUnitFrom(const std::string& text) {
 
 }  // namespace
 
-void CXSetPopupView(PopupView* view) { popupView = view; }
+void CXSetPopupView(PopupView* view) { TheUiState.popupView = view; }
 
 void CXShowPopup(std::int16_t popupId) {
-    if (popupId == POPUP_CHANNEL && popupView != nullptr) {
-        popupView->ShowChannelPopup();
+    if (popupId == POPUP_CHANNEL && TheUiState.popupView != nullptr) {
+        TheUiState.popupView->ShowChannelPopup();
     }
 }
 

@@ -48,6 +48,11 @@ inline constexpr wchar_t kChartLegendEdgeMessage[] = L"TarvexDiag.Chart.LegendEd
 inline constexpr wchar_t kChartShownTextMessage[] = L"TarvexDiag.Chart.ShownText";
 inline constexpr int kChartShownTextCapacity = 1024;
 enum ChartShownText : WPARAM { kReadOutText, kValueLabelsText, kTimeLabelsText };
+// Answers what range mark lParam / 2 (0: the oldest) of the curve of index wParam says
+// (diag::RangeState: 1 over range, 2 under range, 3 a broken sensor; 0 beyond the marks),
+// and its first (lParam even) or last (odd) point's time as the bits of a 32-bit real.
+inline constexpr wchar_t kChartRangeMarkMessage[] = L"TarvexDiag.Chart.RangeMark";
+inline constexpr wchar_t kChartRangeMarkTimeMessage[] = L"TarvexDiag.Chart.RangeMarkTime";
 // Answers the bottom of the live parts (the plot area, and below it the row of the time
 // axis' labels, which move with the data) in the chart window's client pixels.
 inline constexpr wchar_t kChartLiveBottomMessage[] = L"TarvexDiag.Chart.LiveBottom";

@@ -28,6 +28,7 @@ constexpr std::uint32_t kCurves[kMaxChartTraces] = {PixelOf(0, 70, 200),    Pixe
                                                     PixelOf(0, 0, 0),       PixelOf(140, 110, 0)};
 
 constexpr std::uint32_t kCursor = PixelOf(96, 96, 96);
+constexpr std::uint32_t kRangeMark = PixelOf(220, 38, 38);
 
 void DrawChartText(HDC dc, const std::wstring& text, RECT rect, UINT format) {
     ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, format | DT_NOPREFIX);
@@ -199,6 +200,42 @@ void PaintChartBackground(HDC dc, const ChartLayout& layout, const ChartModel& c
     }
 }
 
+// Fills the rows of a rectangle from top to bottom, every step-th (1: all), clipped to the image.
+void FillRows(const PixelImage& image, RECT rect, int step, std::uint32_t colour) {
+    rect.left = std::max<LONG>(rect.left, 0);
+    rect.right = std::min<LONG>(rect.right, image.width);
+    for (LONG y = std::max<LONG>(rect.top, 0); y < std::min<LONG>(rect.bottom, image.height); y += step) {
+        std::fill(image.pixels + y * image.width + rect.left, image.pixels + y * image.width + rect.right, colour);
+    }
+}
+
+// Values that carried the range mark, over their stretch of time: a band along the
+// plot's top over the range, along its bottom under it, and hatching over the whole
+// height where the sensor is broken, so that none passes for a reading at the end scale.
+void DrawRangeMarks(const PixelImage& image, const ChartLayout& layout, const ChartModel& chart,
+                    const ChartScales& scales) {
+    const RECT& plot = layout.plot;
+    const TimeColumns columns(scales.time, plot.left, plot.right - plot.left);
+    const LONG band = 3 * layout.lineWidth;
+    for (std::size_t curve = 0; curve < chart.Shown().TraceCount(); ++curve) {
+        for (const RangeMarkSpan& span : chart.ShownRangeMarks().Of(curve)) {
+            if (span.last < scales.time.low || span.first > scales.time.high) {
+                continue;
+            }
+            const LONG left = std::max<LONG>(columns.Of(span.first), plot.left);
+            const LONG right =
+                std::min<LONG>(std::max<LONG>(columns.Of(span.last), left) + layout.lineWidth, plot.right);
+            if (span.state == RangeState::OverRange) {
+                FillRows(image, {left, plot.top, right, plot.top + band}, 1, kRangeMark);
+            } else if (span.state == RangeState::UnderRange) {
+                FillRows(image, {left, plot.bottom - band, right, plot.bottom}, 1, kRangeMark);
+            } else {
+                FillRows(image, {left, plot.top, right, plot.bottom}, 2 * layout.lineWidth, kRangeMark);
+            }
+        }
+    }
+}
+
 void PaintChartCurve(const PixelImage& image, const ChartLayout& layout, const ChartModel& chart,
                      const ChartScales& scales, ChartCurveCaches& caches) {
     if (!layout.hasPlot) {
@@ -219,6 +256,7 @@ void PaintChartCurve(const PixelImage& image, const ChartLayout& layout, const C
             DrawThick(image, piece, kCurves[i], layout.lineWidth, false);
         }
     }
+    DrawRangeMarks(image, layout, chart, scales);
 }
 
 void PaintChartCursor(HDC dc, const PixelImage& image, const ChartLayout& layout, const ChartModel& chart,

@@ -37,6 +37,8 @@ struct ReaderMessages {
     UINT legendEdge = RegisterWindowMessageW(kChartLegendEdgeMessage);
     UINT shownText = RegisterWindowMessageW(kChartShownTextMessage);
     UINT liveBottom = RegisterWindowMessageW(kChartLiveBottomMessage);
+    UINT rangeMark = RegisterWindowMessageW(kChartRangeMarkMessage);
+    UINT rangeMarkTime = RegisterWindowMessageW(kChartRangeMarkTimeMessage);
 };
 
 LRESULT AsAnswer(float value) { return static_cast<LRESULT>(std::bit_cast<std::uint32_t>(value)); }
@@ -300,6 +302,16 @@ bool ChartWindow::AnswerReader(UINT message, WPARAM wParam, LPARAM lParam, LRESU
     } else if (message == readers.liveBottom) {
         const ChartLayout layout = CurrentLayout();
         answer = layout.timeLabels ? layout.timeLabelTop + layout.labelHeight : layout.plot.bottom;
+    } else if (message == readers.rangeMark || message == readers.rangeMarkTime) {
+        const std::vector<RangeMarkSpan>& marks = TheChart.ShownRangeMarks().Of(wParam);
+        const auto index = static_cast<std::size_t>(lParam) / 2;
+        if (index >= marks.size() || lParam < 0) {
+            answer = 0;
+        } else if (message == readers.rangeMark) {
+            answer = static_cast<LRESULT>(marks[index].state);
+        } else {
+            answer = AsAnswer(lParam % 2 == 0 ? marks[index].first : marks[index].last);
+        }
     } else if (message == readers.cursorTime || message == readers.cursorValue) {
         const auto reading = TheChart.ReadCursor();
         const float none = std::numeric_limits<float>::quiet_NaN();

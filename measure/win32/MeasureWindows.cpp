@@ -5,9 +5,12 @@
 
 namespace {
 
-// The program's one value list and one chart window.
+// The program's one value list and one chart window: windows of the Windows program, which
+// the program state's views point at and its reset drops.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 diag::FrmMeasure valueListWindow;
 diag::FrmGraph graphWindow;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 }  // namespace
 

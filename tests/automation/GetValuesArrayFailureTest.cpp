@@ -3,6 +3,7 @@
 #include "DispatchArguments.h"
 #include "DispatchFixture.h"
 #include "ImportPatch.h"
+#include "support/CaseName.h"
 
 #include <gmock/gmock.h>
 
@@ -58,6 +59,9 @@ TEST_P(GetValuesArrayFailureTest, IsAFailureAndStoresNoArray) {
 }
 
 // 1: the value array; 2: the status array.
-INSTANTIATE_TEST_SUITE_P(WhichArray, GetValuesArrayFailureTest, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(WhichArray, GetValuesArrayFailureTest, ::testing::Values(1, 2),
+                         test_names::NamedBy([](int array) {
+                             return array == 1 ? "the first array fails" : "the second array fails";
+                         }));
 
 }  // namespace

@@ -1,11 +1,10 @@
-#include "DiagFixture.h"
+#include "CoreFixture.h"
 #include "base/WaitGuard.h"
 #include "core/BusInitialisation.h"
 #include "core/Globals.h"
 #include "core/SystemScan.h"
 #include "device/ActiveBus.h"
 #include "device/modTarvex.h"
-#include "ui/CommandDispatch.h"
 
 #include <algorithm>
 
@@ -18,7 +17,7 @@ using tarvex::BS_Initializing;
 
 // Two buses; bus 1 has a module with information and channels 0 and 3 (3 not
 // active for measurement), and a module whose information fails, with channel 2.
-class BusInitialisation : public DiagTest {
+class BusInitialisation : public CoreTest {
 protected:
     BusInitialisation() {
         AddBuses(2);
@@ -29,7 +28,6 @@ protected:
         library.buses[0].states = {BS_Initialized};
         diag::Main_ScanSystem();
         library.TakeCalls();
-        commandBar.enabled.clear();
     }
 
     void BringUp(int busPosition) {
@@ -241,20 +239,6 @@ TEST_F(BusInitialisation, TheTreeKeepsRedrawingDuringTheWait) {
     BringUp(5);
     EXPECT_EQ(depths, (std::vector<int>{0, 0}));
     EXPECT_EQ(treeControl.depth, 0);
-}
-
-TEST_F(BusInitialisation, CommandsDuringTheWaitAreRefused) {
-    std::vector<bool> waiting;
-    progress.onPump = [&] {
-        waiting.push_back(diag::Main_WaitRunning());
-        diag::CXCommandBars_Execute(diag::CMD_SCAN);
-        diag::CXCommandBars_Execute(diag::CMD_MEASURE_ON);
-    };
-    BringUp(5);
-    EXPECT_EQ(waiting, (std::vector<bool>{true, true}));
-    EXPECT_EQ(library.CallsOf("Init").size(), 1u);
-    EXPECT_TRUE(commandBar.enabled.empty());  // no state rule ran inside the wait
-    EXPECT_EQ(diag::TheSystemTree.Count(), 8 + 11 + 14 + 8);
 }
 
 TEST_F(BusInitialisation, ABusWithSixtyFourModulesOfTenChannels) {

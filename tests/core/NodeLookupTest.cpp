@@ -1,4 +1,4 @@
-#include "DiagFixture.h"
+#include "CoreFixture.h"
 #include "core/Globals.h"
 #include "core/NodeLookup.h"
 #include "support/CaseName.h"
@@ -29,7 +29,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"x nan", 0}, NumberCase{"x +4", 4}, NumberCase{"x --4", 0}, NumberCase{"x 5,5", 5}),
     test_names::NamedBy([](const NumberCase& c) { return c.text; }));
 
-using FindNodeIndex = DiagTest;
+using FindNodeIndex = CoreTest;
 
 TEST_F(FindNodeIndex, FindsTheFirstNodeOfExactlyThatText) {
     auto& tree = diag::TheSystemTree;

@@ -1,11 +1,12 @@
-#include "DiagFixture.h"
+#include "CoreFixture.h"
 #include "SimulatedLibraryBinder.h"
 #include "base/Progress.h"
+#include "core/BusInitialisation.h"
 #include "core/Globals.h"
 #include "core/NodeTexts.h"
 #include "core/SetUpReport.h"
-#include "ui/CommandDispatch.h"
-#include "ui/StartUp.h"
+#include "core/SystemScan.h"
+#include "device/EntryPoints.h"
 
 #include <gtest/gtest.h>
 
@@ -92,16 +93,15 @@ TEST_F(HandBuiltTree, CopiesABranchIndentedByTabs) {
     EXPECT_EQ(whole.find("Bus: 1"), std::string::npos);
 }
 
-// Bus 0 of the simulated library brought up by the program itself.
-class BroughtUpTree : public DiagTest {
+// Bus 0 of the simulated library scanned and brought up, as start-up and "Scan" do.
+class BroughtUpTree : public CoreTest {
 protected:
     BroughtUpTree() {
         diag::Main_SetPause(nullptr);  // the simulated bus takes real time to come up
-        diag::ProgramSeams seams = Seams();
-        seams.library = &simulated;
-        diag::Main_FormLoad(seams);
+        diag::Tarvex_SetLibraryBinder(&simulated);
+        diag::Main_ScanSystem();
         Select(1);
-        diag::CXCommandBars_Execute(diag::CMD_SCAN);
+        diag::Main_Init();
     }
 
     // "bus,module,channel" of a node and the nodes above it, found by walking up.

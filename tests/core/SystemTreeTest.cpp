@@ -1,4 +1,4 @@
-#include "FakeViews.h"
+#include "FakeCoreViews.h"
 #include "base/RuntimeFailure.h"
 #include "core/SystemTree.h"
 

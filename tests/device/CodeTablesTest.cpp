@@ -1,4 +1,4 @@
-#include "DiagFixture.h"
+#include "DeviceFixture.h"
 #include "base/ErrorReporter.h"
 #include "device/CodeTables.h"
 
@@ -25,7 +25,7 @@ TEST(CodeTables, TextsOfKnownAndUnknownCodes) {
     EXPECT_EQ(diag::Tarvex_APTypeText(5102 + 65536), "Unknown");
 }
 
-using ErrorText = DiagTest;
+using ErrorText = DeviceTest;
 
 TEST_F(ErrorText, ShowsAndAnswersTheText) {
     EXPECT_EQ(diag::Tarvex_ErrorText(10), "Unknown Tarvex Error");
@@ -41,7 +41,7 @@ TEST_F(ErrorText, ShowsAndAnswersTheText) {
               }));
 }
 
-using ErrorReporter = DiagTest;
+using ErrorReporter = DeviceTest;
 
 TEST_F(ErrorReporter, MessageHasHeadingFunctionAndFailureLines) {
     diag::Utils_ReportError("modTarvex", "Tarvex_SetMaxValsInBuffer", false,

@@ -1,5 +1,4 @@
-#include "DiagFixture.h"
-#include "core/Globals.h"
+#include "DeviceFixture.h"
 #include "device/ActiveBus.h"
 #include "device/BusStateWait.h"
 #include "device/EntryPoints.h"
@@ -18,9 +17,9 @@ using tarvex::BS_Initializing;
 using tarvex::BS_MeasurementRunning;
 using tarvex::BS_ReadyForMeasurement;
 
-class DeviceCallLayer : public DiagTest {
+class DeviceCallLayer : public DeviceTest {
 protected:
-    DeviceCallLayer() { AddBuses(2); }
+    DeviceCallLayer() { library.buses.resize(2); }
     void States(int bus, std::deque<tarvex::u32> states) {
         library.buses[static_cast<std::size_t>(bus)].states = std::move(states);
     }

@@ -83,7 +83,8 @@ double MedianSpacingMs(const std::vector<Poll>& polls) {
 }
 
 std::vector<ValueLine> MeasureProbe::ParseValueList(const std::string& text) {
-    static const std::regex line(R"(Module: (\d+) Channel: (\d+) Value Count: (\d+) Last Value: (-?\d+\.\d{4}))");
+    static const std::regex line(
+        R"(Module: (\d+) Channel: (\d+) Value Count: (\d+) Last Value: (-?\d+\.\d{4}|overrange|underrange|sensor break))");
     std::vector<ValueLine> lines;
     if (text.empty()) {
         return lines;
@@ -150,6 +151,18 @@ std::string MeasureProbe::ChartEmptyText() const {
             return text;
         }
         text += static_cast<char>(c);
+    }
+}
+std::vector<MeasureProbe::RangeMark> MeasureProbe::ChartRangeMarks(int curve) const {
+    std::vector<RangeMark> marks;
+    for (LPARAM at = 0;; at += 2) {
+        const LRESULT state = AskChart(diag::kChartRangeMarkMessage, static_cast<WPARAM>(curve), at);
+        if (state == 0) {
+            return marks;
+        }
+        marks.push_back({static_cast<diag::RangeState>(state),
+                         AskChartReal(diag::kChartRangeMarkTimeMessage, static_cast<WPARAM>(curve), at),
+                         AskChartReal(diag::kChartRangeMarkTimeMessage, static_cast<WPARAM>(curve), at + 1)});
     }
 }
 float MeasureProbe::ChartLastValue(int curve) const {

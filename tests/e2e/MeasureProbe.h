@@ -3,6 +3,7 @@
 #pragma once
 
 #include "DiagDriver.h"
+#include "measure/RangeState.h"
 #include "measure/win32/ChartMessages.h"
 
 #include <chrono>
@@ -16,7 +17,7 @@ struct ValueLine {
     int module = -1;
     int channel = -1;
     int count = 0;
-    std::string lastValue;  // as shown
+    std::string lastValue;  // as shown: a number, or what a range mark says ("overrange")
 };
 
 struct ChartPoint {
@@ -45,7 +46,8 @@ public:
     // What a tick of the poll timer finds: its interval, whether a device wait runs or a modal
     // window is open (and which the program shows), and the state pane's text.
     std::string PollingState() const;
-    // The lines of the text; throws when a line does not read as a value line.
+    // The lines of the text; throws when a line does not read as a value line (a number with
+    // the decimal point, or a range mark's word).
     static std::vector<ValueLine> ParseValueList(const std::string& text);
 
     int ChartCurveCount() const;
@@ -59,6 +61,13 @@ public:
     std::vector<ChartPoint> ChartPoints(int curve = 0) const;
     // What the plot shows while it has no points.
     std::string ChartEmptyText() const;
+    // The curve's range marks, oldest first: what each says and the times of its first and last point.
+    struct RangeMark {
+        diag::RangeState state;
+        float first;
+        float last;
+    };
+    std::vector<RangeMark> ChartRangeMarks(int curve = 0) const;
     // The screen point in the middle of the plot's height at a share of the chart's width.
     POINT OnPlot(double shareOfWidth) const;
     // The plot's area and the legend's box (empty without one), in the chart's client pixels.

@@ -1,5 +1,6 @@
 // The reduction of a trace to pixel columns against a scan of every point: each
 // column keeps its first, last, lowest and highest point, so no spike is lost.
+#include "CaseName.h"
 #include "EvenTrace.h"
 #include "measure/ChartAxes.h"
 #include "measure/ChartColumns.h"
@@ -75,6 +76,11 @@ struct ColumnCase {
     diag::Axis time;  // low and high; the step does not count
 };
 
+std::string Describe(const ColumnCase& c) {
+    return test_names::Number(static_cast<double>(c.appended)) + " of " +
+           test_names::Number(static_cast<double>(c.maxPoints)) + " in " + test_names::Number(c.width) + " columns";
+}
+
 class Columns : public ::testing::TestWithParam<ColumnCase> {};
 
 void ExpectTheScannedColumns(const std::vector<diag::ColumnRun>& runs,
@@ -108,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(Zooms, Columns,
                                            ColumnCase{5000, 5000, 0, 500, {5, 10, 1}},         // points before the axis
                                            ColumnCase{5000, 5000, 0, 1, {0, 20, 5}},           // one column
                                            ColumnCase{180'000, 200'000, 0, 900, {100.013, 100.5, 0.1}},  // zoomed
-                                           ColumnCase{3000, 3000, 64, 1000, {2.5, 7.25, 1}}));
+                                           ColumnCase{3000, 3000, 64, 1000, {2.5, 7.25, 1}}),
+                         test_names::NamedBy(Describe));
 
 TEST(Columns, ASpikeOfOneSampleStaysAtAnyZoom) {
     std::vector<float> values(180'000, 0);

@@ -1,4 +1,5 @@
 // What the chart window draws: axis ranges and the curve in pixels.
+#include "CaseName.h"
 #include "EvenTrace.h"
 #include "measure/ChartAxes.h"
 #include "measure/ChartModel.h"
@@ -21,6 +22,8 @@ struct AxisCase {
     double low, high, step;
 };
 
+std::string DescribeAxis(const AxisCase& c) { return test_names::Number(c.min) + " to " + test_names::Number(c.max); }
+
 class NiceAxis : public ::testing::TestWithParam<AxisCase> {};
 
 TEST_P(NiceAxis, HoldsTheDataWithRoundSteps) {
@@ -34,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(Ranges, NiceAxis,
                          ::testing::Values(AxisCase{0, 9.7, 0, 10, 2}, AxisCase{-0.25, 0.25, -0.3, 0.3, 0.1},
                                            AxisCase{1.98, 3.98, 1.5, 4, 0.5}, AxisCase{5, 5, 4.4, 5.6, 0.2},
                                            AxisCase{0, 0, -1, 1, 0.5}, AxisCase{-1e6, 3e6, -1e6, 3e6, 1e6},
-                                           AxisCase{std::nan(""), 1, 0, 1, 0.2}));
+                                           AxisCase{std::nan(""), 1, 0, 1, 0.2}),
+                         test_names::NamedBy(DescribeAxis));
 
 TEST(Ticks, RunFromLowToHigh) {
     EXPECT_EQ(diag::Ticks({0, 10, 2.5}), (std::vector<double>{0, 2.5, 5, 7.5, 10}));
@@ -89,6 +93,10 @@ struct LiveWindowCase {
     double window;  // seconds, as typed
 };
 
+std::string DescribeLiveWindow(const LiveWindowCase& c) {
+    return test_names::Number(c.rateHz) + " Hz " + test_names::Number(c.window) + " s";
+}
+
 class LiveTimeSpan : public ::testing::TestWithParam<LiveWindowCase> {};
 
 // The live window while it fills from 0 and moves on, poll by poll, as the chart holds
@@ -128,8 +136,8 @@ TEST_P(LiveTimeSpan, IsTheTimeWindowFromZeroThenUpToTheNewestPoint) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, LiveTimeSpan,
                          ::testing::Values(LiveWindowCase{300, 600}, LiveWindowCase{50, 10}, LiveWindowCase{300, 2.5},
-                                           LiveWindowCase{2, 20}, LiveWindowCase{50, 0.1},
-                                           LiveWindowCase{37, 10}));  // not a whole number of samples a second
+                                           LiveWindowCase{2, 20}, LiveWindowCase{50, 0.1}, LiveWindowCase{37, 10}),
+                         test_names::NamedBy(DescribeLiveWindow));  // not a whole number of samples a second
 
 // After values the library dropped, or a pause between two runs, the chart holds points
 // older than the window: the window ends at the newest point and leaves them off.

@@ -1,4 +1,5 @@
 // The chart set-up and the chart update: number of points, plotted channel, time stamps.
+#include "CaseName.h"
 #include "MeasureFixture.h"
 #include "core/Globals.h"
 #include "core/RealText.h"
@@ -18,6 +19,10 @@ struct PointsCase {
     std::int32_t points;
 };
 
+std::string DescribePoints(const PointsCase& c) {
+    return "window " + std::string(c.timeWindow) + " at " + test_names::Number(c.rateHz) + " Hz";
+}
+
 class ChartPoints : public MeasureTest, public ::testing::WithParamInterface<PointsCase> {};
 
 TEST_P(ChartPoints, TimeWindowTimesRateGivesTheNumberOfPoints) {
@@ -34,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(TimeWindows, ChartPoints,
                                            PointsCase{"-5", 50, 0}, PointsCase{"10", 0, 0},
                                            PointsCase{"0.01", 37.5f, 0}, PointsCase{"0.02", 37.5f, 1},
                                            PointsCase{"600", 300, 180'000},
-                                           PointsCase{"1e300", 300, diag::ChartModel::kMaxPointLimit}));
+                                           PointsCase{"1e300", 300, diag::ChartModel::kMaxPointLimit}),
+                         test_names::NamedBy(DescribePoints));
 
 using Chart = MeasureTest;
 
@@ -323,6 +329,11 @@ struct DropCase {
     double clockError;  // samples the chart's clock is off from the library's
 };
 
+std::string DescribeDrop(const DropCase& c) {
+    return test_names::Number(c.rateHz) + " Hz " + test_names::Number(static_cast<double>(c.dropped)) +
+           " dropped clock off " + test_names::Number(c.clockError);
+}
+
 class ChartDrops : public MeasureTest, public ::testing::WithParamInterface<DropCase> {};
 
 // After the library dropped values (a poll later than the channel buffer lasts), every
@@ -356,7 +367,8 @@ INSTANTIATE_TEST_SUITE_P(Drops, ChartDrops,
                                            DropCase{50, 4000, 31}, DropCase{300, 31, 0}, DropCase{300, 32, 0},
                                            DropCase{300, 33, -31}, DropCase{300, 63, 0}, DropCase{300, 64, 0},
                                            DropCase{300, 65, 0}, DropCase{300, 64, 31}, DropCase{300, 65, -31},
-                                           DropCase{300, 127, 0}, DropCase{300, 128, 0}, DropCase{10, 3, -5}));
+                                           DropCase{300, 127, 0}, DropCase{300, 128, 0}, DropCase{10, 3, -5}),
+                         test_names::NamedBy(DescribeDrop));
 
 // "Measure Off", then "Measure On": the new run's samples count from 0 again; the curve
 // breaks between the two runs and the new one starts where the clock puts its start,
@@ -422,6 +434,10 @@ struct SeparatorCase {
     double seconds;
 };
 
+std::string DescribeSeparator(const SeparatorCase& c) {
+    return std::string(c.text) + " with " + (std::string(c.separator) == "," ? "comma" : "point");
+}
+
 class TimeWindowText : public MeasureTest, public ::testing::WithParamInterface<SeparatorCase> {};
 
 // The field takes the user's decimal separator too; what "." gave it gives as before.
@@ -438,7 +454,8 @@ INSTANTIATE_TEST_SUITE_P(Separators, TimeWindowText,
                                            SeparatorCase{",", "-2,5", -2.5}, SeparatorCase{",", "abc", 0},
                                            SeparatorCase{",", "a,5", 0}, SeparatorCase{".", "2,5", 2},
                                            SeparatorCase{".", "2.5", 2.5}, SeparatorCase{"::", "2::25", 2.25},
-                                           SeparatorCase{",", "1e1", 10}));
+                                           SeparatorCase{",", "1e1", 10}),
+                         test_names::NamedBy(DescribeSeparator));
 
 // A text that gives no time window: the plot says why, in place of the hint.
 TEST_F(Chart, NoTimeWindowNamesWhyThePlotIsEmpty) {

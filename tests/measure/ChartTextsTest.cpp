@@ -1,4 +1,5 @@
 // The chart's numbers: tick labels and the read-out, in the user's decimal separator.
+#include "CaseName.h"
 #include "measure/ChartTexts.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,11 @@ struct TickCase {
     const char* text;
 };
 
+std::string Describe(const TickCase& c) {
+    return test_names::Number(c.value) + " step " + test_names::Number(c.step) + " " +
+           (std::string(c.separator) == "," ? "comma" : "point");
+}
+
 class TickLabels : public ::testing::TestWithParam<TickCase> {};
 
 TEST_P(TickLabels, HaveTheStepsDecimalsInTheSeparator) {
@@ -27,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(Ticks, TickLabels,
                                            TickCase{1200, 200, ",", "1200"},
                                            TickCase{0.000123, 0.000001, ",", "0,000123"},
                                            TickCase{1e-9, 1e-9, ",", "0,000000"}, TickCase{-1e-17, 0.1, ",", "0,0"},
-                                           TickCase{1.5, 0.5, "", "15"}));
+                                           TickCase{1.5, 0.5, "", "15"}),
+                         test_names::NamedBy(Describe));
 
 TEST(CursorReadOut, ShowsTimeAndEachCurvesValueInTheSeparator) {
     const float none = std::numeric_limits<float>::quiet_NaN();

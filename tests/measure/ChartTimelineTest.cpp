@@ -1,6 +1,7 @@
 // Where the chart's timeline puts a batch whose sample the status bytes leave open
 // modulo their span of 64: the clock's estimate picks the turn, good for less than
 // 32 samples of error.
+#include "CaseName.h"
 #include "StatusBytes.h"
 #include "measure/ChartTimeline.h"
 
@@ -28,6 +29,11 @@ struct ClockCase {
     bool rangeMark = false;  // the values stand at the end of the range
 };
 
+std::string Describe(const ClockCase& c) {
+    return test_names::Number(static_cast<double>(c.dropped)) + " dropped clock off " +
+           test_names::Number(c.errorSamples);
+}
+
 class ChartTimelineClock : public ::testing::TestWithParam<ClockCase> {};
 
 TEST_P(ChartTimelineClock, PicksTheTurnOfTheNamedSampleNearestTheClock) {
@@ -53,13 +59,15 @@ INSTANTIATE_TEST_SUITE_P(Errors, ChartTimelineClock,
                                            ClockCase{63, 31, true}, ClockCase{64, -31, true}, ClockCase{65, 31, true},
                                            ClockCase{1, -30, true},
                                            ClockCase{1, -100, true},  // never before a sample it had
-                                           ClockCase{100000, 20, true}));
+                                           ClockCase{100000, 20, true}),
+                         test_names::NamedBy(Describe));
 
 // The range mark is no part of the sample index: values over or under the range,
 // or of a broken sensor, land at their sample as well.
 INSTANTIATE_TEST_SUITE_P(RangeMark, ChartTimelineClock,
                          ::testing::Values(ClockCase{650, 0, true, true}, ClockCase{650, 31, true, true},
-                                           ClockCase{650, -31, true, true}, ClockCase{33, 0, true, true}));
+                                           ClockCase{650, -31, true, true}, ClockCase{33, 0, true, true}),
+                         test_names::NamedBy(Describe));
 
 // A channel's first values, all of them marked, land beside the other channel's at
 // their sample; marked values that go on without a gap go on.
@@ -75,6 +83,25 @@ TEST(ChartTimeline, MarkedValuesLandAtTheirSample) {
     const diag::PlacedBatch goesOn = timeline.Place(first, Statuses(200, 10, false, true).data(), 10, kRateHz, 10.8);
     EXPECT_DOUBLE_EQ(goesOn.firstTime * kRateHz, 200);
     EXPECT_FALSE(goesOn.broken);
+}
+
+// A fetch that a gap parts (a module that answers again hands out what it had buffered
+// before, then the gap): the values before the gap were measured long before the fetch,
+// so they leave the clock where it was, and the values after it land at their sample.
+TEST(ChartTimeline, ValuesBeforeAGapInsideAFetchLeaveTheClockAlone) {
+    diag::ChartTimeline timeline;
+    diag::ChannelSamples channel;
+    timeline.Restart();
+    const double wall = 50;
+    timeline.Place(channel, Statuses(0, 150, false).data(), 150, kRateHz, wall);  // samples 0 to 149
+    const double later = wall + (409.0 - 149.0) / kRateHz;                        // when sample 409 is measured
+    const diag::PlacedBatch old = timeline.Place(channel, Statuses(150, 10, false).data(), 10, kRateHz, later, false);
+    EXPECT_DOUBLE_EQ(old.firstTime * kRateHz, 150);
+    EXPECT_FALSE(old.broken);
+    const diag::PlacedBatch after = timeline.Place(channel, Statuses(400, 10, true).data(), 10, kRateHz, later);
+    EXPECT_DOUBLE_EQ(after.firstTime * kRateHz, 400);
+    EXPECT_TRUE(after.broken);
+    EXPECT_DOUBLE_EQ(after.breakTime * kRateHz, 160);
 }
 
 }  // namespace

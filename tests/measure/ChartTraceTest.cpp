@@ -1,5 +1,6 @@
 // The chart's point store: the newest points of a window kept in order, and the
 // extremes of any run of them as a scan of every point finds them.
+#include "CaseName.h"
 #include "EvenTrace.h"
 #include "measure/ChartPointStore.h"
 #include "measure/ChartTrace.h"
@@ -72,6 +73,12 @@ struct WindowCase {
     std::size_t batch;
 };
 
+std::string Describe(const WindowCase& c) {
+    return test_names::Number(static_cast<double>(c.appended)) + " into " +
+           test_names::Number(static_cast<double>(c.maxPoints)) + " by " +
+           test_names::Number(static_cast<double>(c.batch));
+}
+
 class TraceWindow : public ::testing::TestWithParam<WindowCase> {};
 
 // Against a plain list of the newest points: the same points, and the same
@@ -115,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(Windows, TraceWindow,
                          ::testing::Values(WindowCase{1, 5, 1}, WindowCase{17, 16, 3}, WindowCase{300, 299, 150},
                                            WindowCase{300, 1000, 150}, WindowCase{4096, 4096 * 3 + 5, 1000},
                                            WindowCase{5000, 12'345, 1}, WindowCase{10'000, 40'000, 10'001},
-                                           WindowCase{70'000, 150'000, 4500}));
+                                           WindowCase{70'000, 150'000, 4500}),
+                         test_names::NamedBy(Describe));
 
 TEST(ChartTrace, ExtremesOfNothingAreEmpty) {
     diag::ChartTrace trace;

@@ -18,24 +18,8 @@
 
 MeasureTest::MeasureTest() {
     diag::Tarvex_SetLibraryBinder(&values);
-    diag::TheChart = {};
     diag::Main_InstallMeasureViews(Views());
-    diag::ChartModuleIdx = 0;
-    diag::ChartChannelIdx = 0;
-    diag::ChartUnit.clear();
-    diag::PlotModuleIdx = 0;
-    diag::PlotChannelIdx = 0;
-    diag::PlotSampleCount = 0;
-    diag::SetDecimalSeparator(".");
-    diag::ValueStatusBuffer.fill(0);
     diag::Main_SetMeasureClock([this] { return wallSeconds; });
-}
-
-MeasureTest::~MeasureTest() {
-    diag::Main_InstallMeasureViews({});
-    diag::TheChart = {};
-    diag::SetDecimalSeparator(".");
-    diag::Main_SetMeasureClock(nullptr);
 }
 
 diag::MeasureViews MeasureTest::Views() { return {&valueList, &timer, &chartWindow, &timeWindow}; }

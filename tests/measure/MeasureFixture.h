@@ -59,7 +59,6 @@ struct Chart : diag::ChartView {
 class MeasureTest : public DiagTest {
 protected:
     MeasureTest();
-    ~MeasureTest() override;
 
     // The stand-ins below as the measurement's views.
     diag::MeasureViews Views();

@@ -147,7 +147,8 @@ protected:
         AddBus();
         AddModule(0, {{0, diag::ICON_ACTIVE}, {1, diag::ICON_ACTIVE}, {2, diag::ICON_ACTIVE}});
         library.refusals["GetValueCount"] = tarvex::ER_WrongState;
-        library.buses[0].states = {BS_MeasurementRunning, BS_ReadyForMeasurement};
+        // The first refusal's poll asks the state (still measuring: no bus-off), then "Measure Off" does.
+        library.buses[0].states = {BS_MeasurementRunning, BS_MeasurementRunning, BS_ReadyForMeasurement};
         diag::Timer1_SetEnabled(true);
         library.TakeCalls();
     }

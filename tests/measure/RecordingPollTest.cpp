@@ -2,6 +2,7 @@
 // at 300 Hz, real clock and real pauses: the file holds every value the polls
 // fetched, once, in order, on the row of its sample, until "Measure Off", with
 // "." for the decimal point also under a decimal comma.
+#include "CaseName.h"
 #include "CommaLocale.h"
 #include "CsvRows.h"
 #include "DiagFixture.h"
@@ -222,6 +223,7 @@ TEST_P(RecordingPollDrops, EveryValueStandsOnTheRowOfItsSample) {
         << info;
 }
 
-INSTANTIATE_TEST_SUITE_P(Lengths, RecordingPollDrops, ::testing::Values(1, 31, 32, 63, 64, 65, 500, 4000));
+INSTANTIATE_TEST_SUITE_P(Lengths, RecordingPollDrops, ::testing::Values(1, 31, 32, 63, 64, 65, 500, 4000),
+                         test_names::NamedBy([](int length) { return test_names::Number(length) + " dropped"; }));
 
 }  // namespace

@@ -7,10 +7,16 @@ namespace {
 
 ScriptedValues* current = nullptr;
 
+// The code a refused module answers, else the fake's.
+tarvex::u32 ModuleAnswer(tarvex::u32 module, tarvex::u32 code) {
+    const auto refused = current->refusedModules.find(module);
+    return refused == current->refusedModules.end() ? code : refused->second;
+}
+
 tarvex::u32 TARVEX_CALL GetValueCount(tarvex::u32 bus, tarvex::u32 module, tarvex::u32 channel, tarvex::u32* count) {
     const auto recorded =
         reinterpret_cast<tarvex::Fn::GetValueCount>(current->library.Bind(tarvex::ExportName::GetValueCount).address);
-    const tarvex::u32 code = recorded(bus, module, channel, count);
+    const tarvex::u32 code = ModuleAnswer(module, recorded(bus, module, channel, count));
     const ScriptedValues::Channel key{module, channel};
     if (code == tarvex::ER_Ok) {
         if (const auto reported = current->reportedCounts.find(key); reported != current->reportedCounts.end()) {
@@ -26,7 +32,7 @@ tarvex::u32 TARVEX_CALL GetValues(tarvex::u32 bus, tarvex::u32 module, tarvex::u
                                   tarvex::u8* statuses, tarvex::u32 count) {
     const auto recorded =
         reinterpret_cast<tarvex::Fn::GetValues>(current->library.Bind(tarvex::ExportName::GetValues).address);
-    const tarvex::u32 code = recorded(bus, module, channel, values, statuses, count);
+    const tarvex::u32 code = ModuleAnswer(module, recorded(bus, module, channel, values, statuses, count));
     const auto script = current->batches.find({module, channel});
     if (code == tarvex::ER_Ok && script != current->batches.end() && !script->second.empty()) {
         const std::vector<float>& batch = script->second.front();

@@ -26,6 +26,10 @@ public:
     // The channel reports count values, and GetValues writes count values 0, 1, 2, ...
     void ReportCount(int module, int channel, tarvex::u32 count);
 
+    // Every value call for the module answers code (after the fake has recorded it), as
+    // for a module that stopped answering; erase it to let the module answer again.
+    std::map<tarvex::u32, tarvex::u32> refusedModules;
+
     using Channel = std::pair<tarvex::u32, tarvex::u32>;
     std::map<Channel, std::deque<std::vector<float>>> batches;
     std::map<Channel, std::deque<std::vector<tarvex::u8>>> statusBatches;

@@ -1,4 +1,5 @@
 // The value list: the text of one poll, line by line.
+#include "CaseName.h"
 #include "MeasureFixture.h"
 #include "core/NodeTexts.h"
 #include "core/RealText.h"
@@ -13,6 +14,8 @@ struct FourDecimalsCase {
     float value;
     const char* text;
 };
+
+std::string Describe(const FourDecimalsCase& c) { return c.text; }
 
 class FourDecimals : public ::testing::TestWithParam<FourDecimalsCase> {
 protected:
@@ -34,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(Values, FourDecimals,
                                            FourDecimalsCase{-0.0f, "0.0000"}, FourDecimalsCase{1e-20f, "0.0000"},
                                            FourDecimalsCase{3e9f, "3000000000.0000"},
                                            FourDecimalsCase{std::numeric_limits<float>::quiet_NaN(), "NaN"},
-                                           FourDecimalsCase{-std::numeric_limits<float>::infinity(), "-Infinity"}));
+                                           FourDecimalsCase{-std::numeric_limits<float>::infinity(), "-Infinity"}),
+                         test_names::NamedBy(Describe));
 
 TEST(FourDecimalsLocale, UsesTheUsersDecimalSeparator) {
     diag::SetDecimalSeparator(",");

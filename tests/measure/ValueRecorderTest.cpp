@@ -1,3 +1,4 @@
+#include "CaseName.h"
 #include "CsvRows.h"
 #include "MemorySinks.h"
 #include "StatusBytes.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <sstream>
@@ -27,6 +29,9 @@ struct Fetch {
     bool gap = false;                // values were dropped just before the first
     std::vector<float> values = {};  // instead of the usual ones
     double wallSeconds = 0;          // when it was fetched
+    // Values lost inside the fetch: the value at gapAt (above 0) is lost samples later, with the gap mark.
+    int gapAt = 0;
+    int lost = 0;
 };
 using Poll = std::vector<Fetch>;
 using ChannelKey = std::pair<int, int>;
@@ -54,11 +59,12 @@ protected:
             std::vector<float> values = fetch.values;
             std::vector<std::uint8_t> statuses;
             for (int i = 0; i < fetch.count; ++i) {
-                const int sample = fetch.firstSample + i;
+                const int sample = fetch.firstSample + i + (fetch.gapAt > 0 && i >= fetch.gapAt ? fetch.lost : 0);
                 if (fetch.values.empty()) {
                     values.push_back(UsualValue(fetch.module, fetch.channel, sample));
                 }
-                statuses.push_back(fake::StatusOfSample(sample, i == 0 && fetch.gap));
+                statuses.push_back(
+                    fake::StatusOfSample(sample, (i == 0 && fetch.gap) || (fetch.gapAt > 0 && i == fetch.gapAt)));
             }
             const ChannelKey key{fetch.module, fetch.channel};
             const diag::RecordedChannel channel{static_cast<std::int16_t>(fetch.module),
@@ -277,6 +283,11 @@ void PrintTo(const ClockedDrop& drop, std::ostream* out) {
          << drop.runStartError;
 }
 
+std::string Describe(const ClockedDrop& drop) {
+    return test_names::Number(static_cast<double>(drop.dropped)) + " dropped clock off " +
+           test_names::Number(drop.clockError) + " start off " + test_names::Number(drop.runStartError);
+}
+
 class RecordingClockedDrops : public Recording, public ::testing::WithParamInterface<ClockedDrop> {};
 
 // Every channel drops the same stretch (a message box held the polls): no channel
@@ -332,7 +343,8 @@ INSTANTIATE_TEST_SUITE_P(Drops, RecordingClockedDrops,
                                            // Beyond the tolerance the turn is a span off, never before a sample it had.
                                            ClockedDrop{500, 33, 64}, ClockedDrop{500, -33, -64}, ClockedDrop{1, -40, 0},
                                            ClockedDrop{500, 0, 0, -60}, ClockedDrop{4000, 31, 0, -100},
-                                           ClockedDrop{65, -31, 0, 45}));
+                                           ClockedDrop{65, -31, 0, 45}),
+                         test_names::NamedBy(Describe));
 
 // Polls whose counts, lags and gaps vary: every value stands once, in its
 // channel's column, in order, on the row of its sample.
@@ -477,7 +489,8 @@ TEST_F(Recording, TheInformationFileSaysWhatEndedTheRecording) {
         {diag::RecordingEnd::MeasureOff, "Measure Off"},
         {diag::RecordingEnd::Scan, "Scan"},
         {diag::RecordingEnd::Exit, "Exit"},
-        {diag::RecordingEnd::NewRecording, "Record Values (a new recording)"}};
+        {diag::RecordingEnd::NewRecording, "Record Values (a new recording)"},
+        {diag::RecordingEnd::BusError, "Bus Error"}};
     for (const auto& [end, text] : ends) {
         SCOPED_TRACE(text);
         ASSERT_TRUE(recorder.Start(sinks, "run.csv", BusSetUp(4)));
@@ -491,6 +504,81 @@ TEST_F(Recording, TheInformationFileSaysWhatEndedTheRecording) {
     EXPECT_NE(sinks.File("first.info.csv").find("Rows,0\r\nEnd,Record Values (a new recording)\r\n"),
               std::string::npos);
     recorder.Stop(diag::RecordingEnd::Exit);
+}
+
+// Module 1 stops answering after its sample 5, at 4 Hz on the clock, and answers again
+// from its sample 14: it hands out the values it had buffered, then the gap.
+class ModuleDropOut : public Recording {
+protected:
+    static constexpr double kRunStart = 100;
+    static double At(int newestSample) { return kRunStart + newestSample / 4.0; }
+    void StartRecording(std::int32_t bufferSize = 1000) {
+        recorder.RunStarted(kRunStart);
+        ASSERT_TRUE(recorder.Start(sinks, "run.csv", BusSetUp(4, bufferSize)));
+        Feed({{0, 0, 0, 4, false, {}, At(3)}, {1, 0, 0, 4, false, {}, At(3)}});
+    }
+    // Module 0's samples up to newest, module 1 not answering.
+    void FeedWithoutModuleOne(int first, int newest) {
+        Feed({{0, 0, first, newest - first + 1, false, {}, At(newest)}, {1, 0, 0, 0}});
+        recorder.ModuleNotAnswering(1);
+    }
+    // The values file: row n holds module 0's sample n, and module 1's where kept.
+    static std::string Rows(int rows, const std::function<bool(int)>& moduleOneKept) {
+        std::string text = "Time (s),Module 0 Channel 0 (mV/V),Module 1 Channel 0 (mV/V)\r\n";
+        for (int n = 0; n < rows; ++n) {
+            text += diag::ShortestText(n / 4.0) + "," + diag::ShortestText(UsualValue(0, 0, n)) + "," +
+                    (moduleOneKept(n) ? diag::ShortestText(UsualValue(1, 0, n)) : "") + "\r\n";
+        }
+        return text;
+    }
+};
+
+// Away for 108 samples, more than the status bytes' span: the clock, not the values it
+// had buffered, places what comes after the gap.
+TEST_F(ModuleDropOut, TheOtherChannelsGoOnAndTheInformationFileSaysWhen) {
+    ASSERT_NO_FATAL_FAILURE(StartRecording());
+    for (int first = 4; first < 112; first += 4) {
+        FeedWithoutModuleOne(first, first + 3);
+    }
+    recorder.ModuleAnswering(1, At(115));
+    Feed({{0, 0, 112, 4, false, {}, At(115)}, {1, 0, 4, 4, false, {}, At(115), 2, 108}});
+    recorder.Stop(diag::RecordingEnd::StopRecording);
+    EXPECT_EQ(Values(), Rows(116, [](int n) { return n < 6 || n >= 114; }));
+    EXPECT_EQ(InfoAfterSetUp(),
+              "Module not answering,Module 1 from 1 s\r\n"
+              "Module answering again,Module 1 at 28.75 s\r\n"
+              "Gap,Module 1 Channel 0: 108 values dropped before 28.5 s\r\n" +
+                  Stopped(116, "28.75 s"));
+}
+
+// A module that does not answer when the recording ends holds no row back: the file
+// ends where the others are.
+TEST_F(ModuleDropOut, AStopWhileAModuleDoesNotAnswerEndsWhereTheOthersAre) {
+    ASSERT_NO_FATAL_FAILURE(StartRecording());
+    FeedWithoutModuleOne(4, 7);
+    recorder.Stop(diag::RecordingEnd::StopRecording);
+    EXPECT_EQ(Values(), Rows(8, [](int n) { return n < 4; }));
+    EXPECT_EQ(InfoAfterSetUp(), "Module not answering,Module 1 from 1 s\r\n" + Stopped(8, "1.75 s"));
+}
+
+// Away for longer than rows are held back (the buffer of 4 values, here): the values it
+// had buffered come after their rows were written, and go as a gap, never on other rows.
+TEST_F(ModuleDropOut, ValuesThatComeAfterTheirRowsWereWrittenGoAsAGap) {
+    ASSERT_NO_FATAL_FAILURE(StartRecording(4));
+    FeedWithoutModuleOne(4, 7);
+    FeedWithoutModuleOne(8, 11);
+    FeedWithoutModuleOne(12, 15);
+    EXPECT_EQ(recorder.RowsWritten(), 10u);
+    recorder.ModuleAnswering(1, At(19));
+    Feed({{0, 0, 16, 4, false, {}, At(19)}, {1, 0, 4, 4, false, {}, At(19), 2, 12}});
+    recorder.Stop(diag::RecordingEnd::StopRecording);
+    EXPECT_EQ(Values(), Rows(20, [](int n) { return n < 4 || n >= 18; }));
+    EXPECT_EQ(InfoAfterSetUp(),
+              "Module not answering,Module 1 from 1 s\r\n"
+              "Module answering again,Module 1 at 4.75 s\r\n"
+              "Gap,Module 1 Channel 0: 2 values dropped before 2.5 s\r\n"
+              "Gap,Module 1 Channel 0: 8 values dropped before 4.5 s\r\n" +
+                  Stopped(20, "4.75 s"));
 }
 
 TEST_F(Recording, AFaultOfTheInformationFileAtAGapStopsTheRecording) {

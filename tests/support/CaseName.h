@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cctype>
+#include <cmath>
 #include <cstddef>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -24,6 +26,13 @@ inline std::string CaseName(std::size_t index, std::string_view text) {
         name.pop_back();
     }
     return name;
+}
+
+// A number of a case as a name can hold it: "2.5", "1e+06", "minus 31" (a name has no '-').
+inline std::string Number(double value) {
+    std::ostringstream text;
+    text << std::abs(value);
+    return (value < 0 ? "minus " : "") + text.str();
 }
 
 // The name generator of INSTANTIATE_TEST_SUITE_P for a text that describes each case.

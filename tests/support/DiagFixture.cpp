@@ -1,26 +1,8 @@
 #include "DiagFixture.h"
 
-#include "base/Progress.h"
-#include "config/ModuleConfig.h"
-#include "core/Globals.h"
-#include "device/ActiveBus.h"
-#include "ui/ProgramSeams.h"
 #include "ui/StartUp.h"
 
-DiagTest::DiagTest() {
-    diag::TheSystemTree.SetView(nullptr);
-    diag::TheSystemTree.Clear();
-    diag::ActiveBus = -1;
-    diag::ActiveModule = -1;
-    diag::MeasureRateHz = 0;
-    diag::Main_InstallSeams(Seams());
-    diag::Main_SetPause([this](std::uint32_t) { ++pauses; });
-}
-
-DiagTest::~DiagTest() {
-    diag::Main_InstallSeams({});
-    diag::Main_SetPause(nullptr);
-}
+DiagTest::DiagTest() { diag::Main_InstallSeams(Seams()); }
 
 diag::ProgramSeams DiagTest::Seams() {
     diag::ProgramSeams seams;
@@ -35,42 +17,3 @@ diag::ProgramSeams DiagTest::Seams() {
 }
 
 void DiagTest::StartProgram() { diag::Main_FormLoad(Seams()); }
-
-void DiagTest::AddBuses(int count) { library.buses.resize(static_cast<std::size_t>(count)); }
-
-void DiagTest::Select(int position) { diag::TheSystemTree.SelectFromView(diag::TheSystemTree.NodeAt(position)); }
-
-std::vector<std::string> DiagTest::TreeLines() const {
-    const diag::SystemTree& tree = diag::TheSystemTree;
-    std::vector<std::string> lines;
-    for (int position = 1; position <= tree.Count(); ++position) {
-        const diag::NodeId node = tree.NodeAt(position);
-        int depth = 0;
-        for (diag::NodeId up = tree.Parent(node); up != diag::kNoNode; up = tree.Parent(up)) {
-            ++depth;
-        }
-        std::string line =
-            std::to_string(position) + ":" + std::string(static_cast<std::size_t>(depth) * 2, ' ') + tree.Text(node);
-        if (tree.Icon(node) != diag::kNoIcon) {
-            line += " [" + std::to_string(tree.Icon(node)) + "]";
-        }
-        if (tree.Expanded(node)) {
-            line += " +";
-        }
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-std::string DiagTest::TextAt(int position) const {
-    return diag::TheSystemTree.Text(diag::TheSystemTree.NodeAt(position));
-}
-
-std::vector<std::string> FunctionLines(const std::vector<std::string>& messages) {
-    std::vector<std::string> lines;
-    for (const std::string& message : messages) {
-        const auto start = message.find("Function: ");
-        lines.push_back(message.substr(start, message.find("\r\n", start) - start));
-    }
-    return lines;
-}

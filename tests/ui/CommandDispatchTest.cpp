@@ -1,6 +1,8 @@
 #include "DiagFixture.h"
 #include "base/ModalWindowGuard.h"
+#include "base/WaitGuard.h"
 #include "config/ConfigDialogView.h"
+#include "core/BusInitialisation.h"
 #include "core/Globals.h"
 #include "core/SystemScan.h"
 #include "measure/PollTimer.h"
@@ -26,6 +28,25 @@ protected:
         shell.steps.clear();
     }
 };
+
+// A bus brought up while the tree is being built: its wait pumps messages, and the
+// commands they bring are refused.
+TEST_F(CommandDispatch, CommandsDuringABringUpsWaitAreRefused) {
+    library.buses[0].modules = {fake::ModuleWithChannels({0, 3})};
+    library.buses[0].states = {tarvex::BS_Initializing, tarvex::BS_Initialized};
+    std::vector<bool> waiting;
+    progress.onPump = [&] {
+        waiting.push_back(diag::Main_WaitRunning());
+        diag::CXCommandBars_Execute(diag::CMD_SCAN);
+        diag::CXCommandBars_Execute(diag::CMD_MEASURE_ON);
+    };
+    Select(1);
+    diag::Main_Init();
+    ASSERT_FALSE(waiting.empty());
+    EXPECT_EQ(waiting, std::vector<bool>(waiting.size(), true));
+    EXPECT_EQ(library.CallsOf("Init").size(), 1u);
+    EXPECT_TRUE(commandBar.enabled.empty());  // no state rule ran inside the wait
+}
 
 TEST_F(CommandDispatch, EveryIdFrom199To251) {
     for (std::int32_t id = 199; id <= 251; ++id) {

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the program's twelve icons and writes them as .ico files (16, 20, 24, 32, 40 and 48 pixels).
+"""Draws the program's thirteen icons and writes them as .ico files (16, 20, 24, 32, 40 and 48 pixels).
 
 usage: make_icons.py OUTPUT_FOLDER
 Plain geometry, anti-aliased by supersampling; standard library only.
@@ -96,6 +96,13 @@ ICONS = {
         (rgb("5fd16b"), circle(0.32, 0.58, 0.07)),
         (rgb("f2b233"), circle(0.52, 0.58, 0.07)),
         (rgb("c9d3de"), rect(0.24, 0.72, 0.76, 0.80)),
+    ],
+    # A module that stopped answering: the module greyed, crossed out in red.
+    "ch_module_lost.ico": [
+        (rgb("8a939e"), rect(0.14, 0.08, 0.86, 0.92, 0.08)),
+        (rgb("dde2e8"), rect(0.24, 0.18, 0.76, 0.42, 0.03)),
+        (rgb("dde2e8"), rect(0.24, 0.72, 0.76, 0.80)),
+        (rgb("d12f2f"), union(segment(0.16, 0.16, 0.84, 0.84, 0.14), segment(0.84, 0.16, 0.16, 0.84, 0.14))),
     ],
     "ch_info.ico": [
         (rgb("2f7fd8"), circle(0.5, 0.5, 0.44)),

@@ -1,3 +1,5 @@
+// The scan as the shell shows it: the tree, the active bus, and the commands the state rule
+// leaves enabled after it.
 #include "DiagFixture.h"
 #include "core/Globals.h"
 #include "core/SystemScan.h"

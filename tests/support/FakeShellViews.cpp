@@ -1,4 +1,4 @@
-#include "FakeViews.h"
+#include "FakeShellViews.h"
 
 #include "base/RuntimeFailure.h"
 
@@ -8,13 +8,6 @@ void Shell::Step(const std::string& name) {
     steps.push_back(name);
     if (!failingStep.empty() && name.rfind(failingStep, 0) == 0) {
         throw diag::RuntimeFailure{"Step failed", 5};
-    }
-}
-
-void TreeControl::SelectionChanged(diag::NodeId node) {
-    events.push_back("selected " + std::to_string(node));
-    if (failSelection) {
-        throw diag::RuntimeFailure{"Selection failed", 5};
     }
 }
 
