@@ -9,7 +9,9 @@ namespace diag {
 void SystemTree::SetView(SystemTreeView* view) { view_ = view; }
 
 void SystemTree::Clear() {
-    nodes_.clear();
+    blocks_.clear();
+    places_ = 0;
+    texts_.Clear();
     firstId_ = lastId_ + 1;
     order_.clear();
     topLevel_.clear();
@@ -32,16 +34,18 @@ int SystemTree::AddChild(int parentPosition, const std::string& text, IconId ico
 }
 
 int SystemTree::Add(NodeId parent, const std::string& text, IconId icon) {
-    auto node = std::make_unique<Node>();
-    node->id = ++lastId_;
-    node->parent = parent;
-    node->text = text;
-    node->icon = icon;
-    node->key = Count() + 1;
-    (parent == kNoNode ? topLevel_ : Get(parent).children).push_back(node->id);
-    order_.push_back(node.get());
-    const NodeId id = node->id;
-    nodes_.push_back(std::move(node));
+    const NodeId id = lastId_ + 1;
+    (parent == kNoNode ? topLevel_ : Get(parent).children).push_back(id);
+    if (places_ == blocks_.size() * kBlockNodes) {
+        blocks_.push_back(std::make_unique<NodeBlock>());
+    }
+    Node& node = Place(places_++);
+    lastId_ = id;
+    node.parent = parent;
+    node.text = texts_.Hold(text);
+    node.icon = icon;
+    node.key = Count() + 1;
+    order_.push_back(id);
     if (view_ != nullptr) {
         view_->NodeAdded(id);
     }
@@ -52,7 +56,7 @@ NodeId SystemTree::NodeAt(int position) const {
     if (position < 1 || position > Count()) {
         return kNoNode;
     }
-    return order_[static_cast<std::size_t>(position - 1)]->id;
+    return order_[static_cast<std::size_t>(position - 1)];
 }
 
 void SystemTree::RemoveAt(int position) {
@@ -78,12 +82,13 @@ void SystemTree::RemoveAt(int position) {
     if (subtree.size() == 1) {
         order_.erase(first);  // a leaf, as the pruning removes them one by one
     } else {
-        order_.erase(std::remove_if(first, order_.end(), [](const Node* node) { return node->removing; }),
+        order_.erase(std::remove_if(first, order_.end(), [this](NodeId node) { return Get(node).removing; }),
                      order_.end());
     }
     const bool selectionRemoved = selected_ != kNoNode && Get(selected_).removing;
     for (const NodeId id : subtree) {
-        nodes_[id - firstId_].reset();
+        texts_.LetGo(Get(id).text);
+        Place(id - firstId_) = Node{};
     }
     if (selectionRemoved) {
         selected_ = kNoNode;
@@ -95,21 +100,26 @@ void SystemTree::RemoveAt(int position) {
 
 NodeId SystemTree::SelectedItem() const { return selected_; }
 
+NodeId SystemTree::FirstId() const { return firstId_; }
+
 bool SystemTree::Contains(NodeId node) const {
-    return node >= firstId_ && node - firstId_ < nodes_.size() && nodes_[node - firstId_] != nullptr;
+    return node >= firstId_ && node - firstId_ < places_ && Place(node - firstId_).key != 0;
 }
 
-const std::string& SystemTree::Text(NodeId node) const { return Get(node).text; }
+const std::string& SystemTree::Text(NodeId node) const { return *Get(node).text; }
 
 const std::string& SystemTree::TextAt(int position) const {
     if (position < 1 || position > Count()) {
         throw InvalidNodePosition();
     }
-    return order_[static_cast<std::size_t>(position - 1)]->text;
+    return *Get(order_[static_cast<std::size_t>(position - 1)]).text;
 }
 
 void SystemTree::SetText(NodeId node, const std::string& text) {
-    Get(node).text = text;
+    Node& changed = Get(node);
+    const std::string* const old = changed.text;
+    changed.text = texts_.Hold(text);  // first, as text may be the old one itself
+    texts_.LetGo(old);
     if (view_ != nullptr) {
         view_->TextChanged(node);
     }
@@ -157,8 +167,8 @@ void SystemTree::SetExpandedFromView(NodeId node, bool expanded) { Get(node).exp
 int SystemTree::Key(NodeId node) const { return Get(node).key; }
 
 int SystemTree::Position(NodeId node) const {
-    const Node* wanted = &Get(node);
-    return static_cast<int>(std::find(order_.begin(), order_.end(), wanted) - order_.begin()) + 1;
+    Get(node);
+    return static_cast<int>(std::find(order_.begin(), order_.end(), node) - order_.begin()) + 1;
 }
 
 NodeId SystemTree::Parent(NodeId node) const { return Get(node).parent; }
@@ -192,7 +202,7 @@ const SystemTree::Node& SystemTree::Get(NodeId node) const {
     if (!Contains(node)) {
         throw ObjectNotSet();
     }
-    return *nodes_[node - firstId_];
+    return Place(node - firstId_);
 }
 
 SystemTree::BulkUpdate::BulkUpdate(SystemTree& tree) : tree_(tree) {

@@ -3,8 +3,11 @@
 // ordered children. The tree control of the window is a view of it.
 #pragma once
 
+#include "core/SharedTexts.h"
 #include "core/SystemTreeView.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,7 +34,12 @@ public:
     void RemoveAt(int position);        // the node and its subtree; no node there: nothing
     NodeId SelectedItem() const;        // kNoNode when none
     bool Contains(NodeId node) const;   // false once the node is removed
+    // The ids of the nodes held now run from this one on, in order of addition and without
+    // gaps but for removed nodes: a view can keep what it holds of each node by place.
+    NodeId FirstId() const;
 
+    // Nodes of the same text share one copy: what Text and TextAt answer holds until the
+    // node's text changes or the node goes.
     const std::string& Text(NodeId node) const;
     const std::string& TextAt(int position) const;  // of the node at position, which must exist
     void SetText(NodeId node, const std::string& text);
@@ -68,14 +76,14 @@ public:
     };
 
 private:
+    // Held by value, its id given by its place: a large bus has ten thousand of them.
     struct Node {
-        NodeId id = kNoNode;
         NodeId parent = kNoNode;
         std::vector<NodeId> children;
-        std::string text;
+        const std::string* text = nullptr;  // kept in texts_
+        int key = 0;                        // from 1 on; 0 marks the empty place of a removed node
         IconId icon = kNoIcon;
         bool expanded = false;
-        int key = 0;
         bool removing = false;
     };
 
@@ -86,10 +94,17 @@ private:
 
     // By id, from firstId_ on (ids run on from one node to the next and are never reused): no
     // hash node beside each node, which a large bus's ten thousand nodes would pay for.
-    std::vector<std::unique_ptr<Node>> nodes_;  // a removed node's place stays empty
+    // In blocks of a fixed size, so that growing moves no node and leaves no freed copy of
+    // them all behind; a power of two, as the poll looks a node up for every position.
+    static constexpr std::size_t kBlockNodes = 256;
+    using NodeBlock = std::array<Node, kBlockNodes>;
+    Node& Place(std::size_t index) const { return (*blocks_[index / kBlockNodes])[index % kBlockNodes]; }
+    std::vector<std::unique_ptr<NodeBlock>> blocks_;
+    std::size_t places_ = 0;  // a removed node's place stays empty
     NodeId firstId_ = kNoNode + 1;
-    std::vector<Node*> order_;      // nodes by position
+    std::vector<NodeId> order_;     // nodes by position
     std::vector<NodeId> topLevel_;  // top-level nodes in order
+    SharedTexts texts_;
     NodeId selected_ = kNoNode;
     NodeId lastId_ = kNoNode;
     SystemTreeView* view_ = nullptr;

@@ -4,12 +4,20 @@
 
 namespace diag {
 
+// Ids before the model's first (kNoNode among them) wrap round to places past the end.
+std::size_t SystemTreeMirror::Slot(NodeId node) const { return static_cast<NodeId>(node - tree_.FirstId()); }
+
 TreeItem SystemTreeMirror::Item(NodeId node) const {
-    const auto found = items_.find(node);
-    return found == items_.end() ? nullptr : found->second;
+    const std::size_t slot = Slot(node);
+    return slot < items_.size() ? items_[slot] : nullptr;
 }
 
-bool SystemTreeMirror::ChildrenShown(NodeId parent) const { return parent == kNoNode || filled_.contains(parent); }
+bool SystemTreeMirror::Filled(NodeId node) const {
+    const std::size_t slot = Slot(node);
+    return slot < filled_.size() && filled_[slot];
+}
+
+bool SystemTreeMirror::ChildrenShown(NodeId parent) const { return parent == kNoNode || Filled(parent); }
 
 void SystemTreeMirror::BeginUpdate() {
     bulk_ = true;
@@ -90,10 +98,13 @@ void SystemTreeMirror::InsertItem(NodeId node) {
     const TreeItem item =
         control_.Insert(Item(parent), {node, tree_.Text(node), tree_.Icon(node), expanded, children > 0});
     if (item != nullptr) {
-        items_[node] = item;
-        if (children == 0 || expanded) {
-            filled_.insert(node);
+        const std::size_t slot = Slot(node);
+        if (slot >= items_.size()) {
+            items_.resize(slot + 1);
+            filled_.resize(slot + 1);
         }
+        items_[slot] = item;
+        filled_[slot] = children == 0 || expanded;
     }
 }
 
@@ -101,7 +112,7 @@ void SystemTreeMirror::InsertBranch(NodeId node) {
     if (Item(node) == nullptr) {
         InsertItem(node);
     }
-    if (filled_.contains(node)) {
+    if (Filled(node)) {
         for (NodeId child : tree_.Children(node)) {
             InsertBranch(child);
         }
@@ -109,10 +120,10 @@ void SystemTreeMirror::InsertBranch(NodeId node) {
 }
 
 void SystemTreeMirror::ShowChildren(NodeId node) {
-    if (Item(node) == nullptr || filled_.contains(node)) {
+    if (Item(node) == nullptr || Filled(node)) {
         return;
     }
-    filled_.insert(node);
+    filled_[Slot(node)] = true;
     for (NodeId child : tree_.Children(node)) {
         InsertBranch(child);
     }
@@ -144,8 +155,10 @@ void SystemTreeMirror::Forget(NodeId node) {
     for (NodeId child : tree_.Children(node)) {
         Forget(child);
     }
-    items_.erase(node);
-    filled_.erase(node);
+    if (Item(node) != nullptr) {
+        items_[Slot(node)] = nullptr;
+        filled_[Slot(node)] = false;
+    }
     staleChildFlags_.erase(node);
 }
 

@@ -8,7 +8,7 @@
 #include "core/SystemTreeView.h"
 #include "ui/TreeControl.h"
 
-#include <unordered_map>
+#include <cstddef>
 #include <unordered_set>
 #include <vector>
 
@@ -44,13 +44,17 @@ private:
     void DeletePendingBranches();
     void ApplyExpanded(NodeId node);
     void Forget(NodeId node);
+    bool Filled(NodeId node) const;
+    std::size_t Slot(NodeId node) const;  // the node's place in items_ and filled_
 
     const SystemTree& tree_;
     TreeControl& control_;
-    std::unordered_map<NodeId, TreeItem> items_;
+    // By the node's place among the model's ids (dense, in order of addition): no hash
+    // node beside each of a large bus's ten thousand items.
+    std::vector<TreeItem> items_;
     // Nodes in the control whose children are in it too; a folded node's "+" comes
     // from its child flag until then.
-    std::unordered_set<NodeId> filled_;
+    std::vector<bool> filled_;
     // Inside a bulk update: what the control gets at its end.
     bool bulk_ = false;
     std::vector<NodeId> pendingNodes_;  // those the model no longer holds are left out

@@ -140,6 +140,38 @@ TEST_F(SystemTreeTest, ANodeIsContainedUntilItsSubtreeOrTheWholeTreeGoes) {
     }
 }
 
+// Views keep what they hold of each node by its place from FirstId on.
+TEST_F(SystemTreeTest, IdsRunWithoutGapsFromTheFirstIdInOrderOfAddition) {
+    for (int position = 1; position <= tree.Count(); ++position) {
+        EXPECT_EQ(tree.NodeAt(position), tree.FirstId() + static_cast<diag::NodeId>(position - 1));
+    }
+    const diag::NodeId last = tree.NodeAt(tree.Count());
+    tree.RemoveAt(5);
+    tree.AddChild(1, "Module: 1");
+    EXPECT_EQ(tree.NodeAt(tree.Count()), last + 1);
+
+    tree.Clear();
+    EXPECT_EQ(tree.FirstId(), last + 2);
+    tree.AddTopLevel("Bus: 0");
+    EXPECT_EQ(tree.NodeAt(1), tree.FirstId());
+}
+
+// Channels share their property texts; each node still has its own.
+TEST_F(SystemTreeTest, NodesOfTheSameTextKeepTheirsWhenOneChangesOrGoes) {
+    const int second = tree.AddChild(8, "Measure Unit: V");
+    const int third = tree.AddChild(8, "Measure Unit: V");
+    tree.SetText(tree.NodeAt(second), "Measure Unit: mV");
+    EXPECT_EQ(TextAt(7), "Measure Unit: V");
+    EXPECT_EQ(TextAt(second), "Measure Unit: mV");
+    tree.SetText(tree.NodeAt(third), tree.Text(tree.NodeAt(third)));  // its own text again
+    EXPECT_EQ(TextAt(third), "Measure Unit: V");
+    tree.RemoveAt(7);
+    EXPECT_EQ(tree.TextAt(third - 1), "Measure Unit: V");
+    tree.SetText(tree.NodeAt(third - 1), "Measure Unit: A");
+    EXPECT_EQ(tree.TextAt(second - 1), "Measure Unit: mV");
+    EXPECT_EQ(tree.TextAt(third - 1), "Measure Unit: A");
+}
+
 TEST_F(SystemTreeTest, AddingUnderAPositionWithoutNodeFails) {
     EXPECT_THROW(tree.AddChild(0, "Channel: 0"), diag::RuntimeFailure);
     EXPECT_THROW(tree.AddChild(10, "Channel: 0"), diag::RuntimeFailure);
