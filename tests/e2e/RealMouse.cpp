@@ -15,6 +15,9 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int kDragSteps = 8;
+// On a busy machine the window system takes input seconds late (5 s were seen to pass):
+// as long as the driver waits for any answer.
+constexpr auto kInputTime = 15s;
 
 // Absolute positions are 0..65535 over the primary screen; the rounding lands on the pixel.
 LONG Normalized(LONG pixel, int extent) { return static_cast<LONG>((pixel * 65536 + extent - 1) / extent); }
@@ -45,7 +48,7 @@ bool CursorAt(POINT point) {
 
 // The input queue works on its own time: wait until the cursor is where it was sent.
 void WaitForCursor(POINT point) {
-    const auto end = std::chrono::steady_clock::now() + 5s;
+    const auto end = std::chrono::steady_clock::now() + kInputTime;
     while (!CursorAt(point)) {
         if (std::chrono::steady_clock::now() > end) {
             throw std::runtime_error("the mouse pointer did not arrive");
@@ -121,7 +124,7 @@ private:
 }  // namespace
 
 void BringToFront(HWND window) {
-    const auto end = std::chrono::steady_clock::now() + 5s;
+    const auto end = std::chrono::steady_clock::now() + kInputTime;
     while (GetForegroundWindow() != window) {
         if (std::chrono::steady_clock::now() > end) {
             throw std::runtime_error("the window does not come to the front");
